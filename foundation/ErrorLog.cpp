@@ -1,0 +1,124 @@
+#include "foundation/ErrorLog.h"
+
+#include "foundation/TextException.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+char g_szErrorFile[1024];
+bool g_bFirstLine = true;
+const char g_szTitle[] = "";
+std::time_t (*g_pfnClock)() = [] { return std::time(nullptr); };
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// mkdir -p with mode 0700 for the folders we create.
+void MakeFolders(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            ::mkdir(part.c_str(), 0700);
+        }
+    }
+}
+
+int OpenForAppend(const char* name)
+{
+    if (!name || !*name) return -1;
+    std::string path(name);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// The fallback lives in the per-user "C:\" folder; it is never followed through a link.
+int OpenFallback()
+{
+    std::string folder = DriveCFolder();
+    MakeFolders(folder);
+    std::string path = folder + "/ErrMsg.TXT";
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+} // namespace
+
+std::string DriveCFolder()
+{
+    if (const char* set = std::getenv("TILMORA_C_DRIVE"); set && *set) return set;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return std::string(state) + "/tilmora/C";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/state/tilmora/C";
+}
+
+void SetErrorLogFile(const char* name)
+{
+    std::snprintf(g_szErrorFile, sizeof g_szErrorFile, "%s", name ? name : "");
+}
+
+void SetErrorLogClock(std::time_t (*clock)()) { g_pfnClock = clock ? clock : [] { return std::time(nullptr); }; }
+
+void ResetErrorLogRun() { g_bFirstLine = true; }
+
+void WriteErrorLog(const char* format, ...)
+{
+    int fd = OpenForAppend(g_szErrorFile);
+    if (fd < 0) fd = OpenFallback();
+    if (fd < 0) return;
+
+    std::string out;
+    if (g_bFirstLine) {
+        g_bFirstLine = false;
+        std::time_t now = g_pfnClock();
+        std::tm local {};
+        localtime_r(&now, &local);
+        char date[16], clock[16];
+        std::strftime(date, sizeof date, "%m/%d/%y", &local);
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+        char banner[128];
+        std::snprintf(banner, sizeof banner, "\r\n\r\n%s\r\nTime:%s %s\r\n", g_szTitle, date, clock);
+        out += banner;
+    }
+    char line[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format ? format : "", args);
+    va_end(args);
+    out += line;
+    out += "\r\n";
+    WriteAll(fd, out.data(), out.size());
+    ::close(fd);
+}
+
+void ThrowText(const char* text) { throw CTextException(text); }
+
+void ThrowTextF(const char* format, ...)
+{
+    char text[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    throw CTextException(text);
+}
