@@ -19,10 +19,12 @@ struct HandleSlot {
     int32_t refCount = 0;
 };
 
-std::vector<HandleSlot> g_Slots;
-std::vector<int32_t> g_FreeSlots; // last in, first out
-uint32_t g_dwKeyCounter = 0;
-uint32_t g_dwClock = 0;
+// Constant-initialized, so the table is built before and destroyed after every global that
+// could hold a handle; at unload it is freed without calling any callback.
+constinit std::vector<HandleSlot> g_Slots;
+constinit std::vector<int32_t> g_FreeSlots; // last in, first out
+constinit uint32_t g_dwKeyCounter = 0;
+constinit uint32_t g_dwClock = 0;
 
 // The slot a handle names, or null when its index is out of range. The index is signed: -1 and
 // every other negative value are out of range.

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-CLogForwarder g_LogForwarder;
+// Constant-initialized: usable from any other global's constructor or destructor.
+constinit CLogForwarder g_LogForwarder;
 
 namespace {
-CLogW32* g_pLogTarget = nullptr;
+constinit CLogW32* g_pLogTarget = nullptr;
 }
 
 void ForwardLogV(CLogW32* sink, const char* format, va_list args)

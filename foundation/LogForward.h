@@ -12,7 +12,7 @@ void ForwardLogV(CLogW32* sink, const char* format, va_list args);
 // A log sink that passes every line on to its target; it drops lines while it has none.
 class CLogForwarder : public CLogW32 {
 public:
-    explicit CLogForwarder(CLogW32* target = nullptr) : m_pTarget(target) {}
+    constexpr explicit CLogForwarder(CLogW32* target = nullptr) : m_pTarget(target) {}
     ~CLogForwarder() override {}
 
     __attribute__((format(printf, 2, 3))) void LogPrintf(const char* format, ...) override;
