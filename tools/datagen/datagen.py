@@ -44,11 +44,19 @@ def tile_face(kind, w, h, colour):
     else:
         pic.fill(0, 0, w, 3, colour)
         label = tile_label(kind)
-        px = max(10, min(w, h * 2 // 3) // max(1, len(label)) * 2 - 2)
-        px = min(px, h // 2)
-        ink = F.RED if kind in (32,) or (kind - 1) // 9 == 0 and kind <= 27 else F.DARK
-        pic.text_centred(w // 2, 3, "%d" % kind, max(8, h // 4), F.GREY, FONT)
-        pic.text_centred(w // 2, h // 4 + 3, label, px, ink, FONT)
+        ink = F.RED if kind == 32 or kind <= 9 else (F.BLUE if kind <= 18 else
+                                                     (F.GREEN if kind <= 27 else F.DARK))
+        top = 4
+        if h >= 30:
+            # Tall enough: the graphic kind in small figures above the name.
+            small = max(8, h // 5)
+            pic.text_centred(w // 2, top, "%d" % kind, small, F.GREY, FONT)
+            top += small
+        lines = [label[:-1], label[-1]] if len(label) == 2 and h >= w * 1.2 else [label]
+        px = min((h - top - 2) // len(lines), (w - 4) // max(len(l) for l in lines)
+                 if all(ord(c) > 255 for c in label) else (w - 4) * 2 // max(len(l) for l in lines))
+        for n, line in enumerate(lines):
+            pic.text_centred(w // 2, top + n * px, line, px, ink, FONT)
     pic.frame(0, 0, w, h, F.DARK)
     mask = F.Canvas(w, h, 1, F.MASK_PALETTE)
     for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
@@ -80,8 +88,12 @@ def gen_packs(out):
         for n, kind in enumerate(kinds):
             pic, mask = tile_face(kind, w, h, colour)
             entries.append(F.rle8_by_alpha(pic.pix, alpha_of(mask), w, h, pic.palette))
+            out["%s/%s/t%02d.bmp" % (Z.DATA_REGULAR, folder.replace("\\", "/"), kind)] = F.bmp8(pic)
             lines.append('%d "%s"' % (n, ".\\Data\\Regular\\%s\\t%02d.bmp" % (folder, kind)))
         lines.append('-1 "END"')
+        # One mask serves every picture of the folder: "<folder>a.bmp".
+        leaf = folder.split("\\")[-1]
+        out["%s/%s/%sa.bmp" % (Z.DATA_REGULAR, folder.replace("\\", "/"), leaf)] = F.bmp8(mask)
         out[Z.DATA_REGULAR + "/" + name + ".zmx"] = F.pack(entries)
         out[Z.DATA_REGULAR + "/" + name + "_zmx.txt"] = "".join(l + "\n" for l in lines).encode()
 
@@ -311,15 +323,18 @@ def write_tree(tree, dest):
         shutil.rmtree(dest)
     tmp = dest + ".tmp"
     if os.path.exists(tmp):
+        # Left by an interrupted run: it carries the marker, written first.
+        if not os.path.exists(os.path.join(tmp, MARKER)):
+            raise SystemExit("datagen: %s exists and is not a generated tree" % tmp)
         shutil.rmtree(tmp)
     os.makedirs(tmp)
+    with open(os.path.join(tmp, MARKER), "w") as f:
+        f.write("installation tree written by tools/datagen\n")
     for rel in sorted(tree):
         path = os.path.join(tmp, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(tree[rel])
-    with open(os.path.join(tmp, MARKER), "w") as f:
-        f.write("installation tree written by tools/datagen\n")
     os.rename(tmp, dest)
 
 
