@@ -324,7 +324,7 @@ def write_tree(tree, dest):
     tmp = dest + ".tmp"
     if os.path.exists(tmp):
         # Left by an interrupted run: it carries the marker, written first.
-        if not os.path.exists(os.path.join(tmp, MARKER)):
+        if os.listdir(tmp) and not os.path.exists(os.path.join(tmp, MARKER)):
             raise SystemExit("datagen: %s exists and is not a generated tree" % tmp)
         shutil.rmtree(tmp)
     os.makedirs(tmp)
