@@ -158,13 +158,13 @@ def split_list(text, sep=b","):
     return [f for f in fields if f]
 
 
-def split_class_line(text, spec):
+def split_class_line(text, layout):
     """Class-line splitter: the required fields, then the style field (or None)."""
     parts = text.split(b",")
-    if len(parts) < len(spec):
-        raise Reject("%d fields where %d are needed" % (len(parts), len(spec)))
+    if len(parts) < len(layout):
+        raise Reject("%d fields where %d are needed" % (len(parts), len(layout)))
     fields = []
-    for kind, raw in zip(spec, parts):
+    for kind, raw in zip(layout, parts):
         if kind in "tf":
             cur, inq = bytearray(), False
             for c in raw:
@@ -179,7 +179,7 @@ def split_class_line(text, spec):
         if not f:
             raise Reject("an empty field")
         fields.append(f)
-    style = parts[len(spec)] if len(parts) > len(spec) else b""
+    style = parts[len(layout)] if len(parts) > len(layout) else b""
     return fields, (style if style else None)
 
 
@@ -245,14 +245,14 @@ class Parser:
             item.line = number
             self.stack.append(item)
             return
-        spec = FIELDS[word]
-        fields, style = split_class_line(args, spec)
+        layout = FIELDS[word]
+        fields, style = split_class_line(args, layout)
         item = Item(kind)
         item.line = number
         if word in TABSTOP_CLASSES:
             item.gs |= 0x01
         nums, files = [], []
-        for t, f in zip(spec, fields):
+        for t, f in zip(layout, fields):
             if t == "t":
                 item.caption = string_in_quotes(f)
             elif t == "i":
