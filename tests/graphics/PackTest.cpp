@@ -57,7 +57,9 @@ TEST(Packs, OpeningRules) {
     ZMX_PACK* pack = OpenZmxPack(path.c_str());
     EXPECT_EQ(pack != nullptr, c.count >= 0) << c.name;
     EXPECT_EQ(GetZmxPackFileCount(path.c_str()), std::max(c.count, 0)) << c.name;
-    if (pack) EXPECT_EQ(int(pack->EntryCount()), c.count) << c.name;
+    if (pack) {
+      EXPECT_EQ(int(pack->EntryCount()), c.count) << c.name;
+    }
     CloseZmxPack(pack);
   }
   // The largest table: 262,144 bytes, 65,535 empty entries; one more entry is refused.
@@ -114,7 +116,9 @@ TEST(Packs, EntryReads) {
   EXPECT_EQ(pack->EntryCount(), 7u);  // the table stays until cleared
   EXPECT_EQ(LoadZmxPackPicture(pack, 2), nullptr);
   CloseZmxPack(pack);
-  EXPECT_EQ(LoadZmx8Entry(path.c_str(), 2) != nullptr, true);
+  p = LoadZmx8Entry(path.c_str(), 2);
+  EXPECT_NE(p, nullptr);
+  FreeGraphic(p);
 }
 
 TEST(Packs, RoundTripOfMadePicturesLeavesNoFileOpen) {
