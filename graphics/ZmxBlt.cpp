@@ -179,6 +179,11 @@ void BltPlain(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int 
   int pw = Field16(p, kWidth), ph = Field16(p, kHeight);
   Geometry g = MakeGeometry(dst, pitch, x, y, sx, sy, w, h, pw, ph, flags);
   const uint8_t* px = Bytes(p) + kPlainPixels;
+  if (L == 31 && !g.lr && g.dstep == 2 * ptrdiff_t(w) && w == pw) {
+    // Whole rows into rows without a gap: one block copy.
+    std::memcpy(g.drow, px + 2 * size_t(g.srow) * pw, 2 * size_t(w) * h);
+    return;
+  }
   ForEachRow(g, pw, h, [&](uint16_t* d, size_t src) {
     const uint8_t* s = px + 2 * src;
     if (!g.lr) {
