@@ -1,10 +1,29 @@
 // The program's one service object: every platform service the libraries reach.
 #pragma once
 
+#include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+struct DeviceBitmap;
+class ZMX_PACK;
+class ZmxTextFont;
+
+// One tile picture pack with its index table: the names' positions are the pack's entry numbers.
+struct ZMX_PACK_TABLE {
+    std::string strPackPath;
+    ZMX_PACK* pPack = nullptr;
+    CVector_<std::string> FileNames;
+};
+
+// Copies the text between the double quotes that begin and end pszText into pszOut (at most
+// nOutSize bytes with the terminating zero). An empty text gives an empty output. 1, or 0 for a
+// null argument, missing quotes or an output too small.
+int StringInQuotes(const char* pszText, char* pszOut, size_t nOutSize);
 
 class CServiceClientW32 : public CMJService {
 public:
@@ -171,6 +190,24 @@ public:
 
     // ---- Program-only operations ----
     void OnIdle() {}
+
+    // ---- Pictures, screen buffers, fonts and tile packs: program-only operations and state
+    // (ServicePictures.cpp, ServiceFonts.cpp, ServiceTilePacks.cpp) ----
+    tGraphic BitmapToGraphic(const DeviceBitmap* pBitmap);
+    tGraphic BitmapAlphaToPic16M2(const DeviceBitmap* pColor, const DeviceBitmap* pAlpha);
+    int InitZmxPack();
+    ZMX_PACK_TABLE* BuildZmxPackTable(const char* pszPackPath, const char* pszTablePath);
+    void ReleaseZmxPack();
+    ZMX_PICTURE* LoadZmx8(const char* pszFileName);
+    // As LoadZmx8, with the picture's byte count written to *pnSize (may be null).
+    ZMX_PICTURE* LoadZmx8Sized(const char* pszFileName, uint32_t* pnSize);
+    // The path to open for a file name the libraries give (backslashes become slashes).
+    static std::string NativeFilePath(const char* pszPath);
+    // The font a font cell holds; the system font for a null cell; null for an empty cell.
+    static const ZmxTextFont* TextFontOf(tFont pFont);
+    SCREEN_BUFFER* m_pScreenBuffer = nullptr;
+    CVector_<ZMX_PACK_TABLE*> m_ZmxPackTables;
+    // ---- end of pictures, fonts and tile packs ----
 
     // ---- State of the object itself ----
     uint32_t m_dwElapsedStart = 0;
