@@ -43,12 +43,16 @@ bool ConvertFrame555(const uint16_t* pixels, int width, int height, int bitsPerP
         std::memcpy(out + 4 * size_t(x), &v, 4);
       }
     } else {
-      for (int x = 0; x < width; ++x) {
+      // Four bytes at a time, the fourth overwritten by the next pixel; the last one by bytes.
+      int x = 0;
+      for (; x + 1 < width; ++x) {
         uint32_t v = table[src[x] & 0x7FFF];
-        out[3 * x] = uint8_t(v);
-        out[3 * x + 1] = uint8_t(v >> 8);
-        out[3 * x + 2] = uint8_t(v >> 16);
+        std::memcpy(out + 3 * size_t(x), &v, 4);
       }
+      uint32_t v = table[src[x] & 0x7FFF];
+      out[3 * x] = uint8_t(v);
+      out[3 * x + 1] = uint8_t(v >> 8);
+      out[3 * x + 2] = uint8_t(v >> 16);
       for (size_t pad = 3 * size_t(width); pad < stride; ++pad) out[pad] = 0;
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/ZmxPresent.h"
+#include "host/services/ServiceClientW32.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ TEST(Present, DeepDesktopsGetAConvertedCopyWithoutSkew) {
       ASSERT_EQ(target.calls, 1);
       const size_t stride = ZmxPresentStride(width, depth);
       EXPECT_EQ(stride % 4, 0u);
-      if (width == 799 && depth == 24) EXPECT_EQ(stride, 2400u);
+      if (width == 799 && depth == 24) {
+        EXPECT_EQ(stride, 2400u);
+      }
       EXPECT_EQ(target.header.bitCount, depth);
       EXPECT_EQ(target.header.stride, stride);
       const uint32_t* t = ZmxPresentTable();
@@ -107,6 +110,27 @@ TEST(Present, TheBufferIsKeptBetweenFramesOfOneSizeAndOtherDepthsDrawNothing) {
   EXPECT_EQ(odd.calls, 0);
   PresentBuffer(nullptr, 0, 0, 800, 600, frame.data(), 800, 600);
   ReleasePresentBuffer();
+}
+
+// A frame as the program presents it: text drawn by the engine into the selected buffer reaches
+// the window in the desktop's colours.
+TEST(Present, TextDrawnIntoTheScreenBufferReachesTheWindow) {
+  CServiceClientW32 svc;
+  SCREEN_BUFFER* b = svc.CreateScreenBuffer(64, 24, 0x03E0);
+  svc.ClearScreenBuffer(b, 0);
+  svc.SetScreenBuffer(b);
+  tFont font = svc.CreatePointFont_(120, "System");
+  ASSERT_EQ(svc.TextOutGraphic(b, 0, 0, 64, 24, "\xA4\xA4" "A", 0x7FFF, 0x0000, font), 1);  // 中A
+  RecordingTarget target;
+  target.bits = 32;
+  SCREEN_BUFFER* shown = svc.GetScreenBuffer();
+  PresentBuffer(&target, 0, 0, shown->nWidth, shown->nHeight, shown->pBits, shown->nWidth, shown->nHeight);
+  ASSERT_EQ(target.calls, 1);
+  size_t white = 0;
+  for (size_t i = 0; i < target.bytes.size(); i += 4) white += target.bytes[i] == 0xF8 && target.bytes[i + 2] == 0xF8;
+  EXPECT_GT(white, 30u);
+  svc.ReleaseFont(font);
+  svc.ReleaseScreenBuffer(b);
 }
 
 }  // namespace
