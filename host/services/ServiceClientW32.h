@@ -5,6 +5,8 @@
 #include "interfaces/MJService.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CServiceClientW32 : public CMJService {
 public:
@@ -174,6 +176,19 @@ public:
 
     // ---- State of the object itself ----
     uint32_t m_dwElapsedStart = 0;
+
+    // ---- Lists the lobby sends (ServiceLobby.cpp) ----
+    // Appends a non-empty name; a null or empty one is ignored.
+    void AppendRogueList(const char* pszName);
+    // Appends an entry; a null text is ignored.
+    void AppendTemperData(int nNumber, const char* pszText);
+    struct TEMPER_DATA {
+        int32_t nNumber;
+        std::string strText;
+    };
+    std::vector<std::string> m_RogueList;
+    std::vector<TEMPER_DATA> m_TemperData;
+    // ---- end of the lobby lists ----
 };
 
 // The one service object of the program.

@@ -98,8 +98,6 @@ int CServiceClientW32::ReleaseFont(tFont pFont) { return 0; }
 int CServiceClientW32::CharToTCharCopy(char* pszDest, const char* pszSource) { return 0; }
 int CServiceClientW32::TCharToCharCopy(char* pszDest, const char* pszSource) { return 0; }
 tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) { return nullptr; }
-uint32_t CServiceClientW32::StartElapsedTime() { return 0; }
-uint32_t CServiceClientW32::ElapsedTime() { return 0; }
 int CServiceClientW32::GetMedalName(int nMedal, char* pszBuffer, int nSize) { return 0; }
 int CServiceClientW32::GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) { return 0; }
 int CServiceClientW32::GetGuildName(int nGuild, char* pszBuffer, int nSize) { return 0; }
@@ -111,13 +109,6 @@ int CServiceClientW32::ShowWindow_(int bShow) { return 0; }
 int CServiceClientW32::MoveWindow_(int nX, int nY, int nWidth, int nHeight) { return 0; }
 int CServiceClientW32::GetScreenWidth() { return 0; }
 int CServiceClientW32::GetScreenHeight() { return 0; }
-int CServiceClientW32::RegisterLobbyWindow() { return 0; }
-int CServiceClientW32::NotifyLobbyNewTable() { return 0; }
-int CServiceClientW32::NotifyLobbyStatus2() { return 0; }
-int CServiceClientW32::NotifyLobbyStatus1() { return 0; }
-int CServiceClientW32::RequestEncodenickname() { return 0; }
-int CServiceClientW32::GetRogueCount() { return 0; }
-int CServiceClientW32::GetRogue(int nIndex, char* pszBuffer, int nSize) { return 0; }
 int CServiceClientW32::BGMConfig() { return 0; }
 int CServiceClientW32::SoundEffectConfig() { return 0; }
 int CServiceClientW32::SpeechEffectConfig() { return 0; }
@@ -153,7 +144,3 @@ int CServiceClientW32::MessageBox_(const char* pszText, const char* pszCaption) 
 void CServiceClientW32::ActivateToolTip(const char* pszText) { }
 void CServiceClientW32::DeactivateToolTip() { }
 tGraphic CServiceClientW32::CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor) { return nullptr; }
-void CServiceClientW32::TraceMessage(const char* pszText) { }
-int CServiceClientW32::GetTemperDataCount() { return 0; }
-int CServiceClientW32::GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::OpenInExplorer(const char* pszAddress) { return 0; }
