@@ -77,6 +77,11 @@ struct SessionCase {
     bool connects;
 };
 
+void PrintTo(const SessionCase& c, std::ostream* out)
+{
+    *out << c.mateTitle << " in mode " << c.modeBefore;
+}
+
 class SessionMatrix : public LinkTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SessionMatrix, MateTitleAndLaunchModeDecide)
@@ -142,6 +147,8 @@ struct TemperCase {
     const char* text;
 };
 
+void PrintTo(const TemperCase& c, std::ostream* out) { *out << '"' << c.answer << '"'; }
+
 class TemperAnswers : public LinkTest, public ::testing::WithParamInterface<TemperCase> {};
 
 TEST_P(TemperAnswers, AppendOneEntry)
@@ -190,6 +197,8 @@ struct GameInfoCase {
     const char* answer;
     const char* line;  // the service-code line after connecting, "" for none
 };
+
+void PrintTo(const GameInfoCase& c, std::ostream* out) { *out << '"' << c.answer << '"'; }
 
 class GameInfoAnswers : public LinkTest, public ::testing::WithParamInterface<GameInfoCase> {};
 

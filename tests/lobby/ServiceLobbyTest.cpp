@@ -42,6 +42,11 @@ struct RogueCase {
     const char* text;
 };
 
+void PrintTo(const RogueCase& c, std::ostream* out)
+{
+    *out << "index " << c.index << " size " << c.size << (c.nullBuffer ? " null buffer" : "");
+}
+
 class GetRogueCases : public ServiceTest, public ::testing::WithParamInterface<RogueCase> {};
 
 TEST_P(GetRogueCases, CopyWithinTheBuffer)

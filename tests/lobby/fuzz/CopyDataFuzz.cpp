@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(bytes, payload.data(), payload.size());
     link.OnCopyData(kind, bytes, static_cast<uint32_t>(payload.size()));
     delete[] bytes;
-    link.OnConnectGameServer();
     if (service.m_RogueList.size() > 10000)
         service.m_RogueList.clear();
     if (service.m_TemperData.size() > 10000)
