@@ -1,11 +1,18 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # A static part of one or more deliverables, built from every .cpp in the calling folder.
-#   zarn_part(NAME [LIBS lib...] [INCLUDE dir...])
+#   zarn_part(NAME [LIBS lib...] [SOURCES file...])
 function(zarn_part name)
   cmake_parse_arguments(P "" "" "LIBS;SOURCES" ${ARGN})
   if(NOT P_SOURCES)
     file(GLOB P_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT P_SOURCES)
+    # Headers only, so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${P_LIBS})
+    return()
   endif()
   add_library(${name} STATIC ${P_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -15,6 +22,9 @@ endfunction()
 # A GoogleTest program made of every .cpp in the calling folder, registered with CTest.
 #   zarn_test(NAME [LIBS lib...] [SOURCES file...] [ENV VAR=value...])
 function(zarn_test name)
+  if(NOT ZARN_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "LIBS;SOURCES;ENV" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

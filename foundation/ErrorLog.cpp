@@ -2,6 +2,8 @@
 
 #include "foundation/TextException.h"
 
+#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -14,9 +16,11 @@
 namespace {
 
 char g_szErrorFile[1024];
-bool g_bFirstLine = true;
+std::atomic<bool> g_bFirstLine {true};
 const char g_szTitle[] = "";
-std::time_t (*g_pfnClock)() = [] { return std::time(nullptr); };
+
+std::time_t SystemClock() { return std::time(nullptr); }
+std::time_t (*g_pfnClock)() = SystemClock;
 
 bool WriteAll(int fd, const char* data, size_t size)
 {
@@ -46,19 +50,24 @@ void MakeFolders(const std::string& path)
 int OpenForAppend(const char* name)
 {
     if (!name || !*name) return -1;
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    char path[sizeof g_szErrorFile];
+    std::snprintf(path, sizeof path, "%s", name);
+    for (char* c = path; *c; ++c)
+        if (*c == '\\') *c = '/';
+    return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
 // The fallback lives in the per-user "C:\" folder; it is never followed through a link.
-int OpenFallback()
+int OpenFallback() noexcept
 {
-    std::string folder = DriveCFolder();
-    MakeFolders(folder);
-    std::string path = folder + "/ErrMsg.TXT";
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    try {
+        std::string folder = DriveCFolder();
+        MakeFolders(folder);
+        std::string path = folder + "/ErrMsg.TXT";
+        return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } catch (...) {
+        return -1;
+    }
 }
 
 } // namespace
@@ -77,7 +86,7 @@ void SetErrorLogFile(const char* name)
     std::snprintf(g_szErrorFile, sizeof g_szErrorFile, "%s", name ? name : "");
 }
 
-void SetErrorLogClock(std::time_t (*clock)()) { g_pfnClock = clock ? clock : [] { return std::time(nullptr); }; }
+void SetErrorLogClock(std::time_t (*clock)()) { g_pfnClock = clock ? clock : SystemClock; }
 
 void ResetErrorLogRun() { g_bFirstLine = true; }
 
@@ -87,38 +96,26 @@ void WriteErrorLog(const char* format, ...)
     if (fd < 0) fd = OpenFallback();
     if (fd < 0) return;
 
-    std::string out;
-    if (g_bFirstLine) {
-        g_bFirstLine = false;
+    // Banner, line (at most 4095 characters) and "\r\n", built without allocating.
+    char out[128 + 4096 + 2];
+    size_t used = 0;
+    if (g_bFirstLine.exchange(false)) {
         std::time_t now = g_pfnClock();
         std::tm local {};
         localtime_r(&now, &local);
         char date[16], clock[16];
         std::strftime(date, sizeof date, "%m/%d/%y", &local);
         std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-        char banner[128];
-        std::snprintf(banner, sizeof banner, "\r\n\r\n%s\r\nTime:%s %s\r\n", g_szTitle, date, clock);
-        out += banner;
+        int n = std::snprintf(out, 128, "\r\n\r\n%s\r\nTime:%s %s\r\n", g_szTitle, date, clock);
+        used = n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), 127);
     }
-    char line[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format ? format : "", args);
+    int n = std::vsnprintf(out + used, 4096, format ? format : "", args);
     va_end(args);
-    out += line;
-    out += "\r\n";
-    WriteAll(fd, out.data(), out.size());
+    used += n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), 4095);
+    out[used++] = '\r';
+    out[used++] = '\n';
+    WriteAll(fd, out, used);
     ::close(fd);
-}
-
-void ThrowText(const char* text) { throw CTextException(text); }
-
-void ThrowTextF(const char* format, ...)
-{
-    char text[4096];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
-    va_end(args);
-    throw CTextException(text);
 }

@@ -5,5 +5,5 @@ class CLogW32 {
 public:
     virtual ~CLogW32() {}
     // printf rules; the libraries only ever pass "%s" and one finished line. The base drops it.
-    virtual void LogPrintf(const char* format, ...) {}
+    __attribute__((format(printf, 2, 3))) virtual void LogPrintf(const char* format, ...) {}
 };

@@ -1,0 +1,180 @@
+// The program's one service object: every platform service the libraries reach.
+#pragma once
+
+#include "foundation/Handle.h"
+#include "interfaces/MJService.h"
+
+#include <cstdint>
+
+class CServiceClientW32 : public CMJService {
+public:
+    CServiceClientW32();
+    ~CServiceClientW32() override;
+
+    // ---- The interface, in slot order ----
+    int Open(const char* pszFileName, int nMode) override;
+    int Read(int hFile, void* pBuffer, int nCount) override;
+    int Write(int hFile, const void* pBuffer, int nCount) override;
+    void Close(int hFile) override;
+    int Seek(int hFile, int nOffset, int nOrigin) override;
+    int Size(int hFile) override;
+    int FilePosition(int hFile) override;
+    uint8_t GetChar(int hFile) override;
+    uint8_t PutChar(int hFile, uint8_t byValue) override;
+    int EOF_(int hFile) override;
+    void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt) override;
+    void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName, const char* pszExt) override;
+    int GetMaxPath() override;
+    int GetMaxDrive() override;
+    int GetMaxDir() override;
+    int GetMaxFileName() override;
+    int GetMaxExt() override;
+    tGraphic MakeZmx8(const char* pszFile, uint8_t byRed, uint8_t byGreen, uint8_t byBlue, int bFlag, int* pnSize) override;
+    tGraphic MakeZmx8(const char* pszFile, int* pnSize) override;
+    tGraphic MakeZmx8(const char* pszColorFile, const char* pszMaskFile, int bFlag, int* pnSize) override;
+    tGraphic MakeZmx8(const char* pszFile, int16_t nX, int16_t nY, int bFlag, int* pnSize) override;
+    tGraphic LoadZmx8(const char* pszPackFile, int nEntry) override;
+    const char* GetDataLanguagePath() override;
+    const char* GetDataRegularPath() override;
+    const char* GetSoundLanguagePath() override;
+    const char* GetSoundRegularPath() override;
+    int IsFileExist(const char* pszPath) override;
+    RC* OpenResourceScript(const char* pszPath) override;
+    void CloseResourceScript(RC* pScript) override;
+    int GetRootItemCount(RC* pScript) override;
+    RC_ITEM_NODE* GetRootItem(RC* pScript, int nIndex) override;
+    int GetItemType(RC_ITEM_NODE* pNode) override;
+    int GetItemStyle(RC_ITEM_NODE* pNode) override;
+    int GetItemEditStyle(RC_ITEM_NODE* pNode) override;
+    int GetItemButtonStyle(RC_ITEM_NODE* pNode) override;
+    int GetItemListBoxStyle(RC_ITEM_NODE* pNode) override;
+    const char* GetItemCaption(RC_ITEM_NODE* pNode) override;
+    int GetItemID(RC_ITEM_NODE* pNode) override;
+    int GetItemX(RC_ITEM_NODE* pNode) override;
+    int GetItemY(RC_ITEM_NODE* pNode) override;
+    int GetItemWidth(RC_ITEM_NODE* pNode) override;
+    int GetItemHeight(RC_ITEM_NODE* pNode) override;
+    int GetItemFrameCount(RC_ITEM_NODE* pNode) override;
+    int GetItemParam(RC_ITEM_NODE* pNode) override;
+    const char* GetItemGraphicFile(RC_ITEM_NODE* pNode) override;
+    const char* GetItemGraphicFile2(RC_ITEM_NODE* pNode) override;
+    const char* GetItemGraphicFile3(RC_ITEM_NODE* pNode) override;
+    const char* GetItemGraphicFile4(RC_ITEM_NODE* pNode) override;
+    int GetItemVBorderParam1(RC_ITEM_NODE* pNode) override;
+    int GetItemVBorderParam2(RC_ITEM_NODE* pNode) override;
+    const char* GetItemVBorderFile(RC_ITEM_NODE* pNode) override;
+    int GetItemHBorderParam1(RC_ITEM_NODE* pNode) override;
+    int GetItemHBorderParam2(RC_ITEM_NODE* pNode) override;
+    const char* GetItemHBorderFile(RC_ITEM_NODE* pNode) override;
+    int GetChildItemCount(RC_ITEM_NODE* pNode) override;
+    RC_ITEM_NODE* GetChildItem(RC_ITEM_NODE* pNode, int nIndex) override;
+    int GetStaticID() override;
+    int LoadRCString(int nID, char* pszBuffer, int nSize) override;
+    const char* QueryRCProfile(int nID) override;
+    SCREEN_BUFFER* CreateScreenBuffer(int nWidth, int nHeight, uint16_t wKeyColor) override;
+    int GetScreenBufferPitch(SCREEN_BUFFER* pBuffer) override;
+    uint16_t* GetScreenBufferBits(SCREEN_BUFFER* pBuffer) override;
+    void ClearScreenBuffer(SCREEN_BUFFER* pBuffer, uint16_t wColor) override;
+    void ReleaseScreenBuffer(SCREEN_BUFFER* pBuffer) override;
+    int GetScreenBufferWidth(SCREEN_BUFFER* pBuffer) override;
+    int GetScreenBufferHeight(SCREEN_BUFFER* pBuffer) override;
+    SCREEN_BUFFER* SetScreenBuffer(SCREEN_BUFFER* pBuffer) override;
+    SCREEN_BUFFER* GetScreenBuffer() override;
+    int Blt(tGraphic pGraphic, SCREEN_BUFFER* pBuffer, int nDestX, int nDestY, int nSrcX, int nSrcY, int nWidth, int nHeight, uint8_t byAlpha, uint8_t byFlags) override;
+    GRAPHIC_FREE_CALLBACK GetGraphicFreeCallback() override;
+    uint16_t MakeColor(uint8_t byRed, uint8_t byGreen, uint8_t byBlue) override;
+    int GraphicWidth(tGraphic pGraphic) override;
+    int GraphicHeight(tGraphic pGraphic) override;
+    int MoveTo(SCREEN_BUFFER* pBuffer, int nX, int nY, int* pnOldX, int* pnOldY) override;
+    int LineTo(SCREEN_BUFFER* pBuffer, int nX, int nY, uint16_t wColor) override;
+    tGraphic CreateCharacterGraphic(int nCharacter, int nValue) override;
+    tGraphic CreateMedalGraphic(int nMedal) override;
+    tGraphic CreateGuildMarkGraphic(int nGuild) override;
+    tGraphic CreatePhotoGraphic(int nUser, int* pnState) override;
+    tGraphic CreateGuildTrophyGraphic(int nTrophy) override;
+    int QueryAvatarGraphic(int nPlatformID) override;
+    int GetAvatarLayerCount(int nPlatformID) override;
+    int GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY, tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues) override;
+    int GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHeight) override;
+    void FreeAvatarData(int nPlatformID) override;
+    int IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2, int nWidth2, int nHeight2, int* pnX, int* pnY, int* pnWidth, int* pnHeight) override;
+    int TextOutGraphic(SCREEN_BUFFER* pBuffer, int nX, int nY, int nWidthLimit, int nHeightLimit, const char* pszText, uint16_t wTextColor, uint16_t wBackColor, tFont pFont) override;
+    int IsLocalCharacterCode(const char* pszText, int nLength, int nPosition) override;
+    int IsLocalCharacterPair(uint8_t byLead, uint8_t byTrail) override;
+    tFont CreateFont_(const char* pszFace, int nWidth, int nHeight) override;
+    tFont CreatePointFont_(int nTenthsOfPoint, const char* pszFace) override;
+    int GetTextExtent(tFont pFont, const char* pszText, int nLength, int* pnWidth, int* pnHeight) override;
+    tGraphic TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bKey, int nNumber) override;
+    int ReleaseFont(tFont pFont) override;
+    int CharToTCharCopy(char* pszDest, const char* pszSource) override;
+    int TCharToCharCopy(char* pszDest, const char* pszSource) override;
+    tGraphic ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) override;
+    uint32_t StartElapsedTime() override;
+    uint32_t ElapsedTime() override;
+    int GetMedalName(int nMedal, char* pszBuffer, int nSize) override;
+    int GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) override;
+    int GetGuildName(int nGuild, char* pszBuffer, int nSize) override;
+    int GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) override;
+    void ShowCursor_(int bShow) override;
+    int GetCursorPosition(int* pnX, int* pnY) override;
+    int GetKeyState_(int nGameKey) override;
+    int ShowWindow_(int bShow) override;
+    int MoveWindow_(int nX, int nY, int nWidth, int nHeight) override;
+    int GetScreenWidth() override;
+    int GetScreenHeight() override;
+    int RegisterLobbyWindow() override;
+    int NotifyLobbyNewTable() override;
+    int NotifyLobbyStatus2() override;
+    int NotifyLobbyStatus1() override;
+    int RequestEncodenickname() override;
+    int GetRogueCount() override;
+    int GetRogue(int nIndex, char* pszBuffer, int nSize) override;
+    int BGMConfig() override;
+    int SoundEffectConfig() override;
+    int SpeechEffectConfig() override;
+    int FunnyAnimationConfig() override;
+    int ChatBubbleConfig() override;
+    int SystemCursorConfig() override;
+    int MoneyDisplayConfig() override;
+    int SpeechToneConfig() override;
+    int SaveBGMConfig(int nValue) override;
+    int SaveSoundEffectConfig(int nValue) override;
+    int SaveSpeechEffectConfig(int nValue) override;
+    int SaveFunnyAnimationConfig(int nValue) override;
+    int SaveChatBubbleConfig(int nValue) override;
+    int SaveSystemCursorConfig(int nValue) override;
+    int SaveMoneyDisplayConfig(int nValue) override;
+    int SaveSpeechToneConfig(int nTone) override;
+    void LoadScoretemplate(int nIndex, int* pnValues, int* pnCount) override;
+    void SaveScoretemplate(int nIndex, const int* pnValues, int nCount) override;
+    int LoadActiveGameScore(int* pnLeading, int* pnValues, int* pnCount) override;
+    int32_t PopInt32(char** ppCursor, int nBudget) override;
+    int PopString(char** ppCursor, int nBudget, char* pszOut, int nOutSize) override;
+    uint8_t PopUint8(char** ppCursor, int nBudget) override;
+    float PopFloat(char** ppCursor, int nBudget) override;
+    int16_t PopInt16(char** ppCursor, int nBudget) override;
+    Handle__ PlaySpeech(int nGender, int nTone, int nSpeech) override;
+    Handle__ PlayBGM(int nMusic) override;
+    Handle__ PlaySoundEffect(int nEffect) override;
+    void PlaySound_(Handle__ hSound, int bLoop) override;
+    void StopSound(Handle__ hSound) override;
+    void ReleaseSound(Handle__ hSound) override;
+    int IsPlaying(Handle__ hSound) override;
+    int MessageBox_(const char* pszText, const char* pszCaption) override;
+    void ActivateToolTip(const char* pszText) override;
+    void DeactivateToolTip() override;
+    tGraphic CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor) override;
+    void TraceMessage(const char* pszText) override;
+    int GetTemperDataCount() override;
+    int GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize) override;
+    int OpenInExplorer(const char* pszAddress) override;
+
+    // ---- Program-only operations ----
+    void OnIdle() {}
+
+    // ---- State of the object itself ----
+    uint32_t m_dwElapsedStart = 0;
+};
+
+// The one service object of the program.
+CServiceClientW32& ServiceObject();
