@@ -131,7 +131,7 @@ std::string IniSet(std::string_view text, std::string_view section, std::string_
     }
     const Line& after = lines[lastContent];
     std::string out(text.substr(0, after.next));
-    if (after.next == after.end) out += eol; // the section's last line had no line end
+    if (after.next == text.size() && text.back() != '\n') out += eol; // the last line had no line end
     out.append(entry).append(eol);
     out.append(text.substr(after.next));
     return out;

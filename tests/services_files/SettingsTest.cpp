@@ -119,6 +119,7 @@ TEST(IniText, SetAppendsToTheSectionAndReplacesInPlace)
     EXPECT_EQ(IniSet("[a]\nk=1", "a", "j", "2"), "[a]\nk=1\nj=2\n");
     EXPECT_EQ(IniSet("[a]\n\n[b]\n", "b", "j", "2"), "[a]\n\n[b]\nj=2\n");
     EXPECT_EQ(IniSet("x", "s", "k", "v"), "x\n[s]\nk=v\n");
+    EXPECT_EQ(IniSet("[a]\nk=1\r", "a", "j", "2"), "[a]\nk=1\r\nj=2\n"); // a lone CR ends no line
     std::string value;
     EXPECT_FALSE(IniFind("[a]\nk\n", "a", "k", value));
     EXPECT_TRUE(IniFind("[ a ]\n k = 'v' \n", "a", "k", value));
