@@ -7,6 +7,7 @@
 #include "host/services/ServiceClientW32.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -183,6 +184,27 @@ TEST_F(ResourceTablesTest, MissingTablesStayEmptyWithoutAMessage)
     EXPECT_EQ(m_service.QueryRCProfile(2730), nullptr);
     EXPECT_STREQ(SpeechFileName(0, 0, 0), "");
     EXPECT_EQ(ErrorLines(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The installation tree the build generates: its tables read completely (read only; nothing is
+// written there).
+TEST_F(ScriptServiceTest, GeneratedInstallationTablesRead)
+{
+    const std::string data = std::string(ZARN_BUILD_DIR) + "/data";
+    if (!std::filesystem::exists(data + "/Data/ChineseTrad/string_unicode.txt")) GTEST_SKIP() << "no generated data";
+    std::filesystem::current_path(data);
+    m_service.LoadResourceTables();
+    EXPECT_FALSE(ScriptTables().texts.empty());
+    EXPECT_STRNE(SpeechFileName(0, 0, 0), "");
+    EXPECT_STRNE(SpeechFileName(1, 3, 0), "");
+    RC* script = m_service.OpenResourceScript(".\\Data\\Regular\\loadingbar.txt");
+    EXPECT_NE(script, nullptr);
+    m_service.CloseResourceScript(script);
+    std::filesystem::current_path(m_folder);
 }
 
 } // namespace
