@@ -99,27 +99,30 @@ FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& k
     if (length < 1 || length > static_cast<uint32_t>(FRAME_MAX_BODY)) return FRAME_BAD_LENGTH;
     if (nSize < FRAME_HEADER_SIZE + static_cast<size_t>(length)) return FRAME_NEED_MORE;
 
-    // Unscramble a copy whose last partial word is completed with zeros (4000 is a whole number
-    // of words, so the rounded body still fits the packet buffer).
+    // Unscramble straight into the packet buffer; a last partial word is completed with zeros
+    // (4000 is a whole number of words, so the rounded body still fits).
     int body = static_cast<int>(length);
-    int rounded = (body + 3) & ~3;
-    uint8_t plain[FRAME_MAX_BODY];
-    std::memcpy(plain, pData + FRAME_HEADER_SIZE, static_cast<size_t>(body));
-    std::memset(plain + body, 0, static_cast<size_t>(rounded - body));
+    int whole = body & ~3;
     uint32_t key = FrameKey(keys, kind);
-    for (int i = 0; i < rounded; i += 4) StoreWord(plain + i, UnscrambleWord(LoadWord(plain + i), key));
+    const uint8_t* src = pData + FRAME_HEADER_SIZE;
+    for (int i = 0; i < whole; i += 4) StoreWord(pPacket + i, UnscrambleWord(LoadWord(src + i), key));
+    int rounded = whole;
+    if (whole < body) {
+        uint8_t last[4] = {0, 0, 0, 0};
+        std::memcpy(last, src + whole, static_cast<size_t>(body - whole));
+        StoreWord(pPacket + whole, UnscrambleWord(LoadWord(last), key));
+        rounded += 4;
+    }
 
     int packet;
     if (kind == FRAME_PLUS) {
         packet = rounded;
-        std::memcpy(pPacket, plain, static_cast<size_t>(packet));
     } else {
         // The message must lie inside the body, behind its 4 length bytes.
-        if (rounded < 4) return FRAME_BAD_MESSAGE;
-        int32_t m = static_cast<int32_t>(LoadWord(plain));
+        int32_t m = static_cast<int32_t>(LoadWord(pPacket));
         if (m < 0 || m > body - 4) return FRAME_BAD_MESSAGE;
         packet = m;
-        std::memcpy(pPacket, plain + 4, static_cast<size_t>(packet));
+        std::memmove(pPacket, pPacket + 4, static_cast<size_t>(packet));
     }
     pResult->nKind = kind;
     pResult->nConsumed = FRAME_HEADER_SIZE + body;

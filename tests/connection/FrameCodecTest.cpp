@@ -86,7 +86,9 @@ TEST(FrameCodec, BodyLengthsPaddingAndLimits)
                 EXPECT_EQ(m, static_cast<uint32_t>(c.nLength));
                 at = 4;
             }
-            EXPECT_EQ(std::memcmp(body + at, message.data(), message.size()), 0);
+            if (!message.empty()) {
+                EXPECT_EQ(std::memcmp(body + at, message.data(), message.size()), 0);
+            }
             for (int i = at + c.nLength; i < n; ++i) EXPECT_EQ(body[i], 0) << i;
             EXPECT_GE(n - at - c.nLength, 1);
             EXPECT_LE(n - at - c.nLength, 4);
