@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -153,6 +154,53 @@ TEST_F(LobbyServerTest, ErrorLogLinesCarryTheCtimeStamp)
     stamp.pop_back();
     EXPECT_EQ(stamp.size(), 24u);
     EXPECT_EQ(ErrorLog(), "[" + stamp + "] Address = INADDR_NONE\n");
+}
+
+class KeySettingTest : public ConnectionFixture {
+protected:
+    void TearDown() override
+    {
+        for (auto& [name, value] : m_Saved) {
+            if (value.first) ::setenv(name.c_str(), value.second.c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+        ConnectionFixture::TearDown();
+    }
+    void Set(const char* name, const char* value)
+    {
+        if (!m_Saved.count(name)) {
+            const char* old = std::getenv(name);
+            m_Saved[name] = {old != nullptr, old ? old : ""};
+        }
+        ::setenv(name, value, 1);
+    }
+    std::map<std::string, std::pair<bool, std::string>> m_Saved;
+};
+
+TEST_F(KeySettingTest, KeysAreThirtyTwoBitNumbersElseTheBuiltInValueIsKeptAndNamed)
+{
+    struct Case {
+        const char* pszValue;
+        bool bGood;
+        uint32_t dwKey;
+    } cases[] = {{"0x10", true, 16}, {"4294967295", true, 0xFFFFFFFFu}, {"0", true, 0},
+                 {"4294967296", false, 0}, {"-1", false, 0}, {"12ab", false, 0}, {"", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszValue);
+        Set(FRAME_KEY_PLUS_SETTING, c.pszValue);
+        Set(FRAME_KEY_MINUS_SETTING, "7");
+        int bad = -1;
+        FRAME_KEYS keys = ReadFrameKeySettings(&bad);
+        EXPECT_EQ(bad, c.bGood ? 0 : 1);
+        EXPECT_EQ(keys.dwPlus, c.bGood ? c.dwKey : FRAME_DEFAULT_KEYS.dwPlus);
+        EXPECT_EQ(keys.dwMinus, 7u);
+    }
+    // The server object reports a bad setting by its name, never by its value.
+    Set(FRAME_KEY_PLUS_SETTING, "0xSECRET");
+    delete new CLobbyServer;
+    EXPECT_NE(ErrorLog().find("] TILMORA_FRAME_KEY_PLUS is not a 32-bit number; the built-in key is used\n"),
+              std::string::npos);
+    EXPECT_EQ(ErrorLog().find("SECRET"), std::string::npos);
 }
 
 } // namespace
