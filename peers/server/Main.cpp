@@ -14,6 +14,7 @@
 #include <netinet/tcp.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <vector>
 
@@ -319,6 +320,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tilmora-server: no client within %d ms\n", timeoutMs);
         return EXIT_TIMEOUT;
     }
+    // A client that stops reading cannot hold a send past the time-out either.
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     try {
         Peer peer(client, deadline);
         peer.Run(lines);
