@@ -4,6 +4,11 @@
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
+// ---- Sound, music and speech; avatars ----
+#include "host/QuelbeApi.h"
+#include "host/services/AvatarCache.h"
+#include "host/services/ServiceSound.h"
+
 #include <cstdint>
 
 class CServiceClientW32 : public CMJService {
@@ -174,6 +179,43 @@ public:
 
     // ---- State of the object itself ----
     uint32_t m_dwElapsedStart = 0;
+
+    // ---- Sound, music and speech (ServiceSound.cpp) ----
+    int RegSound(const char* pszPath, Handle__ hSound);
+    int QuerySound(const char* pszPath, Handle__* phSound);
+    int UnregSound(Handle__ hSound);
+    // The speech file names of the speech tables (gender 0-1, tone 0-3, phrase 0-58), filled by
+    // the resource-table loader; each name carries its own extension. False out of range.
+    bool SetSpeechFileName(int nGender, int nTone, int nSpeech, const char* pszName);
+    const char* GetSpeechFileName(int nGender, int nTone, int nSpeech) const;
+    CAryE_<CList_<SOUND_ENTRY>> m_SoundTable = MakeSoundTable();
+    AudioDevice* m_pDirectSound = nullptr;
+    std::string m_SpeechFile[SPEECH_GENDERS][SPEECH_TONES][SPEECH_PHRASES];
+
+    // ---- Avatars (ServiceAvatar.cpp) ----
+    int AvatarReceived(int nPlatformID);
+    void RelineAvatar(int nPlatformID);
+    int GetAvatarCacheCount();
+    int GetPendingAvatarId(int* pnPlatformID);
+    // The first entry with the id, or null; and whether an entry is still in the cache.
+    AVATAR_CACHE* FindAvatarCache(int nPlatformID);
+    bool HasAvatarCache(const AVATAR_CACHE* pEntry) const;
+    static DeviceBitmap* Row2Column(const DeviceBitmap* pBitmap, int nFrames);
+    // The bound avatar library and the maker of layer pictures (both null until set).
+    void SetAvatarLibrary(const QuelbeApi* pQuelbe) { m_pQuelbe = pQuelbe; }
+    void SetAvatarPictureMaker(AVATAR_PICTURE_MAKER pfnMake, GRAPHIC_FREE_CALLBACK pfnFree)
+    {
+        m_pfnAvatarPicture = pfnMake;
+        m_pfnAvatarPictureFree = pfnFree;
+    }
+    // Where the avatar trace lines go (the trace-window client); null drops them.
+    void SetAvatarTrace(void (*pfnTrace)(const char* pszLine)) { m_pfnAvatarTrace = pfnTrace; }
+    void AvatarTrace(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    CAvatarCacheList m_AvatarCache;
+    const QuelbeApi* m_pQuelbe = nullptr;
+    AVATAR_PICTURE_MAKER m_pfnAvatarPicture = nullptr;
+    GRAPHIC_FREE_CALLBACK m_pfnAvatarPictureFree = nullptr;
+    void (*m_pfnAvatarTrace)(const char* pszLine) = nullptr;
 };
 
 // The one service object of the program.
