@@ -349,7 +349,8 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
     const int bufferAlign = downmix ? 2 * (bits / 8) : blockAlign;
     const uint32_t bufferSize = downmix ? (dataSize / blockAlign) * uint32_t(bufferAlign) : dataSize;
     const bool stereo = channels > 1;
-    if (bufferSize > 0x7FFFFFFFu ||
+    // A header without channels describes no sound.
+    if (channels == 0 || bufferSize > 0x7FFFFFFFu ||
         !CreateDSoundBuffer(pDevice, &buffer, int(bufferSize), int(rate > 0x7FFFFFFFu ? 0 : rate), bits,
                             bufferAlign, stereo)) {
         WriteErrorLog("LoadWAVFile: CreateDSoundBuffer(%p, %p, %d, %d, %d, %d, %s) fail!",
