@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -178,6 +181,8 @@ struct HeaderCase {
     uint32_t size;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
 class WaveHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 WaveSpec Spec(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t align, uint32_t size, size_t bytes)
@@ -251,6 +256,75 @@ TEST(WaveLoader, SixChannelFramesKeepTheirFirstTwoChannels)
     device->Mix(out.data(), 2);
     EXPECT_EQ(out, (std::vector<int16_t>{1, 2, 7, 8}));
     buffer->Release();
+    device->Release();
+}
+
+// ---- Opening the device ----
+
+// Sets environment variables for one scope and puts the old values back.
+class EnvScope {
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvScope()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(SoundDevice, TheDesktopDeviceOpensOnSdlsDummyDriver)
+{
+    EnvScope env;
+    env.Set("TILMORA_BACKEND", nullptr);
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    AudioDevice* device = nullptr;
+    ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->IsNull());
+    EXPECT_GT(device->Rate(), 0u);
+    AudioBuffer* buffer = nullptr;
+    ASSERT_TRUE(device->CreateSoundBuffer({{1, 22050, 16, 2}, 4410}, &buffer));
+    buffer->Play(AUDIO_PLAY_LOOPING);
+    buffer->Stop();
+    device->Release(); // the buffer outlives the device
+    EXPECT_EQ(buffer->GetStatus(), 0u);
+    buffer->Release();
+}
+
+TEST(SoundDevice, NoDeviceIsAFailureWithItsLine)
+{
+    ScratchFolder folder;
+    EnvScope env;
+    env.Set("TILMORA_BACKEND", nullptr);
+    env.Set("SDL_AUDIODRIVER", "no-such-driver");
+    AudioDevice* device = reinterpret_cast<AudioDevice*>(1);
+    EXPECT_EQ(CreateDirecSoundObject(&device, nullptr), 0);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_NE(folder.ErrorLog().find("CreateDirecSoundObject: DirectSoundCreate(NULL, 0x"), std::string::npos);
+}
+
+TEST(SoundDevice, TheHeadlessBackendGivesTheNullDevice)
+{
+    EnvScope env;
+    env.Set("TILMORA_BACKEND", "headless");
+    AudioDevice* device = nullptr;
+    ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
+    EXPECT_TRUE(device->IsNull());
     device->Release();
 }
 
