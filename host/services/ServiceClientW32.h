@@ -177,6 +177,14 @@ public:
     // ---- Program-only operations ----
     void OnIdle() {}
 
+    // ---- Resource scripts and their tables (program-only) ----
+    // Reads the numbered texts, the dialog-script profile and the two speech tables at start-up.
+    void LoadResourceTables();
+    // Builds the child nodes of a node over its item's children, recursively.
+    void BuildItemTree(RC_ITEM_NODE* pNode);
+    // Frees a node's children (depth first), then the node.
+    void FreeItem(RC_ITEM_NODE* pNode);
+
     // ---- State of the object itself ----
     uint32_t m_dwElapsedStart = 0;
 
