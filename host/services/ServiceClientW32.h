@@ -192,13 +192,8 @@ public:
     int RegSound(const char* pszPath, Handle__ hSound);
     int QuerySound(const char* pszPath, Handle__* phSound);
     int UnregSound(Handle__ hSound);
-    // The speech file names of the speech tables (gender 0-1, tone 0-3, phrase 0-58), filled by
-    // the resource-table loader; each name carries its own extension. False out of range.
-    bool SetSpeechFileName(int nGender, int nTone, int nSpeech, const char* pszName);
-    const char* GetSpeechFileName(int nGender, int nTone, int nSpeech) const;
     CAryE_<CList_<SOUND_ENTRY>> m_SoundTable = MakeSoundTable();
     AudioDevice* m_pDirectSound = nullptr;
-    std::string m_SpeechFile[SPEECH_GENDERS][SPEECH_TONES][SPEECH_PHRASES];
 
     // ---- Avatars (ServiceAvatar.cpp) ----
     int AvatarReceived(int nPlatformID);

@@ -5,6 +5,9 @@
 
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
+#include "host/services/FileTable.h"
+#include "host/services/ResourceScript.h"
+#include "platform/Path.h"
 
 #include <sys/stat.h>
 
@@ -14,8 +17,6 @@
 
 namespace {
 
-const char kSoundRegular[] = ".\\Sound\\Regular";
-const char kSoundLanguage[] = ".\\Sound\\ChineseTrad";
 const char kWaveExt[] = "wav";
 
 const char* const kMusic[] = {"bgm01", "bgm02", "bgm03", "m01"};
@@ -29,29 +30,6 @@ static_assert(sizeof(kMusic) / sizeof(kMusic[0]) == 4);
 static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == 27);
 
 const char* Flag(bool value) { return value ? "True" : "False"; }
-
-// Folder, name and extension joined as the program's paths are: a backslash after the folder
-// unless it ends with one, a dot before an extension that does not begin with one.
-std::string JoinPath(const char* dir, const char* name, const char* ext)
-{
-    std::string path = dir;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-    path += name;
-    if (ext && *ext) {
-        if (*ext != '.') path += '.';
-        path += ext;
-    }
-    return path;
-}
-
-// The program's paths use backslashes; the file system wants slashes.
-std::string NativePath(const char* path)
-{
-    std::string native = path;
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
 
 uint16_t ReadU16(const uint8_t* p)
 {
@@ -98,12 +76,9 @@ CAryE_<CList_<SOUND_ENTRY>> MakeSoundTable()
 int SoundBucketOf(const char* pszPath)
 {
     if (!pszPath) return -1;
-    const char* name = pszPath;
-    for (const char* p = pszPath; *p; ++p)
-        if (*p == '\\' || *p == '/') name = p + 1;
-    const char* dot = std::strrchr(name, '.');
-    const size_t length = dot ? size_t(dot - name) : std::strlen(name);
-    if (length == 0) return -1;
+    char name[files::kMaxFileName];
+    files::SplitPath(pszPath, nullptr, nullptr, name, nullptr);
+    if (name[0] == 0) return -1;
     return static_cast<unsigned char>(name[0]) % SOUND_BUCKET_COUNT;
 }
 
@@ -146,38 +121,24 @@ int CServiceClientW32::UnregSound(Handle__ hSound)
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::UnregSound(%s)", HandleToString(hSound))
 }
 
-bool CServiceClientW32::SetSpeechFileName(int nGender, int nTone, int nSpeech, const char* pszName)
-{
-    if (nGender < 0 || nGender >= SPEECH_GENDERS || nTone < 0 || nTone >= SPEECH_TONES || nSpeech < 0 ||
-        nSpeech >= SPEECH_PHRASES)
-        return false;
-    m_SpeechFile[nGender][nTone][nSpeech] = pszName ? pszName : "";
-    return true;
-}
-
-const char* CServiceClientW32::GetSpeechFileName(int nGender, int nTone, int nSpeech) const
-{
-    if (nGender < 0 || nGender >= SPEECH_GENDERS || nTone < 0 || nTone >= SPEECH_TONES || nSpeech < 0 ||
-        nSpeech >= SPEECH_PHRASES)
-        return nullptr;
-    return m_SpeechFile[nGender][nTone][nSpeech].c_str();
-}
-
 // ---- Playing ----
 
 namespace {
 
 // Steps 2 to 4 of playing by number: the registered sound of the path, or the file loaded into a
 // new buffer and registered; then started from where it is.
-Handle__ PlayPath(CServiceClientW32& service, const char* pszOperation, const std::string& path, bool loop)
+Handle__ PlayPath(CServiceClientW32& service, const char* pszOperation, const char* pszDir, const char* pszName,
+                  const char* pszExt, bool loop)
 {
+    char path[files::kMaxPath];
+    service.MakePath(path, nullptr, pszDir, pszName, pszExt);
     Handle__ hSound;
-    if (!service.QuerySound(path.c_str(), &hSound)) {
+    if (!service.QuerySound(path, &hSound)) {
         if (HANDLE_FAILED(CreateHandle(&hSound))) return Handle__();
         AudioBuffer* buffer = nullptr;
-        if (!LoadWAVFile(service.m_pDirectSound, &buffer, path.c_str())) {
+        if (!LoadWAVFile(service.m_pDirectSound, &buffer, path)) {
             WriteErrorLog("CServiceClientW32::%s: LoadWAVFile(%p, %p, %s) fail!", pszOperation,
-                          static_cast<void*>(service.m_pDirectSound), static_cast<void*>(buffer), path.c_str());
+                          static_cast<void*>(service.m_pDirectSound), static_cast<void*>(buffer), path);
             ReleaseHandle(hSound);
             return Handle__();
         }
@@ -186,7 +147,7 @@ Handle__ PlayPath(CServiceClientW32& service, const char* pszOperation, const st
             ReleaseHandle(hSound);
             return Handle__();
         }
-        service.RegSound(path.c_str(), hSound);
+        service.RegSound(path, hSound);
     }
     if (AudioBuffer* buffer = BufferOf(hSound)) buffer->Play(loop ? uint32_t(AUDIO_PLAY_LOOPING) : 0u);
     return hSound;
@@ -197,9 +158,9 @@ Handle__ PlayPath(CServiceClientW32& service, const char* pszOperation, const st
 Handle__ CServiceClientW32::PlaySpeech(int nGender, int nTone, int nSpeech)
 {
     ZGUARD_BEGIN
-    const char* name = GetSpeechFileName(nGender, nTone, nSpeech);
+    const char* name = SpeechFileName(nGender, nTone, nSpeech);
     if (!name) return Handle__();
-    return PlayPath(*this, "PlaySpeech", JoinPath(kSoundLanguage, name, nullptr), false);
+    return PlayPath(*this, "PlaySpeech", GetSoundLanguagePath(), name, nullptr, false);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::PlaySpeech(%d, %d, %d)", nGender, nTone, nSpeech)
 }
 
@@ -207,7 +168,7 @@ Handle__ CServiceClientW32::PlayBGM(int nMusic)
 {
     ZGUARD_BEGIN
     if (nMusic < 0 || nMusic >= 4) return Handle__();
-    return PlayPath(*this, "PlayBGM", JoinPath(kSoundRegular, kMusic[nMusic], kWaveExt), true);
+    return PlayPath(*this, "PlayBGM", GetSoundRegularPath(), kMusic[nMusic], kWaveExt, true);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::PlayBGM(%d)", nMusic)
 }
 
@@ -215,7 +176,7 @@ Handle__ CServiceClientW32::PlaySoundEffect(int nEffect)
 {
     ZGUARD_BEGIN
     if (nEffect < 0 || nEffect >= 27 || !kEffects[nEffect]) return Handle__();
-    return PlayPath(*this, "PlaySoundEffect", JoinPath(kSoundRegular, kEffects[nEffect], kWaveExt), false);
+    return PlayPath(*this, "PlaySoundEffect", GetSoundRegularPath(), kEffects[nEffect], kWaveExt, false);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::PlaySoundEffect(%d)", nEffect)
 }
 
@@ -317,7 +278,7 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
     *ppBuffer = nullptr;
     // Only a regular file is opened: a folder (a path with an empty name) fails like a missing file.
     struct stat info {};
-    const std::string native = pszPath ? NativePath(pszPath) : std::string();
+    const std::string native = pszPath ? ResolvePath(pszPath) : std::string();
     if (pszPath) file = std::fopen(native.c_str(), "rb");
     if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
         WriteErrorLog("LoadWAVFile: Fopen(%s, fb) fail!", LogText(pszPath));

@@ -17,9 +17,6 @@ struct SOUND_ENTRY {
 };
 
 inline constexpr int SOUND_BUCKET_COUNT = 50;
-inline constexpr int SPEECH_GENDERS = 2;
-inline constexpr int SPEECH_TONES = 4;
-inline constexpr int SPEECH_PHRASES = 59;
 
 // The 50 empty buckets of a new service object.
 CAryE_<CList_<SOUND_ENTRY>> MakeSoundTable();

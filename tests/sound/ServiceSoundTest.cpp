@@ -1,4 +1,5 @@
 // Sound, music and speech of the service object, on the null audio device.
+#include "host/services/ResourceScript.h"
 #include "host/services/ServiceClientW32.h"
 #include "sound/SoundTestSupport.h"
 
@@ -80,7 +81,7 @@ TEST_F(SoundServiceTest, NumbersOutsideTheTablesPlayNothing)
 {
     for (int n : {4, 27, -1}) EXPECT_EQ(service->PlaySoundEffect(n), Handle__()) << n;
     for (int n : {4, -1}) EXPECT_EQ(service->PlayBGM(n), Handle__()) << n;
-    service->SetSpeechFileName(0, 0, 0, "a.wav");
+    ScriptTables().speech[0][0][0] = "a.wav";
     for (auto [g, t, s] : {std::tuple{2, 0, 0}, {0, 4, 0}, {0, 0, 59}, {-1, 0, 0}})
         EXPECT_EQ(service->PlaySpeech(g, t, s), Handle__());
     EXPECT_EQ(folder.ErrorLog(), "");
@@ -144,7 +145,8 @@ TEST_F(SoundServiceTest, AnEffectEndsAndPlaysAgainFromTheStart)
 TEST_F(SoundServiceTest, SpeechPlaysTheNameOfTheSpeechTable)
 {
     Sound("Sound/ChineseTrad/f2_58.wav", 6);
-    ASSERT_TRUE(service->SetSpeechFileName(1, 2, 58, "f2_58.wav"));
+    ScriptTables().Clear();
+    ScriptTables().speech[1][2][58] = "f2_58.wav";
     Handle__ h = service->PlaySpeech(1, 2, 58);
     ASSERT_NE(Buffer(h), nullptr);
     EXPECT_EQ(Buffer(h)->Size(), 12u);
@@ -368,6 +370,29 @@ TEST_F(SoundServiceTest, RegisterQueryAndUnregister)
     service->ReleaseSound(Handle__()); // nothing
     service->ReleaseSound(a);
     service->ReleaseSound(b);
+}
+
+} // namespace
+
+namespace {
+
+// The generated installation's sounds are files this loader takes: music and every effect.
+TEST(InstalledSounds, EveryMusicAndEffectOfTheDataSetLoads)
+{
+    const std::string data = ZARN_BUILD_DIR "/data";
+    if (!std::filesystem::exists(data + "/Sound/Regular")) GTEST_SKIP() << "no installation tree";
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(data);
+    auto service = std::make_unique<CServiceClientW32>();
+    service->m_pDirectSound = AudioDevice::OpenNull();
+    std::vector<Handle__> handles;
+    for (int n = 0; n < 4; ++n) handles.push_back(service->PlayBGM(n));
+    for (int n = 0; n < 27; ++n)
+        if (n != 4) handles.push_back(service->PlaySoundEffect(n));
+    std::filesystem::current_path(previous);
+    for (size_t i = 0; i < handles.size(); ++i) EXPECT_TRUE(IsValidHandle(handles[i])) << i;
+    for (const Handle__& h : handles) service->ReleaseSound(h);
+    service->m_pDirectSound->Release();
 }
 
 } // namespace
