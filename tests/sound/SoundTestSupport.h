@@ -15,7 +15,7 @@ struct WaveSpec {
     std::vector<uint8_t> data;     // bytes written after the header
 };
 
-// A canonical 44-byte header (RIFF, "fmt " PCM, "data") with the spec's fields.
+// A canonical 44-byte header (RIFF, "fmt " PCM, "data") with the given fields.
 std::vector<uint8_t> WaveBytes(const WaveSpec& spec);
 // 16-bit mono samples as a wave file of rate 1000.
 WaveSpec Mono16(const std::vector<int16_t>& samples, uint32_t rate = 1000);
