@@ -2,6 +2,8 @@
 // OnCopyData, which handles everything the lobby sends (answers arrive while the request waits).
 #pragma once
 
+#include "host/WindowMessages.h"
+
 #include "platform/Ipc.h"
 
 #include <bit>
@@ -36,10 +38,6 @@ enum : uint32_t {
     REQUEST_GAMEINFO = 35,
 };
 
-// Window messages posted to the main window.
-inline constexpr uint32_t LM_PHOTO_ARRIVAL = 0x402;
-inline constexpr uint32_t LM_CONNECT_GAMESERVER = 0x403;
-inline constexpr uint32_t LM_AVATAR_ARRIVAL = 0x404;
 
 static_assert(std::endian::native == std::endian::little, "the lobby's records are little-endian");
 

@@ -4,6 +4,11 @@
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
+// ---- Sound, music and speech; avatars ----
+#include "host/QuelbeApi.h"
+#include "host/services/AvatarCache.h"
+#include "host/services/ServiceSound.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -197,6 +202,38 @@ public:
     std::vector<std::string> m_RogueList;
     std::vector<TEMPER_DATA> m_TemperData;
     // ---- end of the lobby lists ----
+
+    // ---- Sound, music and speech (ServiceSound.cpp) ----
+    int RegSound(const char* pszPath, Handle__ hSound);
+    int QuerySound(const char* pszPath, Handle__* phSound);
+    int UnregSound(Handle__ hSound);
+    CAryE_<CList_<SOUND_ENTRY>> m_SoundTable = MakeSoundTable();
+    AudioDevice* m_pDirectSound = nullptr;
+
+    // ---- Avatars (ServiceAvatar.cpp) ----
+    int AvatarReceived(int nPlatformID);
+    void RelineAvatar(int nPlatformID);
+    int GetAvatarCacheCount();
+    int GetPendingAvatarId(int* pnPlatformID);
+    // The first entry with the id, or null; and whether an entry is still in the cache.
+    AVATAR_CACHE* FindAvatarCache(int nPlatformID);
+    bool HasAvatarCache(const AVATAR_CACHE* pEntry) const;
+    static DeviceBitmap* Row2Column(const DeviceBitmap* pBitmap, int nFrames);
+    // The bound avatar library and the maker of layer pictures (both null until set).
+    void SetAvatarLibrary(const QuelbeApi* pQuelbe) { m_pQuelbe = pQuelbe; }
+    void SetAvatarPictureMaker(AVATAR_PICTURE_MAKER pfnMake, GRAPHIC_FREE_CALLBACK pfnFree)
+    {
+        m_pfnAvatarPicture = pfnMake;
+        m_pfnAvatarPictureFree = pfnFree;
+    }
+    // Where the avatar trace lines go (the trace-window client); null drops them.
+    void SetAvatarTrace(void (*pfnTrace)(const char* pszLine)) { m_pfnAvatarTrace = pfnTrace; }
+    void AvatarTrace(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    CAvatarCacheList m_AvatarCache;
+    const QuelbeApi* m_pQuelbe = nullptr;
+    AVATAR_PICTURE_MAKER m_pfnAvatarPicture = nullptr;
+    GRAPHIC_FREE_CALLBACK m_pfnAvatarPictureFree = nullptr;
+    void (*m_pfnAvatarTrace)(const char* pszLine) = nullptr;
 };
 
 // The one service object of the program.

@@ -27,12 +27,6 @@ tGraphic CServiceClientW32::CreateMedalGraphic(int nMedal) { return nullptr; }
 tGraphic CServiceClientW32::CreateGuildMarkGraphic(int nGuild) { return nullptr; }
 tGraphic CServiceClientW32::CreatePhotoGraphic(int nUser, int* pnState) { return nullptr; }
 tGraphic CServiceClientW32::CreateGuildTrophyGraphic(int nTrophy) { return nullptr; }
-int CServiceClientW32::QueryAvatarGraphic(int nPlatformID) { return 0; }
-int CServiceClientW32::GetAvatarLayerCount(int nPlatformID) { return 0; }
-int CServiceClientW32::GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY, tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues) { return 0; }
-int CServiceClientW32::GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHeight) { return 0; }
-void CServiceClientW32::FreeAvatarData(int nPlatformID) { }
-int CServiceClientW32::IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2, int nWidth2, int nHeight2, int* pnX, int* pnY, int* pnWidth, int* pnHeight) { return 0; }
 int CServiceClientW32::TextOutGraphic(SCREEN_BUFFER* pBuffer, int nX, int nY, int nWidthLimit, int nHeightLimit, const char* pszText, uint16_t wTextColor, uint16_t wBackColor, tFont pFont) { return 0; }
 int CServiceClientW32::IsLocalCharacterCode(const char* pszText, int nLength, int nPosition) { return 0; }
 int CServiceClientW32::IsLocalCharacterPair(uint8_t byLead, uint8_t byTrail) { return 0; }
@@ -60,13 +54,6 @@ int CServiceClientW32::PopString(char** ppCursor, int nBudget, char* pszOut, int
 uint8_t CServiceClientW32::PopUint8(char** ppCursor, int nBudget) { return 0; }
 float CServiceClientW32::PopFloat(char** ppCursor, int nBudget) { return 0; }
 int16_t CServiceClientW32::PopInt16(char** ppCursor, int nBudget) { return 0; }
-Handle__ CServiceClientW32::PlaySpeech(int nGender, int nTone, int nSpeech) { return Handle__(); }
-Handle__ CServiceClientW32::PlayBGM(int nMusic) { return Handle__(); }
-Handle__ CServiceClientW32::PlaySoundEffect(int nEffect) { return Handle__(); }
-void CServiceClientW32::PlaySound_(Handle__ hSound, int bLoop) { }
-void CServiceClientW32::StopSound(Handle__ hSound) { }
-void CServiceClientW32::ReleaseSound(Handle__ hSound) { }
-int CServiceClientW32::IsPlaying(Handle__ hSound) { return 0; }
 int CServiceClientW32::MessageBox_(const char* pszText, const char* pszCaption) { return 0; }
 void CServiceClientW32::ActivateToolTip(const char* pszText) { }
 void CServiceClientW32::DeactivateToolTip() { }
