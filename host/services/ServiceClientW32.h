@@ -1,10 +1,22 @@
 // The program's one service object: every platform service the libraries reach.
 #pragma once
 
+#include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
 #include <cstdint>
+#include <string>
+
+// Copies a zero-terminated 8-bit text with its terminating zero; 1 when both pointers are set,
+// else 0 and nothing is written. The destination must hold the whole source (the callers size it).
+int CharToTCharCopy_(char* pszDest, const char* pszSource);
+
+// One entry of the temper data the lobby sends.
+struct TEMPER_DATA {
+    int32_t nNumber = 0;
+    std::string strText;
+};
 
 class CServiceClientW32 : public CMJService {
 public:
@@ -170,11 +182,31 @@ public:
     int OpenInExplorer(const char* pszAddress) override;
 
     // ---- Program-only operations ----
+    // Handles of the platform layer, opaque to the service.
+    typedef void* InstanceHandle;
+    typedef void* WindowHandle;
+    typedef void* SoundDevice;
+
+    // Each setter stores its argument and returns the value it replaces.
+    InstanceHandle SetInstance(InstanceHandle hInstance);
+    WindowHandle SetWindow(WindowHandle hWnd);
+    SoundDevice SetDirectSound(SoundDevice pDirectSound);
+    // Called on every idle pass of the main loop; nothing to do.
     void OnIdle() {}
 
-    // ---- State of the object itself ----
-    uint32_t m_dwElapsedStart = 0;
+    // ---- State, in this order ----
+    uint32_t m_dwElapsedStart = 0;          // clock reading of the last StartElapsedTime
+    WindowHandle m_hWnd = nullptr;          // the main window
+    InstanceHandle m_hInstance = nullptr;   // the program instance
+    SoundDevice m_pDirectSound = nullptr;   // the sound device every sound buffer is made from
+    WindowHandle m_hToolTip = nullptr;      // the tool-tip window
+    std::string m_strToolTip;               // the text the tool tip shows
+    int32_t m_bToolTipActive = 0;           // 1 while the tool tip is shown
+    CVector_<TEMPER_DATA> m_TemperData;     // temper data received from the lobby
+    SCREEN_BUFFER* m_pScreenBuffer = nullptr; // the screen buffer presented each frame
+    CVector_<std::string> m_RogueList;      // the rogue list received from the lobby
 };
 
-// The one service object of the program.
+// The one service object of the program: a function-local static, made on first use (the
+// program's first statement uses it) and destroyed after main returns.
 CServiceClientW32& ServiceObject();

@@ -95,8 +95,6 @@ tFont CServiceClientW32::CreatePointFont_(int nTenthsOfPoint, const char* pszFac
 int CServiceClientW32::GetTextExtent(tFont pFont, const char* pszText, int nLength, int* pnWidth, int* pnHeight) { return 0; }
 tGraphic CServiceClientW32::TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bKey, int nNumber) { return nullptr; }
 int CServiceClientW32::ReleaseFont(tFont pFont) { return 0; }
-int CServiceClientW32::CharToTCharCopy(char* pszDest, const char* pszSource) { return 0; }
-int CServiceClientW32::TCharToCharCopy(char* pszDest, const char* pszSource) { return 0; }
 tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) { return nullptr; }
 uint32_t CServiceClientW32::StartElapsedTime() { return 0; }
 uint32_t CServiceClientW32::ElapsedTime() { return 0; }
@@ -137,11 +135,6 @@ int CServiceClientW32::SaveSpeechToneConfig(int nTone) { return 0; }
 void CServiceClientW32::LoadScoretemplate(int nIndex, int* pnValues, int* pnCount) { }
 void CServiceClientW32::SaveScoretemplate(int nIndex, const int* pnValues, int nCount) { }
 int CServiceClientW32::LoadActiveGameScore(int* pnLeading, int* pnValues, int* pnCount) { return 0; }
-int32_t CServiceClientW32::PopInt32(char** ppCursor, int nBudget) { return 0; }
-int CServiceClientW32::PopString(char** ppCursor, int nBudget, char* pszOut, int nOutSize) { return 0; }
-uint8_t CServiceClientW32::PopUint8(char** ppCursor, int nBudget) { return 0; }
-float CServiceClientW32::PopFloat(char** ppCursor, int nBudget) { return 0; }
-int16_t CServiceClientW32::PopInt16(char** ppCursor, int nBudget) { return 0; }
 Handle__ CServiceClientW32::PlaySpeech(int nGender, int nTone, int nSpeech) { return Handle__(); }
 Handle__ CServiceClientW32::PlayBGM(int nMusic) { return Handle__(); }
 Handle__ CServiceClientW32::PlaySoundEffect(int nEffect) { return Handle__(); }
