@@ -14,11 +14,11 @@ constexpr int kMessageBuffer = 4096;
 
 void CMJEntry::EntryLog(const char* format, ...)
 {
-    if (!m_pLog) return;
+    if (!m_pLog || !format) return;
     char text[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_pLog->LogPrintf("%s", text);
 }

@@ -37,9 +37,16 @@ int TakeField(char** ppCursor, int nBudget, char* pszBuffer, int nCapacity, bool
         if (nTaken + 1 < nBudget && IsBig5Pair(c, static_cast<unsigned char>(p[nTaken + 1])))
             nWidth = 2;
         if (nStored + nWidth > nCapacity - 1) {
-            if (bStopAtCapacity) break;
-            nTaken += nWidth;
-            continue;
+            if (!bStopAtCapacity) {
+                nTaken += nWidth;
+                continue;
+            }
+            // An output that cannot hold one double-byte character whole still takes its first
+            // byte, so that a caller walking the message always moves on.
+            if (nWidth == 2 && nStored == 0 && nCapacity > 1)
+                nWidth = 1;
+            else
+                break;
         }
         for (int i = 0; i < nWidth; ++i) pszBuffer[nStored++] = p[nTaken++];
     }

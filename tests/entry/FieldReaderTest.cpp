@@ -79,6 +79,7 @@ TEST(FieldReaders, Table)
         {"Big5 kept whole", "\xA4\x40\xA4\xA4 x",
          {{STRING, R, 2, 2, "\xA4\x40", 4}, {STRING, R, 2, 5, "\xA4\xA4"}, {STRING, R, 1, 6, "x"}}},
         // A lead byte without a valid trail is one byte.
+        {"output of one character", "\xA4\xA4z", {{STRING, R, 1, 1, "\xA4", 2}, {STRING, R, 2, 3, "\xA4z"}}},
         {"lone lead byte", "\xA4\x20z", {{STRING, R, 1, 2, "\xA4", 2}, {STRING, R, 1, 3, "z"}}},
         {"zero inside a field", std::string("ab\0cd ef", 8), {{STRING, R, 2, 6, "ab"}, {STRING, R, 2, 8, "ef"}}},
         {"output size 1", "abc", {{STRING, R, 0, 0, "", 1}, {STRING, R, 0, 0, "", 0}}},
