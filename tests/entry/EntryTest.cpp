@@ -267,6 +267,20 @@ TEST_F(Entry, ConnectTellsTheClientOnlyOnSuccess)
     EXPECT_EQ(Log.Lines, (std::vector<std::string> {"CMJServer::Connect(10.0.0.1, 5000) fail"}));
 }
 
+TEST_F(Entry, GuardsLogAndThrowOn)
+{
+    CMJEntry& entry = Both();
+    for (int nKind : {1, 2}) {
+        Client()->nThrow = Server()->nThrow = nKind;
+        EXPECT_ANY_THROW(entry.OnSetFocus());
+        EXPECT_ANY_THROW(entry.Connect("10.0.0.1", 5000));
+    }
+    EXPECT_EQ(Log.Lines, (std::vector<std::string> {
+                             "CMJEntry::OnSetFocus catch exception!", "CMJEntry::Connect(10.0.0.1 5000) catch exception!",
+                             "CMJEntry::OnSetFocus catch unknow exception!",
+                             "CMJEntry::Connect(10.0.0.1 5000) catch exception!"}));
+}
+
 TEST_F(Entry, OnInitialStopsAtTheFailingObject)
 {
     CMJEntry& entry = Both();

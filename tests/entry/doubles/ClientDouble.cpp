@@ -4,6 +4,8 @@
 #include "interfaces/GameOption.h"
 #include "interfaces/MJClient.h"
 
+#include "foundation/TextException.h"
+
 #include <cstring>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -85,7 +87,12 @@ public:
         g_Control.Record("client.OnInitial");
         return g_Control.nOnInitial;
     }
-    void OnSetFocus() override { g_Control.Record("client.OnSetFocus"); }
+    void OnSetFocus() override
+    {
+        g_Control.Record("client.OnSetFocus");
+        if (g_Control.nThrow == 1) throw CTextException("boom");
+        if (g_Control.nThrow == 2) throw 5;
+    }
     void OnKillFocus() override { g_Control.Record("client.OnKillFocus"); }
     void OnExit() override { g_Control.Record("client.OnExit"); }
     void OnGameServerConnected() override { g_Control.Record("client.OnGameServerConnected"); }

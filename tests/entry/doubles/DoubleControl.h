@@ -27,6 +27,7 @@ struct DOUBLE_CONTROL {
     int nOnInitial = 1;
     int nConnect = 1;
     bool bNullObject = false; // the loader returns null
+    int nThrow = 0;           // OnSetFocus and Connect throw: 1 a text, 2 something else
 
     // What arrived.
     void* pLog = nullptr;

@@ -3,6 +3,8 @@
 
 #include "interfaces/MJServer.h"
 
+#include "foundation/TextException.h"
+
 #include <cstring>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -65,6 +67,8 @@ public:
     int Connect(const char* pszAddress, uint16_t wPort) override
     {
         g_Control.Record("server.Connect(" + std::string(pszAddress) + ":" + std::to_string(wPort) + ")");
+        if (g_Control.nThrow == 1) throw CTextException("boom");
+        if (g_Control.nThrow == 2) throw 5;
         return g_Control.nConnect;
     }
 };
