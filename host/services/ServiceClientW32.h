@@ -194,6 +194,14 @@ public:
     // Called on every idle pass of the main loop; nothing to do.
     void OnIdle() {}
 
+    // ---- Resource scripts and their tables (program-only) ----
+    // Reads the numbered texts, the dialog-script profile and the two speech tables at start-up.
+    void LoadResourceTables();
+    // Builds the child nodes of a node over its item's children, recursively.
+    void BuildItemTree(RC_ITEM_NODE* pNode);
+    // Frees a node's children (depth first), then the node.
+    void FreeItem(RC_ITEM_NODE* pNode);
+
     // ---- State, in this order ----
     uint32_t m_dwElapsedStart = 0;          // clock reading of the last StartElapsedTime
     WindowHandle m_hWnd = nullptr;          // the main window

@@ -1,65 +1,11 @@
 // Operations whose families are still to be built: each answers as a missing object does.
 #include "host/services/ServiceClientW32.h"
 
-int CServiceClientW32::Open(const char* pszFileName, int nMode) { return 0; }
-int CServiceClientW32::Read(int hFile, void* pBuffer, int nCount) { return 0; }
-int CServiceClientW32::Write(int hFile, const void* pBuffer, int nCount) { return 0; }
-void CServiceClientW32::Close(int hFile) { }
-int CServiceClientW32::Seek(int hFile, int nOffset, int nOrigin) { return 0; }
-int CServiceClientW32::Size(int hFile) { return 0; }
-int CServiceClientW32::FilePosition(int hFile) { return 0; }
-uint8_t CServiceClientW32::GetChar(int hFile) { return 0; }
-uint8_t CServiceClientW32::PutChar(int hFile, uint8_t byValue) { return 0; }
-int CServiceClientW32::EOF_(int hFile) { return 0; }
-void CServiceClientW32::SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt) { }
-void CServiceClientW32::MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName, const char* pszExt) { }
-int CServiceClientW32::GetMaxPath() { return 0; }
-int CServiceClientW32::GetMaxDrive() { return 0; }
-int CServiceClientW32::GetMaxDir() { return 0; }
-int CServiceClientW32::GetMaxFileName() { return 0; }
-int CServiceClientW32::GetMaxExt() { return 0; }
 tGraphic CServiceClientW32::MakeZmx8(const char* pszFile, uint8_t byRed, uint8_t byGreen, uint8_t byBlue, int bFlag, int* pnSize) { return nullptr; }
 tGraphic CServiceClientW32::MakeZmx8(const char* pszFile, int* pnSize) { return nullptr; }
 tGraphic CServiceClientW32::MakeZmx8(const char* pszColorFile, const char* pszMaskFile, int bFlag, int* pnSize) { return nullptr; }
 tGraphic CServiceClientW32::MakeZmx8(const char* pszFile, int16_t nX, int16_t nY, int bFlag, int* pnSize) { return nullptr; }
 tGraphic CServiceClientW32::LoadZmx8(const char* pszPackFile, int nEntry) { return nullptr; }
-const char* CServiceClientW32::GetDataLanguagePath() { return nullptr; }
-const char* CServiceClientW32::GetDataRegularPath() { return nullptr; }
-const char* CServiceClientW32::GetSoundLanguagePath() { return nullptr; }
-const char* CServiceClientW32::GetSoundRegularPath() { return nullptr; }
-int CServiceClientW32::IsFileExist(const char* pszPath) { return 0; }
-RC* CServiceClientW32::OpenResourceScript(const char* pszPath) { return nullptr; }
-void CServiceClientW32::CloseResourceScript(RC* pScript) { }
-int CServiceClientW32::GetRootItemCount(RC* pScript) { return 0; }
-RC_ITEM_NODE* CServiceClientW32::GetRootItem(RC* pScript, int nIndex) { return nullptr; }
-int CServiceClientW32::GetItemType(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemStyle(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemEditStyle(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemButtonStyle(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemListBoxStyle(RC_ITEM_NODE* pNode) { return 0; }
-const char* CServiceClientW32::GetItemCaption(RC_ITEM_NODE* pNode) { return nullptr; }
-int CServiceClientW32::GetItemID(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemX(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemY(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemWidth(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemHeight(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemFrameCount(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemParam(RC_ITEM_NODE* pNode) { return 0; }
-const char* CServiceClientW32::GetItemGraphicFile(RC_ITEM_NODE* pNode) { return nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile2(RC_ITEM_NODE* pNode) { return nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile3(RC_ITEM_NODE* pNode) { return nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile4(RC_ITEM_NODE* pNode) { return nullptr; }
-int CServiceClientW32::GetItemVBorderParam1(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemVBorderParam2(RC_ITEM_NODE* pNode) { return 0; }
-const char* CServiceClientW32::GetItemVBorderFile(RC_ITEM_NODE* pNode) { return nullptr; }
-int CServiceClientW32::GetItemHBorderParam1(RC_ITEM_NODE* pNode) { return 0; }
-int CServiceClientW32::GetItemHBorderParam2(RC_ITEM_NODE* pNode) { return 0; }
-const char* CServiceClientW32::GetItemHBorderFile(RC_ITEM_NODE* pNode) { return nullptr; }
-int CServiceClientW32::GetChildItemCount(RC_ITEM_NODE* pNode) { return 0; }
-RC_ITEM_NODE* CServiceClientW32::GetChildItem(RC_ITEM_NODE* pNode, int nIndex) { return nullptr; }
-int CServiceClientW32::GetStaticID() { return 0; }
-int CServiceClientW32::LoadRCString(int nID, char* pszBuffer, int nSize) { return 0; }
-const char* CServiceClientW32::QueryRCProfile(int nID) { return nullptr; }
 SCREEN_BUFFER* CServiceClientW32::CreateScreenBuffer(int nWidth, int nHeight, uint16_t wKeyColor) { return nullptr; }
 int CServiceClientW32::GetScreenBufferPitch(SCREEN_BUFFER* pBuffer) { return 0; }
 uint16_t* CServiceClientW32::GetScreenBufferBits(SCREEN_BUFFER* pBuffer) { return nullptr; }
@@ -116,25 +62,6 @@ int CServiceClientW32::NotifyLobbyStatus1() { return 0; }
 int CServiceClientW32::RequestEncodenickname() { return 0; }
 int CServiceClientW32::GetRogueCount() { return 0; }
 int CServiceClientW32::GetRogue(int nIndex, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::BGMConfig() { return 0; }
-int CServiceClientW32::SoundEffectConfig() { return 0; }
-int CServiceClientW32::SpeechEffectConfig() { return 0; }
-int CServiceClientW32::FunnyAnimationConfig() { return 0; }
-int CServiceClientW32::ChatBubbleConfig() { return 0; }
-int CServiceClientW32::SystemCursorConfig() { return 0; }
-int CServiceClientW32::MoneyDisplayConfig() { return 0; }
-int CServiceClientW32::SpeechToneConfig() { return 0; }
-int CServiceClientW32::SaveBGMConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveSoundEffectConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveSpeechEffectConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveFunnyAnimationConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveChatBubbleConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveSystemCursorConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveMoneyDisplayConfig(int nValue) { return 0; }
-int CServiceClientW32::SaveSpeechToneConfig(int nTone) { return 0; }
-void CServiceClientW32::LoadScoretemplate(int nIndex, int* pnValues, int* pnCount) { }
-void CServiceClientW32::SaveScoretemplate(int nIndex, const int* pnValues, int nCount) { }
-int CServiceClientW32::LoadActiveGameScore(int* pnLeading, int* pnValues, int* pnCount) { return 0; }
 Handle__ CServiceClientW32::PlaySpeech(int nGender, int nTone, int nSpeech) { return Handle__(); }
 Handle__ CServiceClientW32::PlayBGM(int nMusic) { return Handle__(); }
 Handle__ CServiceClientW32::PlaySoundEffect(int nEffect) { return Handle__(); }
