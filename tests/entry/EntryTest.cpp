@@ -316,7 +316,7 @@ protected:
     }
     static std::string FixtureOption()
     {
-        std::ifstream in(ZARN_SOURCE_DIR "/tests/entry/fixtures/GameOption.txt");
+        std::ifstream in(ZARN_SOURCE_DIR "/peers/lobby/GameOption.txt");
         std::string line;
         std::getline(in, line);
         return line;

@@ -35,7 +35,7 @@ std::string ParseError(const std::string& text)
 
 std::string Fixture()
 {
-    std::ifstream in(ZARN_SOURCE_DIR "/tests/entry/fixtures/GameOption.txt");
+    std::ifstream in(ZARN_SOURCE_DIR "/peers/lobby/GameOption.txt");
     std::string line;
     std::getline(in, line);
     return line;
