@@ -1,6 +1,7 @@
 // The program's one service object: every platform service the libraries reach.
 #pragma once
 
+#include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
@@ -12,6 +13,16 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Copies a zero-terminated 8-bit text with its terminating zero; 1 when both pointers are set,
+// else 0 and nothing is written. The destination must hold the whole source (the callers size it).
+int CharToTCharCopy_(char* pszDest, const char* pszSource);
+
+// One entry of the temper data the lobby sends.
+struct TEMPER_DATA {
+    int32_t nNumber = 0;
+    std::string strText;
+};
 
 class CServiceClientW32 : public CMJService {
 public:
@@ -177,6 +188,16 @@ public:
     int OpenInExplorer(const char* pszAddress) override;
 
     // ---- Program-only operations ----
+    // Handles of the platform layer, opaque to the service.
+    typedef void* InstanceHandle;
+    typedef void* WindowHandle;
+    typedef AudioDevice* SoundDevice;
+
+    // Each setter stores its argument and returns the value it replaces.
+    InstanceHandle SetInstance(InstanceHandle hInstance);
+    WindowHandle SetWindow(WindowHandle hWnd);
+    SoundDevice SetDirectSound(SoundDevice pDirectSound);
+    // Called on every idle pass of the main loop; nothing to do.
     void OnIdle() {}
 
     // ---- Resource scripts and their tables (program-only) ----
@@ -187,28 +208,29 @@ public:
     // Frees a node's children (depth first), then the node.
     void FreeItem(RC_ITEM_NODE* pNode);
 
-    // ---- State of the object itself ----
-    uint32_t m_dwElapsedStart = 0;
+    // ---- State, in this order ----
+    uint32_t m_dwElapsedStart = 0;          // clock reading of the last StartElapsedTime
+    WindowHandle m_hWnd = nullptr;          // the main window
+    InstanceHandle m_hInstance = nullptr;   // the program instance
+    SoundDevice m_pDirectSound = nullptr;   // the sound device every sound buffer is made from
+    WindowHandle m_hToolTip = nullptr;      // the tool-tip window
+    std::string m_strToolTip;               // the text the tool tip shows
+    int32_t m_bToolTipActive = 0;           // 1 while the tool tip is shown
+    CVector_<TEMPER_DATA> m_TemperData;     // temper data received from the lobby
+    SCREEN_BUFFER* m_pScreenBuffer = nullptr; // the screen buffer presented each frame
+    CVector_<std::string> m_RogueList;      // the rogue list received from the lobby
 
     // ---- Lists the lobby sends (ServiceLobby.cpp) ----
     // Appends a non-empty name; a null or empty one is ignored.
     void AppendRogueList(const char* pszName);
     // Appends an entry; a null text is ignored.
     void AppendTemperData(int nNumber, const char* pszText);
-    struct TEMPER_DATA {
-        int32_t nNumber;
-        std::string strText;
-    };
-    std::vector<std::string> m_RogueList;
-    std::vector<TEMPER_DATA> m_TemperData;
-    // ---- end of the lobby lists ----
 
     // ---- Sound, music and speech (ServiceSound.cpp) ----
     int RegSound(const char* pszPath, Handle__ hSound);
     int QuerySound(const char* pszPath, Handle__* phSound);
     int UnregSound(Handle__ hSound);
     CAryE_<CList_<SOUND_ENTRY>> m_SoundTable = MakeSoundTable();
-    AudioDevice* m_pDirectSound = nullptr;
 
     // ---- Avatars (ServiceAvatar.cpp) ----
     int AvatarReceived(int nPlatformID);
@@ -236,5 +258,6 @@ public:
     void (*m_pfnAvatarTrace)(const char* pszLine) = nullptr;
 };
 
-// The one service object of the program.
+// The one service object of the program: a function-local static, made on first use (the
+// program's first statement uses it) and destroyed after main returns.
 CServiceClientW32& ServiceObject();

@@ -35,8 +35,6 @@ tFont CServiceClientW32::CreatePointFont_(int nTenthsOfPoint, const char* pszFac
 int CServiceClientW32::GetTextExtent(tFont pFont, const char* pszText, int nLength, int* pnWidth, int* pnHeight) { return 0; }
 tGraphic CServiceClientW32::TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bKey, int nNumber) { return nullptr; }
 int CServiceClientW32::ReleaseFont(tFont pFont) { return 0; }
-int CServiceClientW32::CharToTCharCopy(char* pszDest, const char* pszSource) { return 0; }
-int CServiceClientW32::TCharToCharCopy(char* pszDest, const char* pszSource) { return 0; }
 tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) { return nullptr; }
 int CServiceClientW32::GetMedalName(int nMedal, char* pszBuffer, int nSize) { return 0; }
 int CServiceClientW32::GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) { return 0; }
@@ -49,11 +47,6 @@ int CServiceClientW32::ShowWindow_(int bShow) { return 0; }
 int CServiceClientW32::MoveWindow_(int nX, int nY, int nWidth, int nHeight) { return 0; }
 int CServiceClientW32::GetScreenWidth() { return 0; }
 int CServiceClientW32::GetScreenHeight() { return 0; }
-int32_t CServiceClientW32::PopInt32(char** ppCursor, int nBudget) { return 0; }
-int CServiceClientW32::PopString(char** ppCursor, int nBudget, char* pszOut, int nOutSize) { return 0; }
-uint8_t CServiceClientW32::PopUint8(char** ppCursor, int nBudget) { return 0; }
-float CServiceClientW32::PopFloat(char** ppCursor, int nBudget) { return 0; }
-int16_t CServiceClientW32::PopInt16(char** ppCursor, int nBudget) { return 0; }
 int CServiceClientW32::MessageBox_(const char* pszText, const char* pszCaption) { return 0; }
 void CServiceClientW32::ActivateToolTip(const char* pszText) { }
 void CServiceClientW32::DeactivateToolTip() { }
