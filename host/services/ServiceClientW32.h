@@ -200,6 +200,15 @@ public:
     // Called on every idle pass of the main loop; nothing to do.
     void OnIdle() {}
 
+    // ---- Tool tip of the main window (ServiceWindow.cpp) ----
+    // Makes the tool (once the main window is set); ActivateToolTip then shows it.
+    void CreateToolTipWindow();
+    int IsToolTipActive();
+    // The text the tool tip shows, "" when none.
+    const char* GetToolTipText();
+    // Pointer motion over the window while the tool tip is shown; nothing to do.
+    void RelayToolTipEvent(uintptr_t wParam, intptr_t lParam);
+
     // ---- Resource scripts and their tables (program-only) ----
     // Reads the numbered texts, the dialog-script profile and the two speech tables at start-up.
     void LoadResourceTables();

@@ -40,14 +40,4 @@ int CServiceClientW32::GetMedalName(int nMedal, char* pszBuffer, int nSize) { re
 int CServiceClientW32::GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) { return 0; }
 int CServiceClientW32::GetGuildName(int nGuild, char* pszBuffer, int nSize) { return 0; }
 int CServiceClientW32::GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) { return 0; }
-void CServiceClientW32::ShowCursor_(int bShow) { }
-int CServiceClientW32::GetCursorPosition(int* pnX, int* pnY) { return 0; }
-int CServiceClientW32::GetKeyState_(int nGameKey) { return 0; }
-int CServiceClientW32::ShowWindow_(int bShow) { return 0; }
-int CServiceClientW32::MoveWindow_(int nX, int nY, int nWidth, int nHeight) { return 0; }
-int CServiceClientW32::GetScreenWidth() { return 0; }
-int CServiceClientW32::GetScreenHeight() { return 0; }
-int CServiceClientW32::MessageBox_(const char* pszText, const char* pszCaption) { return 0; }
-void CServiceClientW32::ActivateToolTip(const char* pszText) { }
-void CServiceClientW32::DeactivateToolTip() { }
 tGraphic CServiceClientW32::CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor) { return nullptr; }
