@@ -224,6 +224,12 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
         return -1;
     }
     if (!pszCmdLine) pszCmdLine = "";
+    // A command line that does not fit its buffer is refused as one that cannot be read.
+    if (std::strlen(pszCmdLine) >= sizeof g_szCommandLine) {
+        WriteErrorLog("ParseCommandLine: the command line is longer than %d characters", static_cast<int>(sizeof g_szCommandLine - 1));
+        FailureBox(8);
+        return -1;
+    }
     if (ParseCommandLine(pszCmdLine) != 0) {
         FailureBox(8);
         return -1;

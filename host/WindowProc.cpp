@@ -241,7 +241,7 @@ int NextScreenShotNumber(const std::string& folder)
     DIR* dir = opendir(folder.c_str());
     if (!dir) return 0;
     bool any = false;
-    long best = -1;
+    long best = 0;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name.size() < 8 || !EqualNoCaseBig5(name.substr(0, 4), "Zarn") ||
@@ -254,8 +254,7 @@ int NextScreenShotNumber(const std::string& folder)
         best = std::max(best, std::strtol(digits.c_str(), nullptr, 10));
     }
     closedir(dir);
-    if (!any) return 0;
-    return static_cast<int>(best + 1);
+    return any ? static_cast<int>(best + 1) : 0;
 }
 
 BITMAP_INFO* MakeBitmapInfo(const DeviceBitmap& bitmap)
