@@ -197,6 +197,9 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
         {"TILMORA_LIBRARY_PATH", ""},
         {"SDL_AUDIODRIVER", "dummy"},
         {"SDL_VIDEODRIVER", "x11"},
+        // The display libraries keep some memory to the end of the process; the headless runs
+        // check the program's own memory.
+        {"ASAN_OPTIONS", "detect_leaks=0"},
     };
     RUN_RESULT r = RunProcess(args, data, env, 60000);
     ASSERT_FALSE(r.timedOut);
