@@ -76,11 +76,6 @@ int CServiceClientW32::GraphicWidth(tGraphic pGraphic) { return 0; }
 int CServiceClientW32::GraphicHeight(tGraphic pGraphic) { return 0; }
 int CServiceClientW32::MoveTo(SCREEN_BUFFER* pBuffer, int nX, int nY, int* pnOldX, int* pnOldY) { return 0; }
 int CServiceClientW32::LineTo(SCREEN_BUFFER* pBuffer, int nX, int nY, uint16_t wColor) { return 0; }
-tGraphic CServiceClientW32::CreateCharacterGraphic(int nCharacter, int nValue) { return nullptr; }
-tGraphic CServiceClientW32::CreateMedalGraphic(int nMedal) { return nullptr; }
-tGraphic CServiceClientW32::CreateGuildMarkGraphic(int nGuild) { return nullptr; }
-tGraphic CServiceClientW32::CreatePhotoGraphic(int nUser, int* pnState) { return nullptr; }
-tGraphic CServiceClientW32::CreateGuildTrophyGraphic(int nTrophy) { return nullptr; }
 int CServiceClientW32::QueryAvatarGraphic(int nPlatformID) { return 0; }
 int CServiceClientW32::GetAvatarLayerCount(int nPlatformID) { return 0; }
 int CServiceClientW32::GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY, tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues) { return 0; }
@@ -100,10 +95,6 @@ int CServiceClientW32::TCharToCharCopy(char* pszDest, const char* pszSource) { r
 tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) { return nullptr; }
 uint32_t CServiceClientW32::StartElapsedTime() { return 0; }
 uint32_t CServiceClientW32::ElapsedTime() { return 0; }
-int CServiceClientW32::GetMedalName(int nMedal, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) { return 0; }
-int CServiceClientW32::GetGuildName(int nGuild, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) { return 0; }
 void CServiceClientW32::ShowCursor_(int bShow) { }
 int CServiceClientW32::GetCursorPosition(int* pnX, int* pnY) { return 0; }
 int CServiceClientW32::GetKeyState_(int nGameKey) { return 0; }
