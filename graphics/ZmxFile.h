@@ -1,0 +1,27 @@
+// A file opened read-only for the pack and bitmap readers: its descriptor and its size when it
+// was opened. Reads are positioned (pread) and exact: a short read is a failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class ZmxFile {
+ public:
+  ZmxFile() = default;
+  ~ZmxFile() { Close(); }
+  ZmxFile(const ZmxFile&) = delete;
+  ZmxFile& operator=(const ZmxFile&) = delete;
+
+  // Opens an existing regular file for reading; false when it cannot be opened or is larger
+  // than 4 GiB - 1 bytes (sizes are 32-bit in the formats).
+  bool Open(const char* path);
+  // Reads exactly n bytes at offset into buffer.
+  bool ReadAt(uint64_t offset, void* buffer, size_t n) const;
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = -1;  // -1 in a fresh object, 0 after closing
+};
