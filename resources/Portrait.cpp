@@ -2,6 +2,7 @@
 // requests and one worker thread per request.
 #include "resources/Portrait.h"
 
+#include "platform/Ipc.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/ShmShared.h"
 #include "resources/VekRes.h"
@@ -136,10 +137,13 @@ struct SharedList {
   ShmEvent set;
   ShmEvent clear;
 };
+// Made at the first use and freed by ShutdownPortraits once no worker is left.
+std::mutex g_ListCreate;
+SharedList* g_List = nullptr;
 SharedList& List() {
-  // Kept for the whole life of the library; ShutdownPortraits unmaps it.
-  static SharedList* list = new SharedList;
-  return *list;
+  std::lock_guard<std::mutex> g(g_ListCreate);
+  if (!g_List) g_List = new SharedList;
+  return *g_List;
 }
 
 bool MapLocked(SharedList& l) {
@@ -186,8 +190,17 @@ bool CountDown(uint32_t id) {
 
 // ---- Requests and workers ----
 
+// The lobby's window, reached through the local inter-process windows.
+constexpr char kLobbyClass[] = "DAZEVadi";
+constexpr char kLobbyTitle[] = "VEKZone";
+int FindLobby(void*) { return IpcFindWindow(kLobbyClass, kLobbyTitle) ? 1 : 0; }
+int PostLobby(void*, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return IpcPostMessage(kLobbyClass, kLobbyTitle, message, wParam, lParam) == IpcResult::Delivered ? 1 : 0;
+}
+constexpr PortraitLobbyLink kIpcLink = {&FindLobby, &PostLobby, nullptr};
+
 std::mutex g_LinkMutex;
-PortraitLobbyLink g_Link = {nullptr, nullptr, nullptr};
+PortraitLobbyLink g_Link = kIpcLink;
 std::atomic<int> g_IntervalMs{100};
 std::atomic<int> g_Tries{100};
 
@@ -265,7 +278,7 @@ void WorkerMain(Request r) {
 
 void SetPortraitLobbyLink(const PortraitLobbyLink* link) {
   std::lock_guard<std::mutex> g(g_LinkMutex);
-  g_Link = link ? *link : PortraitLobbyLink{nullptr, nullptr, nullptr};
+  g_Link = link ? *link : kIpcLink;
 }
 
 void SetPortraitPolling(int interval_ms, int tries) {
@@ -309,6 +322,9 @@ void ShutdownPortraits() {
   g_Stop = false;
   g.unlock();
   UnmapPortraitList();
+  std::lock_guard<std::mutex> c(g_ListCreate);
+  delete g_List;
+  g_List = nullptr;
 }
 
 bool InsidePortraitFolder(const std::string& path) {

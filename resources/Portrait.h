@@ -13,7 +13,8 @@ struct PortraitLobbyLink {
   void* ctx;
 };
 
-// Installs the link (copied); null restores the built-in one, which finds no lobby window.
+// Installs the link (copied); null restores the built-in one: the lobby's window among the local
+// inter-process windows (platform/Ipc.h).
 void SetPortraitLobbyLink(const PortraitLobbyLink* link);
 
 // The worker searches the list `tries` times, `interval_ms` apart (100 and 100 by default).

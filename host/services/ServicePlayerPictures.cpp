@@ -3,6 +3,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "host/services/ServiceClientW32.h"
+#include "host/WindowMessages.h"
 #include "host/services/VekResApi.h"
 
 #include <cstdio>
@@ -16,7 +17,6 @@ namespace {
 
 // Every call into the resource library that takes a game code passes this one.
 const char* const kGameCode = "mj";
-constexpr uint32_t kPhotoArrival = 0x402;  // LM_PHOTO_ARRIVAL
 constexpr int kMedalPairs = 256;
 
 std::mutex g_ApiMutex;
@@ -115,7 +115,7 @@ tGraphic CServiceClientW32::CreatePhotoGraphic(int nUser, int* pnState) {
   VekResApi api = Api();
   int state = 0;
   DeviceBitmap* bmp = api.resGetCurHead
-                          ? api.resGetCurHead(uint32_t(nUser), &state, api.pMainWindow, kPhotoArrival)
+                          ? api.resGetCurHead(uint32_t(nUser), &state, api.pMainWindow, LM_PHOTO_ARRIVAL)
                           : nullptr;
   tGraphic picture = nullptr;
   if (state == 0) picture = PictureOf(*this, bmp);

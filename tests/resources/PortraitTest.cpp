@@ -1,6 +1,7 @@
 // The portrait exchange: the list records, and requests answered by a publisher in another
 // process through the shared list.
 #include "ResFixture.h"
+#include "platform/Ipc.h"
 #include "platform/ShmShared.h"
 #include "resources/Portrait.h"
 #include "resources/VekRes.h"
@@ -291,6 +292,51 @@ TEST_F(PortraitTest, PathWithoutTerminatorIsRefused) {
   EXPECT_EQ(a.picture, nullptr);
   EXPECT_EQ(EntryId(3), 0u);
   EXPECT_TRUE(FileExists(file));
+}
+
+// The stand-in lobby answers over the local inter-process windows, as the program meets it.
+TEST_F(PortraitTest, StandInLobbyAnswersTheRequestItIsPosted) {
+  std::string run = m_root + "/run";
+  setenv("TILMORA_RUNTIME_DIR", run.c_str(), 1);
+  SetPortraitLobbyLink(nullptr);
+  std::string fixture = Portrait("fixture.bmp", 5, m_root);
+  struct { std::string answer; int mode; int width; } cases[] = {
+      {"bmp:" + fixture, 0, 5}, {"char:1205", 1, 7}};
+  for (auto& c : cases) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      execl(ZARN_LOBBY, ZARN_LOBBY, "--session", "none", "--portrait", c.answer.c_str(), nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    bool up = false;
+    for (int i = 0; i < 500 && !up; ++i) {
+      up = IpcFindWindow("DAZEVadi", "VEKZone");
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(up);
+    SetPortraitPolling(10, 300);
+    EXPECT_EQ(Request(21, c.mode), up ? -1 : 0);
+    Arrival a;
+    if (up) {
+      EXPECT_TRUE(m_window.Next(&a));
+      ASSERT_NE(a.picture, nullptr) << c.answer;
+      EXPECT_EQ(a.picture->width, c.width) << c.answer;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+  // The published copies were the last readers' to delete: the folder is empty again.
+  for (int i = 0; i < 200 && RunningPortraitWorkers() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(std::filesystem::is_empty(m_portraits));
+  unsetenv("TILMORA_RUNTIME_DIR");
 }
 
 TEST_F(PortraitTest, NothingIsAskedWithoutAUserOrALobby) {
