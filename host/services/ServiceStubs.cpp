@@ -22,11 +22,6 @@ int CServiceClientW32::GraphicWidth(tGraphic pGraphic) { return 0; }
 int CServiceClientW32::GraphicHeight(tGraphic pGraphic) { return 0; }
 int CServiceClientW32::MoveTo(SCREEN_BUFFER* pBuffer, int nX, int nY, int* pnOldX, int* pnOldY) { return 0; }
 int CServiceClientW32::LineTo(SCREEN_BUFFER* pBuffer, int nX, int nY, uint16_t wColor) { return 0; }
-tGraphic CServiceClientW32::CreateCharacterGraphic(int nCharacter, int nValue) { return nullptr; }
-tGraphic CServiceClientW32::CreateMedalGraphic(int nMedal) { return nullptr; }
-tGraphic CServiceClientW32::CreateGuildMarkGraphic(int nGuild) { return nullptr; }
-tGraphic CServiceClientW32::CreatePhotoGraphic(int nUser, int* pnState) { return nullptr; }
-tGraphic CServiceClientW32::CreateGuildTrophyGraphic(int nTrophy) { return nullptr; }
 int CServiceClientW32::TextOutGraphic(SCREEN_BUFFER* pBuffer, int nX, int nY, int nWidthLimit, int nHeightLimit, const char* pszText, uint16_t wTextColor, uint16_t wBackColor, tFont pFont) { return 0; }
 int CServiceClientW32::IsLocalCharacterCode(const char* pszText, int nLength, int nPosition) { return 0; }
 int CServiceClientW32::IsLocalCharacterPair(uint8_t byLead, uint8_t byTrail) { return 0; }
@@ -36,8 +31,4 @@ int CServiceClientW32::GetTextExtent(tFont pFont, const char* pszText, int nLeng
 tGraphic CServiceClientW32::TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bKey, int nNumber) { return nullptr; }
 int CServiceClientW32::ReleaseFont(tFont pFont) { return 0; }
 tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) { return nullptr; }
-int CServiceClientW32::GetMedalName(int nMedal, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) { return 0; }
-int CServiceClientW32::GetGuildName(int nGuild, char* pszBuffer, int nSize) { return 0; }
-int CServiceClientW32::GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) { return 0; }
 tGraphic CServiceClientW32::CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor) { return nullptr; }

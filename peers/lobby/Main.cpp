@@ -8,11 +8,13 @@
 //   --kind17                     account data with kind 17 in place of 3
 //   --create-delay MS            between the create session's two messages (default 100)
 //   --log FILE                   one line per message received and sent
+//   --portrait none|char:CODE|bmp:FILE, --portrait-count N   portrait answers (Portraits.h)
 // Misbehaviour for tests:
 //   --silent KIND      never answer that kind          --oversize KIND  answer it with 6000 bytes
 //   --hang-ms N        hold each request N ms          --unknown        send kind 77 before answers
 //   --truncate         send the account data and session as 100-byte records
 #include "host/LobbyLink.h"
+#include "peers/lobby/Portraits.h"
 #include "peers/lobby/SampleOptions.h"
 #include "platform/Ipc.h"
 
@@ -55,6 +57,7 @@ public:
     std::set<uint32_t> silent;
     std::set<uint32_t> oversize;
     FILE* log = nullptr;
+    CLobbyPortraits portraits;
 
     std::string gameClass;
     std::string gameTitle;
@@ -153,6 +156,11 @@ public:
                         kAnswerTimeoutMs);
     }
 
+    void OnIpcPost(uint32_t message, uintptr_t wParam, intptr_t lParam) override
+    {
+        portraits.OnPost(message, wParam, lParam);
+    }
+
     void SendSession(CIpcWindow* window)
     {
         uint32_t accountKind = kind17 ? ACCOUNT_CREATEGAMEDATA2 : ACCOUNT_CREATEGAMEDATA;
@@ -218,6 +226,12 @@ int main(int argc, char** argv)
         else if (option == "--hang-ms") lobby.hangMs = std::atoi(take());
         else if (option == "--silent") lobby.silent.insert(static_cast<uint32_t>(std::atoi(take())));
         else if (option == "--oversize") lobby.oversize.insert(static_cast<uint32_t>(std::atoi(take())));
+        else if (option == "--portrait" || option == "--portrait-count") {
+            if (!lobby.portraits.SetOption(option, take())) {
+                std::fprintf(stderr, "zarn-lobby: %s: unknown value\n", option.c_str());
+                return 2;
+            }
+        }
         else if (option == "--log") {
             lobby.log = std::fopen(take(), "a");
             if (!lobby.log) {
