@@ -13,11 +13,13 @@
 #include "host/WindowProc.h"
 #include "host/services/ResourceScript.h"
 #include "host/services/ServiceClientW32.h"
+#include "host/services/VekResApi.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Ipc.h"
 #include "platform/Library.h"
+#include "resources/VekResWindow.h"
 
 #include <csignal>
 #include <cstdio>
@@ -109,6 +111,23 @@ HLIBRARY LoadCandidate(const char* pszName)
     return LoadLibrary_(pszName);
 }
 
+// The window the resource library's portrait workers post LM_PHOTO_ARRIVAL to.
+VekResWindow g_VekResWindow = {
+    [](VekResWindow* self, uint32_t message, uintptr_t wParam, intptr_t lParam) -> int {
+        CPlatformWindow* window = MainPlatformWindow();
+        return window && window->PostMessage(message, wParam, lParam) ? 1 : 0;
+    },
+    nullptr,
+};
+VekResApi g_VekResApi = {};
+
+// Hands the bound entry points to the services, with the main window once it exists.
+void PublishVekResApi(bool bWindow)
+{
+    g_VekResApi.pMainWindow = bWindow ? &g_VekResWindow : nullptr;
+    SetVekResApi(g_hVekRes ? &g_VekResApi : nullptr);
+}
+
 bool BindVekRes(HLIBRARY hLibrary)
 {
     void* apfn[VEKRES_ENTRY_COUNT] = {};
@@ -117,6 +136,17 @@ bool BindVekRes(HLIBRARY hLibrary)
         if (!apfn[i] && std::strcmp(g_apszVekResEntries[i], "resSetResName") != 0) return false;
     }
     std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
+    VekResApi api = {};
+#define VEKRES_TAKE(name) api.name = reinterpret_cast<decltype(api.name)>(GetProcAddress_(hLibrary, #name))
+    VEKRES_TAKE(resInitResPath); VEKRES_TAKE(resSetResPath); VEKRES_TAKE(resSetResName); VEKRES_TAKE(resGetRawResList);
+    VEKRES_TAKE(resGetMedalBmp); VEKRES_TAKE(resGetMedalName); VEKRES_TAKE(resGetMedalDesc); VEKRES_TAKE(resGetMedalList);
+    VEKRES_TAKE(resGetGuildBmp); VEKRES_TAKE(resGetBigGuildBmp); VEKRES_TAKE(resGetGuildName); VEKRES_TAKE(resCheckGuildBmp);
+    VEKRES_TAKE(resCheckBigGuildBmp); VEKRES_TAKE(resLoadCharBmp); VEKRES_TAKE(resGetCharList); VEKRES_TAKE(resGetCharBmp);
+    VEKRES_TAKE(resCheckCharBmp); VEKRES_TAKE(resGetClothBmp); VEKRES_TAKE(resCheckClothBmp); VEKRES_TAKE(resGetClothName);
+    VEKRES_TAKE(resLoadFileBmp); VEKRES_TAKE(resLoadFileBmpN); VEKRES_TAKE(resGetFileText); VEKRES_TAKE(resLoadFileIcon);
+    VEKRES_TAKE(resLoadFileCursor); VEKRES_TAKE(resGetBigHead); VEKRES_TAKE(resGetCurHead);
+#undef VEKRES_TAKE
+    g_VekResApi = api;
     return true;
 }
 
@@ -241,6 +271,7 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     }
     ServiceObject().SetWindow(window);
     SetMainPlatformWindow(window);
+    PublishVekResApi(true);
     char szTitle[64];
     CopyProgramString(2, szTitle, sizeof szTitle);
     window->SetTitle(szTitle);
@@ -324,6 +355,7 @@ int LoadVekRes(int nOrder)
         if (!hLibrary) continue;
         if (BindVekRes(hLibrary)) {
             g_hVekRes = hLibrary;
+            PublishVekResApi(MainPlatformWindow() != nullptr);
             return 1;
         }
         FreeLibrary_(hLibrary);
@@ -334,8 +366,11 @@ int LoadVekRes(int nOrder)
 void FreeVekRes()
 {
     if (!g_hVekRes) return;
-    FreeLibrary_(g_hVekRes);
+    HLIBRARY hLibrary = g_hVekRes;
     g_hVekRes = nullptr;
+    PublishVekResApi(false); // the services forget the entry points before they go
+    g_VekResApi = {};
+    FreeLibrary_(hLibrary);
     std::memset(g_apfnVekRes, 0, sizeof g_apfnVekRes);
 }
 
