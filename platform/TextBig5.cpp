@@ -2,8 +2,6 @@
 
 #include <iconv.h>
 
-#include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace text {
@@ -59,48 +57,6 @@ size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint)
     }
     *codePoint = kBig5ByteReplacement;
     return 1;
-}
-
-std::string Utf16LeToBig5(const uint8_t* bytes, size_t count)
-{
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
-    static iconv_t cd = iconv_open("CP950", "UTF-32LE");
-    std::string out;
-    out.reserve(count / 2);
-    size_t units = count / 2;
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t u = bytes[2 * i] | (uint32_t(bytes[2 * i + 1]) << 8);
-        uint32_t cp = u;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            uint32_t low = bytes[2 * i + 2] | (uint32_t(bytes[2 * i + 3]) << 8);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-            continue;
-        }
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cd == reinterpret_cast<iconv_t>(-1)) {
-            out.push_back('?');
-            continue;
-        }
-        uint8_t in[4] = {uint8_t(cp), uint8_t(cp >> 8), uint8_t(cp >> 16), uint8_t(cp >> 24)};
-        char buf[8];
-        char* pin = reinterpret_cast<char*>(in);
-        char* pout = buf;
-        size_t inLeft = 4, outLeft = sizeof buf;
-        size_t r = iconv(cd, &pin, &inLeft, &pout, &outLeft);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (r == size_t(-1) || inLeft != 0)
-            out.push_back('?');
-        else
-            out.append(buf, sizeof buf - outLeft);
-    }
-    if (count % 2) out.push_back('?');
-    return out;
 }
 
 }  // namespace text

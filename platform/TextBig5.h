@@ -1,11 +1,9 @@
-// Big5 (code page 950) text to Unicode for the text engine, and UTF-16 back to Big5 for the
-// readers of UTF-16 tables. Conversion goes through iconv's "CP950", once per character pair,
+// Big5 (code page 950) text to Unicode for the text engine, one character at a time. Conversion goes through iconv's "CP950", once per character pair,
 // into a table built on first use; nothing here reads past the length it is given.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace text {
 
@@ -22,9 +20,5 @@ inline constexpr uint32_t kBig5ByteReplacement = 0x003F;  // '?'
 // point and returns the bytes it takes, 1 or 2. A lead byte without a valid trail byte inside
 // len takes one byte and decodes to kBig5ByteReplacement.
 size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint);
-
-// UTF-16LE bytes (no mark) to Big5; what Big5 cannot hold, a lone surrogate and an odd last
-// byte become '?'.
-std::string Utf16LeToBig5(const uint8_t* bytes, size_t count);
 
 }  // namespace text

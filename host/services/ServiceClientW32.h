@@ -5,9 +5,26 @@
 #include "foundation/Handle.h"
 #include "interfaces/MJService.h"
 
-#include <cstddef>
+// ---- Sound, music and speech; avatars ----
+#include "host/QuelbeApi.h"
+#include "host/services/AvatarCache.h"
+#include "host/services/ServiceSound.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// Copies a zero-terminated 8-bit text with its terminating zero; 1 when both pointers are set,
+// else 0 and nothing is written. The destination must hold the whole source (the callers size it).
+int CharToTCharCopy_(char* pszDest, const char* pszSource);
+
+// One entry of the temper data the lobby sends.
+struct TEMPER_DATA {
+    int32_t nNumber = 0;
+    std::string strText;
+};
+
+#include <cstddef>
 
 struct DeviceBitmap;
 class ZMX_PACK;
@@ -189,7 +206,83 @@ public:
     int OpenInExplorer(const char* pszAddress) override;
 
     // ---- Program-only operations ----
+    // Handles of the platform layer, opaque to the service.
+    typedef void* InstanceHandle;
+    typedef void* WindowHandle;
+    typedef AudioDevice* SoundDevice;
+
+    // Each setter stores its argument and returns the value it replaces.
+    InstanceHandle SetInstance(InstanceHandle hInstance);
+    WindowHandle SetWindow(WindowHandle hWnd);
+    SoundDevice SetDirectSound(SoundDevice pDirectSound);
+    // Called on every idle pass of the main loop; nothing to do.
     void OnIdle() {}
+
+    // ---- Tool tip of the main window (ServiceWindow.cpp) ----
+    // Makes the tool (once the main window is set); ActivateToolTip then shows it.
+    void CreateToolTipWindow();
+    int IsToolTipActive();
+    // The text the tool tip shows, "" when none.
+    const char* GetToolTipText();
+    // Pointer motion over the window while the tool tip is shown; nothing to do.
+    void RelayToolTipEvent(uintptr_t wParam, intptr_t lParam);
+
+    // ---- Resource scripts and their tables (program-only) ----
+    // Reads the numbered texts, the dialog-script profile and the two speech tables at start-up.
+    void LoadResourceTables();
+    // Builds the child nodes of a node over its item's children, recursively.
+    void BuildItemTree(RC_ITEM_NODE* pNode);
+    // Frees a node's children (depth first), then the node.
+    void FreeItem(RC_ITEM_NODE* pNode);
+
+    // ---- State, in this order ----
+    uint32_t m_dwElapsedStart = 0;          // clock reading of the last StartElapsedTime
+    WindowHandle m_hWnd = nullptr;          // the main window
+    InstanceHandle m_hInstance = nullptr;   // the program instance
+    SoundDevice m_pDirectSound = nullptr;   // the sound device every sound buffer is made from
+    WindowHandle m_hToolTip = nullptr;      // the tool-tip window
+    std::string m_strToolTip;               // the text the tool tip shows
+    int32_t m_bToolTipActive = 0;           // 1 while the tool tip is shown
+    CVector_<TEMPER_DATA> m_TemperData;     // temper data received from the lobby
+    SCREEN_BUFFER* m_pScreenBuffer = nullptr; // the screen buffer presented each frame
+    CVector_<std::string> m_RogueList;      // the rogue list received from the lobby
+
+    // ---- Lists the lobby sends (ServiceLobby.cpp) ----
+    // Appends a non-empty name; a null or empty one is ignored.
+    void AppendRogueList(const char* pszName);
+    // Appends an entry; a null text is ignored.
+    void AppendTemperData(int nNumber, const char* pszText);
+
+    // ---- Sound, music and speech (ServiceSound.cpp) ----
+    int RegSound(const char* pszPath, Handle__ hSound);
+    int QuerySound(const char* pszPath, Handle__* phSound);
+    int UnregSound(Handle__ hSound);
+    CAryE_<CList_<SOUND_ENTRY>> m_SoundTable = MakeSoundTable();
+
+    // ---- Avatars (ServiceAvatar.cpp) ----
+    int AvatarReceived(int nPlatformID);
+    void RelineAvatar(int nPlatformID);
+    int GetAvatarCacheCount();
+    int GetPendingAvatarId(int* pnPlatformID);
+    // The first entry with the id, or null; and whether an entry is still in the cache.
+    AVATAR_CACHE* FindAvatarCache(int nPlatformID);
+    bool HasAvatarCache(const AVATAR_CACHE* pEntry) const;
+    static DeviceBitmap* Row2Column(const DeviceBitmap* pBitmap, int nFrames);
+    // The bound avatar library and the maker of layer pictures (both null until set).
+    void SetAvatarLibrary(const QuelbeApi* pQuelbe) { m_pQuelbe = pQuelbe; }
+    void SetAvatarPictureMaker(AVATAR_PICTURE_MAKER pfnMake, GRAPHIC_FREE_CALLBACK pfnFree)
+    {
+        m_pfnAvatarPicture = pfnMake;
+        m_pfnAvatarPictureFree = pfnFree;
+    }
+    // Where the avatar trace lines go (the trace-window client); null drops them.
+    void SetAvatarTrace(void (*pfnTrace)(const char* pszLine)) { m_pfnAvatarTrace = pfnTrace; }
+    void AvatarTrace(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    CAvatarCacheList m_AvatarCache;
+    const QuelbeApi* m_pQuelbe = nullptr;
+    AVATAR_PICTURE_MAKER m_pfnAvatarPicture = nullptr;
+    GRAPHIC_FREE_CALLBACK m_pfnAvatarPictureFree = nullptr;
+    void (*m_pfnAvatarTrace)(const char* pszLine) = nullptr;
 
     // ---- Pictures, screen buffers, fonts and tile packs: program-only operations and state
     // (ServicePictures.cpp, ServiceFonts.cpp, ServiceTilePacks.cpp) ----
@@ -201,17 +294,15 @@ public:
     ZMX_PICTURE* LoadZmx8(const char* pszFileName);
     // As LoadZmx8, with the picture's byte count written to *pnSize (may be null).
     ZMX_PICTURE* LoadZmx8Sized(const char* pszFileName, uint32_t* pnSize);
-    // The path to open for a file name the libraries give (backslashes become slashes).
+    // The path to open for a file name the libraries give (the platform's path resolution).
     static std::string NativeFilePath(const char* pszPath);
     // The font a font cell holds; the system font for a null cell; null for an empty cell.
     static const ZmxTextFont* TextFontOf(tFont pFont);
-    SCREEN_BUFFER* m_pScreenBuffer = nullptr;
+    // (m_pScreenBuffer, the presented buffer, is among the state above.)
     CVector_<ZMX_PACK_TABLE*> m_ZmxPackTables;
     // ---- end of pictures, fonts and tile packs ----
-
-    // ---- State of the object itself ----
-    uint32_t m_dwElapsedStart = 0;
 };
 
-// The one service object of the program.
+// The one service object of the program: a function-local static, made on first use (the
+// program's first statement uses it) and destroyed after main returns.
 CServiceClientW32& ServiceObject();

@@ -8,7 +8,7 @@
 #include "graphics/ZmxPack.h"
 #include "graphics/ZmxText.h"
 #include "platform/DeviceBitmap.h"
-#include "platform/TextBig5.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,16 +70,7 @@ void StoreSize(int* pnSize, uint32_t size)
 
 std::string CServiceClientW32::NativeFilePath(const char* pszPath)
 {
-    std::string path = pszPath ? pszPath : "";
-    // A backslash that is the trail byte of a Big5 character stays.
-    for (size_t i = 0; i < path.size(); ++i) {
-        uint8_t c = uint8_t(path[i]);
-        if (text::IsBig5LeadByte(c) && i + 1 < path.size() && text::IsBig5TrailByte(uint8_t(path[i + 1])))
-            ++i;
-        else if (c == '\\')
-            path[i] = '/';
-    }
-    return path;
+    return ResolvePath(pszPath ? pszPath : "");
 }
 
 // ---- picture makers (slots 18 to 22) ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "foundation/TextException.h"
 #include "graphics/ZmxPack.h"
 #include "platform/TextBig5.h"
+#include "platform/TextCodec.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,9 +18,8 @@ namespace {
 
 // The packs in lookup order, in the common data folder.
 constexpr const char* kPackNames[] = {"discard", "immediatesuccessor", "myown", "opposition", "predecessor"};
-constexpr const char* kDataRegular = ".\\Data\\Regular";
-// Room for one picture file name, as the file name buffers of the system (with its zero).
-constexpr size_t kMaxFileName = 260;
+// Room for one path with its zero, as the path buffers of the system.
+constexpr size_t kPathBytes = 260;
 // Index tables are small text files; a larger file is not one.
 constexpr long kMaxTableBytes = 16L << 20;
 
@@ -107,15 +107,20 @@ ZMX_PACK_TABLE* CServiceClientW32::BuildZmxPackTable(const char* pszPackPath, co
 
             // UTF-16 after the mark FF FE, read as Big5 text; otherwise 8-bit text.
             std::string content;
-            if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE)
-                content = text::Utf16LeToBig5(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
-            else
+            // (The same conversion as the resource-script reader's: "?" for what Big5 lacks.)
+            if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
+                std::u16string units((bytes.size() - 2) / 2, u'\0');
+                for (size_t i = 0; i < units.size(); ++i)
+                    units[i] = char16_t(uint8_t(bytes[2 + 2 * i]) | (uint8_t(bytes[3 + 2 * i]) << 8));
+                content = Utf16ToBig5(units);
+            } else {
                 content = std::move(bytes);
+            }
 
             // Entries "number word" until the line -1 "END" or the end of the file.
             const char* p = content.c_str();
             const char* end = p + content.size();
-            char name[kMaxFileName];
+            char name[kPathBytes];
             for (;;) {
                 while (p < end && IsSpace(*p)) ++p;
                 if (p >= end) break;
@@ -171,9 +176,12 @@ int CServiceClientW32::InitZmxPack()
         // Built once per run; a second call starts again from an empty list.
         ReleaseZmxPack();
         for (const char* name : kPackNames) {
-            const std::string base = std::string(kDataRegular) + "\\" + name;
-            const std::string pack = base + ".zmx", index = base + "_zmx.txt";
-            ZMX_PACK_TABLE* table = BuildZmxPackTable(pack.c_str(), index.c_str());
+            // No drive, the common data folder, the base name, the extension.
+            char pack[kPathBytes], index[kPathBytes];
+            const std::string tableName = std::string(name) + "_zmx";
+            MakePath(pack, "", GetDataRegularPath(), name, "zmx");
+            MakePath(index, "", GetDataRegularPath(), tableName.c_str(), "txt");
+            ZMX_PACK_TABLE* table = BuildZmxPackTable(pack, index);
             if (!table) return 0;
             m_ZmxPackTables.push_back(table);
         }

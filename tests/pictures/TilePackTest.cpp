@@ -139,7 +139,9 @@ TEST(StringInQuotesCases, CopiesBetweenTheQuotesWithinTheOutput) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StringInQuotes(c.text, out, sizeof out), c.result) << c.text;
-    if (c.out) EXPECT_STREQ(out, c.out);
+    if (c.out) {
+      EXPECT_STREQ(out, c.out);
+    }
   }
   EXPECT_EQ(StringInQuotes(nullptr, out, sizeof out), 0);
   EXPECT_EQ(StringInQuotes("\"a\"", nullptr, 8), 0);

@@ -208,7 +208,9 @@ TEST_F(FontService, TextOutGraphicCopiesTheLimitedBoxAndNothingOutsideTheBuffer)
   EXPECT_EQ(40 * 30 - count(0x5555), 5 * 7);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
-      if (b->pBits[y * 40 + x] != 0x5555) EXPECT_TRUE(x >= 2 && x < 7 && y >= 3 && y < 10);
+      if (b->pBits[y * 40 + x] != 0x5555) {
+        EXPECT_TRUE(x >= 2 && x < 7 && y >= 3 && y < 10);
+      }
   fill();
   EXPECT_EQ(svc.TextOutGraphic(b, 2, 3, 5, 0, "AB", kInk, 0x0001, font12), 0);
   EXPECT_EQ(count(0x5555), 40 * 30);

@@ -40,12 +40,6 @@ TEST(Big5Decode, MapsPairsAndSurvivesWhatCodePage950Lacks) {
   for (const DecodeCase& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.codePoints);
 }
 
-TEST(Big5Decode, Utf16TablesBecomeBig5WithQuestionMarksForTheRest) {
-  // "中A" then U+00E9 (not in Big5) then a lone high surrogate, then an odd byte.
-  const uint8_t utf16[] = {0x2D, 0x4E, 0x41, 0x00, 0xE9, 0x00, 0x00, 0xD8, 0x20};
-  EXPECT_EQ(text::Utf16LeToBig5(utf16, sizeof utf16), "\xA4\xA4" "A??" "?");
-}
-
 TEST(TextFaces, SystemFaceNamesMapToTheMingFamilies) {
   EXPECT_EQ(text::FamilyForFaceName("MingLIU"), "AR PL UMing TW");
   EXPECT_EQ(text::FamilyForFaceName("\xB2\xD3\xA9\xFA\xC5\xE9"), "AR PL UMing TW");  // 細明體
@@ -115,7 +109,9 @@ TEST(TextFaces, DrawingIsCutToTheSurface) {
     face->Draw("\xA4\xA4W", 3, window, 40, 6, 6, x, y, 0x7FFF);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x)
-      if (x < 7 || x >= 13 || y < 7 || y >= 13) EXPECT_EQ(surface[y * 20 + x], 0) << x << "," << y;
+      if (x < 7 || x >= 13 || y < 7 || y >= 13) {
+        EXPECT_EQ(surface[y * 20 + x], 0) << x << "," << y;
+      }
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ def gen_loading_bar(out):
 # Resource-only libraries: folder "Name.res" with bitmap/NUMBER.bmp and strings.txt.
 GUILDS = {1: "青龍會", 2: "白虎堂", 3: "朱雀門"}
 MEDALS = {1: "新手", 2: "連莊王", 3: "自摸達人", 4: "大四喜"}
-CHARACTERS = [(1, 0), (1, 1), (2, 0), (3, 0)]
+# Characters (a, b) of each part; b = 0 is the base picture a lookup falls back to.
+CHARACTERS = {"DoZoda": [(1, 0), (1, 1), (2, 0), (3, 0)], "DoZoda2": [(4, 0), (5, 0), (5, 10)]}
 CLOTHES = {(0, 1): "布衣", (0, 2): "長袍", (1, 1): "錦衣"}
 
 
@@ -282,9 +283,9 @@ def gen_libraries(out):
             strings[21000 + m] = "%d,%d,0, {0, 0 250 1 250 2 250 3 250}" % (fw, fh)
         out[lib_path(lib, "strings.txt")] = strings_txt(strings)
     for lib in Z.LIB_CHARACTERS:
-        for a, b in CHARACTERS:
+        for a, b in CHARACTERS[lib]:
             out[lib_path(lib, "bitmap/%d.bmp" % (10000 + 100 * a + b))] = F.bmp8(
-                keyed_picture(68, 80, "%d-%d" % (a, b), [F.BLUE, F.PINK, F.OLIVE][a - 1], 16))
+                keyed_picture(68, 80, "%d-%d" % (a, b), [F.BLUE, F.PINK, F.OLIVE][(a - 1) % 3], 16))
     for lib in Z.LIB_CLOTHING:
         strings = {}
         for (a, b), name in CLOTHES.items():
@@ -296,6 +297,8 @@ def gen_libraries(out):
         out[lib_path(lib, "strings.txt")] = strings_txt(strings)
     for lib in Z.LIB_NAMED:
         out[lib_path(lib, "bitmap/logo.bmp")] = F.bmp8(keyed_picture(64, 32, "Vek", F.RED, 16))
+        out[lib_path(lib, "icon/vekzone.bmp")] = F.bmp8(keyed_picture(32, 32, "V", F.RED, 16))
+        out[lib_path(lib, "cursor/hand.bmp")] = F.bmp8(keyed_picture(32, 32, "+", F.WHITE, 16))
         out[lib_path(lib, "strings.txt")] = strings_txt({1: "VekIcon"})
 
 

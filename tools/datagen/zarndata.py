@@ -89,7 +89,8 @@ LOADING_BAR_MIN_FRAMES = 9
 # guilds and medals with the game code "mj": "mj" + the default name without its first two letters.
 LIB_GUILDS = ["ZiRarev", "mjRarev"]
 LIB_MEDALS = ["DeVuzad", "mjVuzad"]
-LIB_CHARACTERS = ["DoZoda"]
+# The characters come in two parts: "DoZoda" and its second part "DoZoda2".
+LIB_CHARACTERS = ["DoZoda", "DoZoda2"]
 LIB_CLOTHING = ["DoDerezO"]
 LIB_NAMED = ["VekIcon"]
 LIB_SUFFIX = ".res"

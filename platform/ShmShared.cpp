@@ -1,0 +1,99 @@
+#include "platform/ShmShared.h"
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// True when the object is this user's and closed to everyone else.
+bool Private(const struct stat& st) { return st.st_uid == geteuid() && (st.st_mode & 077) == 0; }
+
+}  // namespace
+
+std::string ShmUserName(std::string_view base) {
+  const char* scope = std::getenv("TILMORA_SHM_SCOPE");
+  std::string name = "/";
+  if (scope) {
+    for (const char* p = scope; *p; ++p)
+      if (*p != '/') name += *p;
+  }
+  name += base;
+  name += "." + std::to_string(geteuid());
+  return name;
+}
+
+bool ShmRegion::Open(const std::string& name, size_t size) {
+  Close();
+  int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && Private(st);
+  if (ok && st.st_size == 0) ok = ftruncate(fd, off_t(size)) == 0 && fstat(fd, &st) == 0;
+  ok = ok && size_t(st.st_size) == size;
+  void* view = ok ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (view == MAP_FAILED) return false;
+  m_data = static_cast<uint8_t*>(view);
+  m_size = size;
+  return true;
+}
+
+void ShmRegion::Close() {
+  if (m_data) munmap(m_data, m_size);
+  m_data = nullptr;
+  m_size = 0;
+}
+
+void ShmRegion::Unlink(const std::string& name) { shm_unlink(name.c_str()); }
+
+bool ShmEvent::Open(const std::string& name, bool initially_set) {
+  Close();
+  sem_t* sem = sem_open(name.c_str(), O_CREAT, 0600, initially_set ? 1u : 0u);
+  if (sem == SEM_FAILED) return false;
+  // Named semaphores live as "sem.NAME" in the shared-memory folder; check who owns ours.
+  struct stat st;
+  std::string file = "/dev/shm/sem." + name.substr(1);
+  if (stat(file.c_str(), &st) == 0 && !Private(st)) {
+    sem_close(sem);
+    return false;
+  }
+  m_sem = sem;
+  return true;
+}
+
+void ShmEvent::Close() {
+  if (m_sem) sem_close(static_cast<sem_t*>(m_sem));
+  m_sem = nullptr;
+}
+
+bool ShmEvent::Wait(int timeout_ms) {
+  if (!m_sem) return false;
+  timespec until;
+  clock_gettime(CLOCK_REALTIME, &until);
+  until.tv_sec += timeout_ms / 1000;
+  until.tv_nsec += long(timeout_ms % 1000) * 1000000L;
+  if (until.tv_nsec >= 1000000000L) {
+    until.tv_sec += 1;
+    until.tv_nsec -= 1000000000L;
+  }
+  for (;;) {
+    if (sem_timedwait(static_cast<sem_t*>(m_sem), &until) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+void ShmEvent::Set() {
+  if (!m_sem) return;
+  int value = 0;
+  sem_getvalue(static_cast<sem_t*>(m_sem), &value);
+  if (value < 1) sem_post(static_cast<sem_t*>(m_sem));
+}
+
+void ShmEvent::Unlink(const std::string& name) { sem_unlink(name.c_str()); }

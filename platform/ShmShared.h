@@ -1,0 +1,59 @@
+// Named shared memory and named auto-reset events between processes of one user.
+//
+// Names: ShmUserName("VEKRES_USERINFO") gives "/" + scope + "VEKRES_USERINFO." + uid, where the
+// scope is the setting TILMORA_SHM_SCOPE (an environment variable, empty by default; tests give
+// each case a scope of its own). Objects are created with mode 0600; an object that exists but
+// belongs to another user or is open to others is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string ShmUserName(std::string_view base);
+
+// A shared memory region of a fixed size, mapped read and write.
+class ShmRegion {
+public:
+  ShmRegion() = default;
+  ~ShmRegion() { Close(); }
+  ShmRegion(const ShmRegion&) = delete;
+  ShmRegion& operator=(const ShmRegion&) = delete;
+
+  // Creates or opens the object and maps all `size` bytes (a new object reads as zeros). False
+  // when the object cannot be made, is refused, or exists with another size.
+  bool Open(const std::string& name, size_t size);
+  void Close();
+  uint8_t* Data() const { return m_data; }
+  size_t Size() const { return m_size; }
+  bool IsOpen() const { return m_data != nullptr; }
+  // Removes the name (mapped views stay valid).
+  static void Unlink(const std::string& name);
+
+private:
+  uint8_t* m_data = nullptr;
+  size_t m_size = 0;
+};
+
+// A named auto-reset event, created signalled or not: Wait takes the signal (at most one waiter
+// passes per Set), Set signals it again. Used as a lock between processes; it never counts above
+// one, so setting an event that is already set does nothing.
+class ShmEvent {
+public:
+  ShmEvent() = default;
+  ~ShmEvent() { Close(); }
+  ShmEvent(const ShmEvent&) = delete;
+  ShmEvent& operator=(const ShmEvent&) = delete;
+
+  bool Open(const std::string& name, bool initially_set);
+  void Close();
+  bool IsOpen() const { return m_sem != nullptr; }
+  // Waits at most timeout_ms for the signal; true when it was taken.
+  bool Wait(int timeout_ms);
+  void Set();
+  static void Unlink(const std::string& name);
+
+private:
+  void* m_sem = nullptr;  // sem_t*
+};

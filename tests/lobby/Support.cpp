@@ -1,0 +1,122 @@
+#include "tests/lobby/Support.h"
+
+#include "foundation/ErrorLog.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/Ipc.h"
+
+extern char** environ;
+
+void LobbyTest::SetUp()
+{
+    char pattern[] = "/tmp/zarn-lobby-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    setenv("TILMORA_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
+    SetErrorLogFile((m_folder + "/ErrMsg.TXT").c_str());
+    ResetErrorLogRun();
+    LobbyLink().Reset();
+    LobbyLink().Attach(nullptr, nullptr);
+    LobbyLink().SetWindow(nullptr);
+    LobbyLink().SetTimeout(kLobbyTimeoutMs);
+}
+
+void LobbyTest::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+std::string LobbyTest::ErrorLog() const { return ReadFile(m_folder + "/ErrMsg.TXT"); }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (MillisecondsSince(start) > timeoutMs)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool WaitForWindow(const char* windowClass, const char* title, int timeoutMs)
+{
+    return WaitFor([&] { return IpcFindWindow(windowClass, title); }, timeoutMs);
+}
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+std::string PeerProgram(const char* name) { return std::string(ZARN_BIN_DIR) + "/" + name; }
+
+bool CChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& outputFile)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+    int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        m_pid = -1;
+    return rc == 0;
+}
+
+void CChildProcess::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status;
+    auto start = std::chrono::steady_clock::now();
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (MillisecondsSince(start) > 4000) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_pid = -1;
+}

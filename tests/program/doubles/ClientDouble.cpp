@@ -1,0 +1,210 @@
+// A stand-in of the client library for the program's tests: it shows the window, draws a fixed
+// picture (four coloured quarters), writes every game input message it gets to the file named by
+// TILMORA_TEST_JOURNAL and quits when asked to; with TILMORA_TEST_THROW set its start-up throws. With TILMORA_TEST_PRESS_F12 set it presses and
+// releases F12 through the window's own event queue after a few frames, then closes the window.
+#include "interfaces/MJClient.h"
+#include "interfaces/MJService.h"
+#include "foundation/TextException.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <vector>
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+uint16_t Colour(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)); }
+
+void Journal(const char* format, int a, long long b, long long c)
+{
+    const char* path = std::getenv("TILMORA_TEST_JOURNAL");
+    if (!path || !*path) return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, format, a, b, c);
+        std::fclose(f);
+    }
+}
+
+// Pushes an event into the program's window queue, as the display server would send it.
+void Push(const SDL_Event& event)
+{
+    using PushFn = int (*)(SDL_Event*);
+    static auto push = reinterpret_cast<PushFn>(dlsym(RTLD_DEFAULT, "SDL_PushEvent"));
+    SDL_Event copy = event;
+    if (push) push(&copy);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    Push(e);
+}
+
+void PushWindowEvent(Uint8 what)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    Push(e);
+}
+
+class CClientDouble : public CMJClient {
+public:
+    CClientDouble() : m_pixels(static_cast<size_t>(kWidth) * kHeight)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool right = x >= kWidth / 2, bottom = y >= kHeight / 2;
+                m_pixels[static_cast<size_t>(y) * kWidth + x] =
+                    !bottom ? (right ? Colour(0, 255, 0) : Colour(255, 0, 0)) : (right ? Colour(255, 255, 255) : Colour(0, 0, 255));
+            }
+        m_bPressF12 = std::getenv("TILMORA_TEST_PRESS_F12") != nullptr;
+    }
+
+    uint16_t* GetScreenBits() override { return m_pixels.data(); }
+    void UpdateData() override {}
+    void UpdateGraphic() override
+    {
+        ++m_nFrames;
+        Journal("frame %d %lld %lld\n", m_nFrames, 0, 0);
+        if (!m_bPressF12) return;
+        // A few frames to let the window come up, then the key, then the close button.
+        if (m_nFrames == 5) {
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            PushKey(SDL_KEYDOWN, SDLK_F12);
+        } else if (m_nFrames == 10) {
+            PushKey(SDL_KEYUP, SDLK_F12);
+        } else if (m_nFrames == 14) {
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        }
+    }
+    int IsQuitGame() override { return m_nQuit; }
+    CMJService* AttachServiceInterface(CMJService* pService) override
+    {
+        CMJService* old = m_pService;
+        m_pService = pService;
+        return old;
+    }
+    CMJService* GetServiceInterface() override { return m_pService; }
+    int ExecuteMode(int eMode) override
+    {
+        m_nMode = eMode;
+        return eMode >= 1 && eMode <= 4 ? 1 : 0;
+    }
+    int GetExecuteMode() override { return m_nMode; }
+    int OnInitial() override
+    {
+        if (std::getenv("TILMORA_TEST_THROW")) throw CTextException("client double failed on purpose");
+        if (m_pService) m_pService->ShowWindow_(1);
+        Journal("initial %d %lld %lld\n", m_nMode, 0, 0);
+        return 1;
+    }
+    void OnExit() override { Journal("exit %d %lld %lld\n", 0, 0, 0); }
+    void GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam) override
+    {
+        Journal("input %d %lld %lld\n", nMessage, static_cast<long long>(wParam), static_cast<long long>(lParam));
+    }
+    void ClickQuitGame() override
+    {
+        Journal("quit %d %lld %lld\n", 0, 0, 0);
+        m_nQuit = 1;
+    }
+    void UpdateInput() override {}
+    uint32_t SetUserData(uint32_t dwValue) override { return 0; }
+    int GetSendMessage(char* pBuffer, int* pnSize) override { *pnSize = 0; return 0; }
+    CLogW32* AttachLog(CLogW32* pLog) override { return nullptr; }
+    CLogW32* GetLog() override { return nullptr; }
+    void GameOption(const GAME_OPTION* pOption) override {}
+    int IsBGMDisabled() override { return 0; }
+    int IsSoundEffectDisabled() override { return 0; }
+    int IsSpeechEffectDisabled() override { return 0; }
+    int IsFunnyAnimationDisabled() override { return 0; }
+    int IsChatBubbleDisabled() override { return 0; }
+    int IsSystemCursorDisabled() override { return 0; }
+    int IsMoneyDisplayTotal() override { return 0; }
+    void OnSetFocus() override {}
+    void OnKillFocus() override {}
+    void OnGameServerConnected() override {}
+    void OnAccount_NicknameReceived(const char* pszAccount, const char* pszNickname) override {}
+    void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override {}
+    void OnEncodenicknameReceived(const char* pszText) override {}
+    void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic) override {}
+    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount, CList_<int>* pFrameValues) override {}
+    void OnAvatarReceived(int nUser) override {}
+    int OnReveiveMessage(const char* pBuffer, int nSize) override { return 0; }
+    void RequestDraw() override {}
+    void Discard(int nTileKind) override {}
+    void ShowFlower(int nTileKind) override {}
+    void AbandonPrivateHandToShuffle(int nValue) override {}
+    void RetractPrivateHandFromShuffle(int nValue) override {}
+    void PrivateHandShuffleDone() override {}
+    void MakeSequence(int nFirst, int nSecond) override {}
+    void MakeTriplet() override {}
+    void MakeQuadruplet() override {}
+    void MakeConcealedQuadruplet(int nValue) override {}
+    void UpgradeToQuadruplet(int nValue) override {}
+    void DeclareWinPattern() override {}
+    void DeclareWinPatternAndShow() override {}
+    void DeclareWin() override {}
+    void Pass() override {}
+    void NotifyServerStartPlaying() override {}
+    void NotifyServerSeatArranged() override {}
+    void NotifyServerReadyToPlay() override {}
+    void NotifyServerReadyToNextPlay() override {}
+    void NotifyServerReadyToNextRound() override {}
+    void NotifyServerItemSelected() override {}
+    void NotifyServerShufflePrivateHandDone() override {}
+    void NotifyServerCycleReportReaded() override {}
+    void GameSettingItem1(uint16_t wValue) override {}
+    void GameSettingTableName(const char* pszName) override {}
+    void GameSettingItem2(int32_t nValue) override {}
+    void GameSettingItem2b(int32_t nValue) override {}
+    void GameSettingItem3(uint16_t wValue) override {}
+    void GameSettingItem4(uint16_t wValue) override {}
+    void GameSettingItem5(uint16_t wValue) override {}
+    void GameSettingItem6(uint16_t wValue) override {}
+    void GameSettingItem7(int32_t nValue) override {}
+    void GameSettingOptionList(const int32_t* pnValues, int nCount) override {}
+    void GameSettingItem8(uint16_t wValue) override {}
+    void GameSettingItem9(uint16_t wValue) override {}
+    void GameSettingItem10(uint16_t wValue) override {}
+    void GameSettingItem11(uint16_t wValue) override {}
+    void RequestServerTakeOver() override {}
+    void RequestPauseGame() override {}
+    void QuitGame() override {}
+    void DisconnectGame() override {}
+    void Chat(const char* pszText) override {}
+    void AcceptUser(const char* pszAccount) override {}
+    void RejectUser(const char* pszAccount) override {}
+    void KickUser(const char* pszAccount) override {}
+    void RequestToPlayEffect(int nEffect) override {}
+    void RequestToPlaySpeech(int nTone, int nGroup, int nIndex) override {}
+    void RequestUseItem(int nItem) override {}
+    void RequestToPlayTemper(int nNumber, const char* pszText) override {}
+    void AddMessageHistroy(const char* pszText, uint16_t wColor) override {}
+    int IsRedrawRequested() override { return 0; }
+    void ClearRedrawRequest() override {}
+
+private:
+    std::vector<uint16_t> m_pixels;
+    CMJService* m_pService = nullptr;
+    int m_nQuit = 0;
+    int m_nMode = 0;
+    int m_nFrames = 0;
+    bool m_bPressF12 = false;
+};
+
+} // namespace
+
+EXPORT CMJClient* LoadClient() { return new CClientDouble; }
+EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }

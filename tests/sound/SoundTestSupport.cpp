@@ -1,0 +1,89 @@
+#include "sound/SoundTestSupport.h"
+
+#include "foundation/ErrorLog.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v)
+{
+    out[at] = uint8_t(v);
+    out[at + 1] = uint8_t(v >> 8);
+}
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+}
+
+} // namespace
+
+std::vector<uint8_t> WaveBytes(const WaveSpec& spec)
+{
+    std::vector<uint8_t> out(44, 0);
+    std::memcpy(&out[0], "RIFF", 4);
+    Put32(out, 4, uint32_t(36 + spec.data.size()));
+    std::memcpy(&out[8], "WAVEfmt ", 8);
+    Put32(out, 16, 16);
+    Put16(out, 20, 1);
+    Put16(out, 22, spec.channels);
+    Put32(out, 24, spec.rate);
+    Put32(out, 28, spec.rate * spec.blockAlign);
+    Put16(out, 32, spec.blockAlign);
+    Put16(out, 34, spec.bits);
+    std::memcpy(&out[36], "data", 4);
+    Put32(out, 40, spec.dataSize);
+    out.resize(44 + spec.data.size());
+    if (!spec.data.empty()) std::memcpy(out.data() + 44, spec.data.data(), spec.data.size());
+    return out;
+}
+
+WaveSpec Mono16(const std::vector<int16_t>& samples, uint32_t rate)
+{
+    WaveSpec spec;
+    spec.rate = rate;
+    spec.data.resize(samples.size() * 2);
+    std::memcpy(spec.data.data(), samples.data(), spec.data.size());
+    spec.dataSize = uint32_t(spec.data.size());
+    return spec;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+ScratchFolder::ScratchFolder()
+{
+    char name[] = "/tmp/zarn-sound-XXXXXX";
+    m_path = mkdtemp(name);
+    m_previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_path);
+    SetErrorLogFile((m_path + "/ErrMsg.TXT").c_str());
+    ResetErrorLogRun();
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::filesystem::current_path(m_previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ScratchFolder::ErrorLog() const
+{
+    std::ifstream file(m_path + "/ErrMsg.TXT", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
