@@ -214,10 +214,9 @@ public:
     bool SystemCursorOn() override { return ServiceObject().SystemCursorConfig() == 0; }
 };
 
-// The service's five tile picture packs. They are built and freed by the graphics service; until
-// it offers them there is nothing to build here.
-int BuildTilePacks() { return 1; }
-void FreeTilePacks() {}
+// The service's five tile picture packs.
+int BuildTilePacks() { return ServiceObject().InitZmxPack(); }
+void FreeTilePacks() { ServiceObject().ReleaseZmxPack(); }
 
 void MakeAvatarQueue(CPlatformWindow* window)
 {
@@ -238,6 +237,13 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     SetErrorLogFile("ErrMsg.TXT");
     TraceSetName("tbq50002");
     SetProgramStringLoader(&CopyProgramString);
+    // Portraits and avatar layers become pictures through the picture service.
+    SetBitmapToGraphic([](const DeviceBitmap* pBitmap, uint16_t) { return ServiceObject().BitmapToGraphic(pBitmap); });
+    ServiceObject().SetAvatarPictureMaker(
+        [](const DeviceBitmap* pColor, const DeviceBitmap* pAlpha) {
+            return ServiceObject().BitmapAlphaToPic16M2(pColor, pAlpha);
+        },
+        ServiceObject().GetGraphicFreeCallback());
     // A send to a peer that has gone must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     if (HeadlessBackendConfigured()) ClockSetManual(1000);
@@ -469,9 +475,9 @@ int Render()
 void OnPhotoArrival(int nUser, DeviceBitmap* pBitmap)
 {
     if (!pBitmap) return;
-    // Pictures are made from bitmaps by the graphics service; until it offers that, the portrait is
-    // dropped here, and the client keeps the picture it has.
+    tGraphic pGraphic = ServiceObject().BitmapToGraphic(pBitmap);
     delete pBitmap;
+    g_MJEntry.OnPhotoGraphicReceived(nUser, pGraphic);
 }
 
 std::string SingleInstanceLockPath()

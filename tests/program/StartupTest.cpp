@@ -19,6 +19,7 @@ namespace {
 const std::string kCaption = "Tilmora \xB3\xC2\xB1N";                                                           // Tilmora 麻將
 const std::string kBox5 = "Win32 \xC0\xF4\xB9\xD2\xAA\xEC\xA9l\xA4\xC6\xA5\xA2\xB1\xD1!";                      // Win32 環境初始化失敗!
 const std::string kBox8 = "\xC5\xAA\xA4J\xA9R\xA5O\xA6" "C\xA5\xA2\xB1\xD1!";                                   // 讀入命令列失敗!
+const std::string kBox15 = "\xAA\xEC\xA9l\xA4\xC6 Zmx \xAB\xCA\xB8\xCB\xC0\xC9\xA5\xA2\xB1\xD1!";      // 初始化 Zmx 封裝檔失敗!
 const std::string kBox14 = "\xBD\xD0\xC3\xF6\xB3\xAC\xA4W\xA4@\xAD\xD3\xB5{\xA6\xA1\xAB\xE1\xA6" "A\xB1\xD2\xB0\xCA"; // 請關閉上一個程式後再啟動
 
 // bin/ holds a copy of the program (so that its own folder is this one) beside the libraries it
@@ -38,7 +39,19 @@ protected:
         Link(std::string(ZARN_BIN_DIR) + "/libQuelbe.so", bin + "/libQuelbe.so");
         for (const char* lib : {"libVekRes.so", "libRovask.so", "libZarnClient.so"})
             Link(std::string(PROGRAM_DOUBLES_DIR) + "/" + lib, bin + "/" + lib);
+        LinkTilePacks();
         Script("wait 100\nquit\n");
+    }
+    // The five tile packs of the generated installation, which the start-up builds first.
+    void LinkTilePacks()
+    {
+        const fs::path generated = fs::path(ZARN_BUILD_DIR) / "data/Data/Regular";
+        fs::create_directories(data + "/Data/Regular");
+        for (const auto& entry : fs::directory_iterator(generated)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".zmx") || name.ends_with("_zmx.txt"))
+                Link(entry.path().string(), data + "/Data/Regular/" + name);
+        }
     }
     static void Link(const std::string& target, const std::string& link)
     {
@@ -80,6 +93,14 @@ TEST_F(Install, WithoutTheResourceLibraryTheStartEndsWithBoxFive)
     EXPECT_EQ(Boxes(), Box(kBox5));
     EXPECT_NE(ErrorFile().find("InitWin32Env: LoadVekRes fail!"), std::string::npos);
     EXPECT_EQ(Journal(), ""); // no game library was opened
+}
+
+TEST_F(Install, WithoutTheTilePacksTheStartEndsWithBoxFifteen)
+{
+    fs::remove_all(data + "/Data");
+    RUN_RESULT r = Run({"-join"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(Boxes(), Box(kBox15));
 }
 
 TEST_F(Install, WithoutTheAvatarLibraryTheStartEndsWithBoxFive)
