@@ -111,7 +111,7 @@ protected:
         ASSERT_TRUE(Quelbe().Ready()) << dlerror();
         Quelbe().reset();
         Quelbe().setPostDelay(-1);
-        ASSERT_TRUE(scratch.Make("zarn-avatar-"));
+        ASSERT_TRUE(scratch.Make("/tmp/zarn-avatar-"));
         folder = scratch.Path();
         ztest::UseErrorFileIn(folder);
         g_made.clear();

@@ -43,7 +43,7 @@ inline Bytes Hex(const char* text) {
 // A folder of its own under the system's temp folder, removed at the end of the test.
 class TempDir {
  public:
-  TempDir() { folder_.Make("gfxtest"); }
+  TempDir() { folder_.Make("/tmp/gfxtest"); }
   std::string File(const std::string& name) const { return folder_.Path() + "/" + name; }
   std::string Write(const std::string& name, const std::vector<uint8_t>& data) const {
     std::string p = File(name);

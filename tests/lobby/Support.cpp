@@ -16,9 +16,10 @@
 
 extern char** environ;
 
+// In /tmp whatever TMPDIR says: a peer of another user has to reach the sockets below it.
 void LobbyTest::SetUp()
 {
-    ASSERT_TRUE(m_scratch.Make("zarn-lobby-test-"));
+    ASSERT_TRUE(m_scratch.Make("/tmp/zarn-lobby-test-"));
     m_folder = m_scratch.Path();
     setenv("TILMORA_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
     ztest::UseErrorFileIn(m_folder);

@@ -63,7 +63,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 ScratchFolder::ScratchFolder()
 {
-    if (!MakeAndEnter("zarn-sound-")) throw std::runtime_error("no scratch folder");
+    if (!MakeAndEnter("/tmp/zarn-sound-")) throw std::runtime_error("no scratch folder");
     ztest::UseErrorFileIn(Path());
 }
 

@@ -6,7 +6,8 @@
 namespace ztest {
 
 // A fresh folder "<temporary folder>/<prefix>XXXXXX" (private to the user), or "" when none can
-// be made.
+// be made. A prefix that is an absolute path stands as it is ("/tmp/name-" stays in /tmp whatever
+// TMPDIR says).
 std::string MakeTempFolder(const std::string& prefix);
 // Removes a folder and everything below it; "" and failures are ignored.
 void RemoveTree(const std::string& path);
