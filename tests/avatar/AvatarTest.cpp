@@ -4,16 +4,14 @@
 #include "host/QuelbeApi.h"
 #include "host/services/ServiceClientW32.h"
 
-#include "foundation/ErrorLog.h"
+#include "support/ErrorFile.h"
+#include "support/TempFolder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +89,7 @@ struct Posted {
 
 class AvatarTest : public ::testing::Test {
 protected:
+    ztest::TempFolder scratch;
     std::string folder;
     std::unique_ptr<CServiceClientW32> service = std::make_unique<CServiceClientW32>();
     uint32_t now = 1000;
@@ -112,10 +111,9 @@ protected:
         ASSERT_TRUE(Quelbe().Ready()) << dlerror();
         Quelbe().reset();
         Quelbe().setPostDelay(-1);
-        char name[] = "/tmp/zarn-avatar-XXXXXX";
-        folder = mkdtemp(name);
-        SetErrorLogFile((folder + "/ErrMsg.TXT").c_str());
-        ResetErrorLogRun();
+        ASSERT_TRUE(scratch.Make("/tmp/zarn-avatar-"));
+        folder = scratch.Path();
+        ztest::UseErrorFileIn(folder);
         g_made.clear();
         g_liveCells = 0;
         g_serviceTrace.clear();
@@ -130,7 +128,7 @@ protected:
         queue.reset();
         service.reset();
         EXPECT_EQ(g_liveCells, 0);
-        std::filesystem::remove_all(folder);
+        scratch.Remove();
     }
 
     void MakeQueue(const QuelbeApi& api)
@@ -147,13 +145,7 @@ protected:
         queue = std::make_unique<CAvatarQueue>(*service, api, &window, std::move(hooks));
     }
 
-    std::string ErrorLog() const
-    {
-        std::ifstream file(folder + "/ErrMsg.TXT");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string ErrorLog() const { return ztest::ReadWholeFile(ztest::ErrorFileIn(folder)); }
     std::vector<int> CacheIds() const
     {
         std::vector<int> ids;

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,29 +78,18 @@ bool CTestLog::Has(const std::string& line) const
 
 void ConnectionFixture::SetUp()
 {
-    m_Previous = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zconn-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_Folder = pattern;
-    std::filesystem::current_path(m_Folder);
+    ASSERT_TRUE(m_Scratch.MakeAndEnter("zconn-"));
+    m_Folder = m_Scratch.Path();
 }
 
 void ConnectionFixture::TearDown()
 {
     CloseServerLogFiles();
     SetServerLogClock(nullptr);
-    std::filesystem::current_path(m_Previous);
-    std::error_code ec;
-    std::filesystem::remove_all(m_Folder, ec);
+    m_Scratch.Remove();
 }
 
-std::string ConnectionFixture::ErrorLog() const
-{
-    std::ifstream in(m_Folder + "/error.log", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ConnectionFixture::ErrorLog() const { return ztest::ReadWholeFile(m_Folder + "/error.log"); }
 
 PeerProcess::~PeerProcess()
 {
@@ -170,13 +158,7 @@ int PeerProcess::Wait(int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string PeerProcess::Errors() const
-{
-    std::ifstream in(m_ErrFile, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string PeerProcess::Errors() const { return ztest::ReadWholeFile(m_ErrFile); }
 
 bool PumpUntil(CMJServer& server, const std::function<bool()>& done, int timeoutMs)
 {

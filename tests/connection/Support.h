@@ -6,6 +6,7 @@
 #include "interfaces/LogW32.h"
 #include "interfaces/MJServer.h"
 #include "support/NullService.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,9 @@ protected:
     std::string ErrorLog() const; // the content of "error.log"
 
     std::string m_Folder;
-    std::string m_Previous;
+
+private:
+    ztest::TempFolder m_Scratch;
 };
 
 // The game server peer, started on a scenario text; always reaped.

@@ -2,11 +2,13 @@
 // there and the library loader looks first in the folder of the test doubles.
 #pragma once
 
+#include "support/ProcessFolder.h"
+
 #include <string>
 
-const std::string& TestFolder();
-std::string ErrorFilePath();
+using ztest::ErrorFilePath;
+using ztest::FreshErrorFile;
+using ztest::TestFolder;
+
 // The error file's whole text ("" when there is none).
 std::string ErrorFileText();
-// Removes the error file and starts a new run.
-void FreshErrorFile();

@@ -2,13 +2,10 @@
 // and the per-user "C:\" folder both point there.
 #pragma once
 
-#include <string>
+#include "support/ProcessFolder.h"
+#include "support/TempFolder.h"
 
-// The process's temporary folder (made once, removed at exit).
-const std::string& TestFolder();
-// Where the error file of the tests goes, set before every test.
-std::string ErrorFilePath();
-// The whole content of a file, or "" when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-// Removes the error file and starts a new run, so the next line writes the banner again.
-void FreshErrorFile();
+using ztest::ErrorFilePath;
+using ztest::FreshErrorFile;
+using ztest::ReadWholeFile;
+using ztest::TestFolder;

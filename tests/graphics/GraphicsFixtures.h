@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/Zmx.h"
+#include "support/TempFolder.h"
 
 namespace gfxtest {
 
@@ -42,14 +43,8 @@ inline Bytes Hex(const char* text) {
 // A folder of its own under the system's temp folder, removed at the end of the test.
 class TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/gfxtestXXXXXX";
-    path_ = mkdtemp(tmpl) ? tmpl : "";
-  }
-  ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  TempDir() { folder_.Make("/tmp/gfxtest"); }
+  std::string File(const std::string& name) const { return folder_.Path() + "/" + name; }
   std::string Write(const std::string& name, const std::vector<uint8_t>& data) const {
     std::string p = File(name);
     FILE* f = std::fopen(p.c_str(), "wb");
@@ -61,7 +56,7 @@ class TempDir {
   }
 
  private:
-  std::string path_;
+  ztest::TempFolder folder_;
 };
 
 // An uncompressed, bottom-up bitmap file. 8-bit: `pixels` are indices and `palette` holds

@@ -1,6 +1,6 @@
 #include "tests/lobby/Support.h"
 
-#include "foundation/ErrorLog.h"
+#include "support/ErrorFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,44 +9,29 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/Ipc.h"
 
 extern char** environ;
 
+// In /tmp whatever TMPDIR says: a peer of another user has to reach the sockets below it.
 void LobbyTest::SetUp()
 {
-    char pattern[] = "/tmp/zarn-lobby-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
+    ASSERT_TRUE(m_scratch.Make("/tmp/zarn-lobby-test-"));
+    m_folder = m_scratch.Path();
     setenv("TILMORA_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
-    SetErrorLogFile((m_folder + "/ErrMsg.TXT").c_str());
-    ResetErrorLogRun();
+    ztest::UseErrorFileIn(m_folder);
     LobbyLink().Reset();
     LobbyLink().Attach(nullptr, nullptr);
     LobbyLink().SetWindow(nullptr);
     LobbyLink().SetTimeout(kLobbyTimeoutMs);
 }
 
-void LobbyTest::TearDown()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-}
+void LobbyTest::TearDown() { m_scratch.Remove(); }
 
-std::string LobbyTest::ErrorLog() const { return ReadFile(m_folder + "/ErrMsg.TXT"); }
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string LobbyTest::ErrorLog() const { return ztest::ReadWholeFile(ztest::ErrorFileIn(m_folder)); }
 
 std::vector<std::string> ReadLines(const std::string& path)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/LobbyLink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -19,9 +20,11 @@ protected:
     void TearDown() override;
     std::string ErrorLog() const;
     std::string m_folder;
+
+private:
+    ztest::TempFolder m_scratch;
 };
 
-std::string ReadFile(const std::string& path);
 std::vector<std::string> ReadLines(const std::string& path);
 // Polls until the condition holds or the time is up; the condition's last value.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

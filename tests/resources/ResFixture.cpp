@@ -3,20 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-std::string MakeTempFolder(const char* tag) {
-  std::string templ = (std::filesystem::temp_directory_path() / (std::string("vekres-") + tag + "-XXXXXX")).string();
-  char* made = mkdtemp(templ.data());
-  return made ? std::string(made) : std::string();
-}
-
-void RemoveTree(const std::string& path) {
-  std::error_code ec;
-  if (!path.empty()) std::filesystem::remove_all(path, ec);
-}
+std::string MakeTempFolder(const char* tag) { return ztest::MakeTempFolder(std::string("vekres-") + tag + "-"); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -2,12 +2,15 @@
 // whose one colour tells which number, and text tables.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 
-// A fresh folder below the system's temporary folder, removed again by RemoveTree.
+// A fresh folder "vekres-<tag>-XXXXXX" below the system's temporary folder, removed again by
+// RemoveTree.
 std::string MakeTempFolder(const char* tag);
-void RemoveTree(const std::string& path);
+using ztest::RemoveTree;
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 

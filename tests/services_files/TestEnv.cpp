@@ -1,33 +1,22 @@
 #include "TestEnv.h"
 
-#include "foundation/ErrorLog.h"
+#include "support/ErrorFile.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 void TempFolderTest::SetUp()
 {
-    std::string pattern = (fs::temp_directory_path() / "zservices-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    m_previous = fs::current_path().string();
-    fs::current_path(m_folder);
-    ::setenv("TILMORA_C_DRIVE", (m_folder + "/C").c_str(), 1);
-    SetErrorLogFile((m_folder + "/ErrMsg.TXT").c_str());
-    ResetErrorLogRun();
+    ASSERT_TRUE(m_scratch.MakeAndEnter("zservices-"));
+    m_folder = m_scratch.Path();
+    ztest::UseCDriveIn(m_folder);
+    ztest::UseErrorFileIn(m_folder);
 }
 
-void TempFolderTest::TearDown()
-{
-    fs::current_path(m_previous);
-    std::error_code ec;
-    fs::remove_all(m_folder, ec);
-}
+void TempFolderTest::TearDown() { m_scratch.Remove(); }
 
 void TempFolderTest::Put(const std::string& path, const std::string& bytes)
 {
@@ -38,10 +27,7 @@ void TempFolderTest::Put(const std::string& path, const std::string& bytes)
 
 std::string TempFolderTest::Get(const std::string& path) const
 {
-    std::ifstream in(fs::path(m_folder) / path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ztest::ReadWholeFile((fs::path(m_folder) / path).string());
 }
 
 std::string TempFolderTest::ErrorLines() const
@@ -61,10 +47,4 @@ std::string TempFolderTest::ErrorLines() const
 
 std::string FixturePath(const std::string& name) { return std::string(ZARN_SOURCE_DIR) + "/tests/services_files/fixtures/" + name; }
 
-std::string ReadFixture(const std::string& name)
-{
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadFixture(const std::string& name) { return ztest::ReadWholeFile(FixturePath(name)); }

@@ -3,6 +3,8 @@
 // live there too.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +23,7 @@ protected:
     std::string m_folder;
 
 private:
-    std::string m_previous;
+    ztest::TempFolder m_scratch;
 };
 
 // The fixture files beside the tests.

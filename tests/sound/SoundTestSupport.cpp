@@ -1,14 +1,12 @@
 #include "sound/SoundTestSupport.h"
 
-#include "foundation/ErrorLog.h"
-
-#include <unistd.h>
+#include "support/ErrorFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -65,25 +63,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 ScratchFolder::ScratchFolder()
 {
-    char name[] = "/tmp/zarn-sound-XXXXXX";
-    m_path = mkdtemp(name);
-    m_previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(m_path);
-    SetErrorLogFile((m_path + "/ErrMsg.TXT").c_str());
-    ResetErrorLogRun();
+    if (!MakeAndEnter("/tmp/zarn-sound-")) throw std::runtime_error("no scratch folder");
+    ztest::UseErrorFileIn(Path());
 }
 
-ScratchFolder::~ScratchFolder()
-{
-    std::filesystem::current_path(m_previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ScratchFolder::ErrorLog() const
-{
-    std::ifstream file(m_path + "/ErrMsg.TXT", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string ScratchFolder::ErrorLog() const { return ztest::ReadWholeFile(ztest::ErrorFileIn(Path())); }

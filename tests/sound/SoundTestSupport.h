@@ -1,6 +1,8 @@
 // Wave files and a scratch folder for the sound tests.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,14 +24,8 @@ WaveSpec Mono16(const std::vector<int16_t>& samples, uint32_t rate = 1000);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A fresh folder per test, made the current folder; the error file lives in it.
-class ScratchFolder {
+class ScratchFolder : public ztest::TempFolder {
 public:
     ScratchFolder();
-    ~ScratchFolder();
-    const std::string& Path() const { return m_path; }
     std::string ErrorLog() const;
-
-private:
-    std::string m_path;
-    std::string m_previous;
 };
