@@ -61,12 +61,12 @@ class TempDir {
 
 // An uncompressed, bottom-up bitmap file. 8-bit: `pixels` are indices and `palette` holds
 // (blue, green, red) triples; 24-bit: `pixels` are (blue, green, red) triples row by row.
-struct BitmapSpec {
+struct BitmapParts {
   int width = 0, height = 0, bits = 8;
   std::vector<uint8_t> pixels;                       // top row first, no padding
   std::vector<std::array<uint8_t, 3>> palette;       // 8-bit only
 };
-inline std::vector<uint8_t> MakeBitmapFile(const BitmapSpec& s) {
+inline std::vector<uint8_t> MakeBitmapFile(const BitmapParts& s) {
   const int bpp = s.bits / 8;
   const uint32_t stride = (uint32_t(s.width * bpp) + 3) & ~3u;
   const uint32_t colours = s.bits == 8 ? uint32_t(s.palette.size()) : 0;

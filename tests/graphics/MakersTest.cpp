@@ -26,8 +26,8 @@ std::vector<int> DecodeRle8(const uint8_t* s, size_t n, int key) {
   return out;
 }
 
-BitmapSpec Indexed(int w, int h, std::vector<uint8_t> pixels, int colours = 16) {
-  BitmapSpec s;
+BitmapParts Indexed(int w, int h, std::vector<uint8_t> pixels, int colours = 16) {
+  BitmapParts s;
   s.width = w;
   s.height = h;
   s.pixels = std::move(pixels);
@@ -66,13 +66,13 @@ TEST(BitmapFiles, ReadsInfoPaletteAndRowsTopFirst) {
   EXPECT_FALSE(ReadBitmapIndices(path.c_str(), ix.data(), 14, &w, &h));
 
   // No palette entries at all: reported as 256 colours.
-  BitmapSpec bare = Indexed(2, 2, {0, 0, 0, 0}, 0);
+  BitmapParts bare = Indexed(2, 2, {0, 0, 0, 0}, 0);
   std::string barePath = dir.Write("bare.bmp", MakeBitmapFile(bare));
   ASSERT_TRUE(ReadBitmapInfo(barePath.c_str(), nullptr, nullptr, nullptr, &count, nullptr, 1));
   EXPECT_EQ(count, 256);
 
   // A 24-bit file: its size and bit count are reported, every Zmx8 maker refuses it.
-  BitmapSpec rgb;
+  BitmapParts rgb;
   rgb.width = 3;
   rgb.height = 2;
   rgb.bits = 24;
@@ -294,7 +294,7 @@ TEST(Zmx8Makers, ColourKeyTrimsToTheVisibleBox) {
 TEST(Zmx8Makers, MaskGivesAlphaFromItsPaletteBlue) {
   TempDir dir;
   std::string colour = dir.Write("c.bmp", MakeBitmapFile(Indexed(5, 1, {1, 2, 3, 4, 5})));
-  BitmapSpec mask;
+  BitmapParts mask;
   mask.width = 5;
   mask.height = 1;
   mask.pixels = {0, 1, 2, 3, 4};
@@ -319,7 +319,7 @@ TEST(Zmx8Makers, MaskGivesAlphaFromItsPaletteBlue) {
 
 TEST(Zmx8Makers, ExKeysTheHighestMatchingEntryAndReportsTheCrop) {
   TempDir dir;
-  BitmapSpec s = Indexed(4, 3, {9, 9, 9, 9, 9, 3, 1, 9, 9, 9, 9, 9});
+  BitmapParts s = Indexed(4, 3, {9, 9, 9, 9, 9, 3, 1, 9, 9, 9, 9, 9});
   s.palette[3] = {0, 255, 0};
   s.palette[9] = {0, 255, 0};
   std::string path = dir.Write("e.bmp", MakeBitmapFile(s));

@@ -123,7 +123,7 @@ TEST(Packs, EntryReads) {
 
 TEST(Packs, RoundTripOfMadePicturesLeavesNoFileOpen) {
   TempDir dir;
-  BitmapSpec s;
+  BitmapParts s;
   s.width = 7;
   s.height = 4;
   for (int i = 0; i < 28; ++i) s.pixels.push_back(uint8_t(i % 5 ? i % 3 : 0));

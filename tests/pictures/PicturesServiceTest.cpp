@@ -151,12 +151,12 @@ TEST_F(BltService, PenAndLines) {
 TEST(PictureMakers, FileMakersConvertOnceAndTakeWindowsPaths) {
   CServiceClientW32 svc;
   TempDir dir;
-  gfxtest::BitmapSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.pixels = {0, 1, 0, 1, 0, 1};
-  spec.palette = {{0, 0, 255}, {0, 255, 0}};  // red, green (blue, green, red order)
-  dir.Write("pic.bmp", gfxtest::MakeBitmapFile(spec));
+  gfxtest::BitmapParts parts;
+  parts.width = 3;
+  parts.height = 2;
+  parts.pixels = {0, 1, 0, 1, 0, 1};
+  parts.palette = {{0, 0, 255}, {0, 255, 0}};  // red, green (blue, green, red order)
+  dir.Write("pic.bmp", gfxtest::MakeBitmapFile(parts));
   std::string windowsPath = dir.File("pic.bmp");
   windowsPath[windowsPath.rfind('/')] = '\\';
 

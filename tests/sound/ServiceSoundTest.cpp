@@ -176,7 +176,7 @@ TEST_F(SoundServiceTest, WithoutADeviceNothingPlaysAndNothingBreaks)
 
 struct HeaderCase {
     const char* name;
-    WaveSpec spec;
+    WaveFormat format;
     size_t cut;            // bytes written (0: all)
     const char* logLine;   // expected start of the log line, null when it loads
     uint16_t channels;     // of the buffer made
@@ -187,9 +187,9 @@ void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class WaveHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
-WaveSpec Spec(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t align, uint32_t size, size_t bytes)
+WaveFormat WaveOf(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t align, uint32_t size, size_t bytes)
 {
-    WaveSpec s;
+    WaveFormat s;
     s.channels = channels;
     s.rate = rate;
     s.bits = bits;
@@ -203,7 +203,7 @@ TEST_P(WaveHeaderTest, LoadsOrFailsWithItsLine)
 {
     const HeaderCase& c = GetParam();
     ScratchFolder folder;
-    auto bytes = WaveBytes(c.spec);
+    auto bytes = WaveBytes(c.format);
     if (c.cut) bytes.resize(c.cut);
     WriteFile(folder.Path() + "/w.wav", bytes);
     AudioDevice* device = AudioDevice::OpenNull(1000);
@@ -228,23 +228,23 @@ TEST_P(WaveHeaderTest, LoadsOrFailsWithItsLine)
 INSTANTIATE_TEST_SUITE_P(
     Headers, WaveHeaderTest,
     ::testing::Values(
-        HeaderCase{"Mono8", Spec(1, 8000, 8, 1, 16, 16), 0, nullptr, 1, 16},
-        HeaderCase{"Stereo16", Spec(2, 22050, 16, 4, 16, 16), 0, nullptr, 2, 16},
-        HeaderCase{"SixChannelsPlayTheFirstTwo", Spec(6, 8000, 16, 12, 48, 48), 0, nullptr, 2, 16},
-        HeaderCase{"ShorterThanTheHeader", Spec(1, 8000, 8, 1, 16, 16), 43, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"DataBeyondTheFile", Spec(1, 8000, 8, 1, 0xFFFFFFF0u, 16), 0, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"DataCutShort", Spec(1, 8000, 8, 1, 32, 16), 0, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"NoChannels", Spec(0, 8000, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"BlockAlignWrong", Spec(2, 8000, 16, 2, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"TwentyFourBits", Spec(1, 8000, 24, 3, 15, 15), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"RateZero", Spec(1, 0, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"NoData", Spec(1, 8000, 8, 1, 0, 0), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0}),
+        HeaderCase{"Mono8", WaveOf(1, 8000, 8, 1, 16, 16), 0, nullptr, 1, 16},
+        HeaderCase{"Stereo16", WaveOf(2, 22050, 16, 4, 16, 16), 0, nullptr, 2, 16},
+        HeaderCase{"SixChannelsPlayTheFirstTwo", WaveOf(6, 8000, 16, 12, 48, 48), 0, nullptr, 2, 16},
+        HeaderCase{"ShorterThanTheHeader", WaveOf(1, 8000, 8, 1, 16, 16), 43, "LoadWAVFile: fread(", 0, 0},
+        HeaderCase{"DataBeyondTheFile", WaveOf(1, 8000, 8, 1, 0xFFFFFFF0u, 16), 0, "LoadWAVFile: fread(", 0, 0},
+        HeaderCase{"DataCutShort", WaveOf(1, 8000, 8, 1, 32, 16), 0, "LoadWAVFile: fread(", 0, 0},
+        HeaderCase{"NoChannels", WaveOf(0, 8000, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+        HeaderCase{"BlockAlignWrong", WaveOf(2, 8000, 16, 2, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+        HeaderCase{"TwentyFourBits", WaveOf(1, 8000, 24, 3, 15, 15), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+        HeaderCase{"RateZero", WaveOf(1, 0, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+        HeaderCase{"NoData", WaveOf(1, 8000, 8, 1, 0, 0), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveLoader, SixChannelFramesKeepTheirFirstTwoChannels)
 {
     ScratchFolder folder;
-    WaveSpec s = Spec(6, 1000, 16, 12, 24, 0);
+    WaveFormat s = WaveOf(6, 1000, 16, 12, 24, 0);
     for (int16_t v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         s.data.push_back(uint8_t(v));
         s.data.push_back(0);

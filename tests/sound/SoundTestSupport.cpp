@@ -23,34 +23,34 @@ void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
 
 } // namespace
 
-std::vector<uint8_t> WaveBytes(const WaveSpec& spec)
+std::vector<uint8_t> WaveBytes(const WaveFormat& format)
 {
     std::vector<uint8_t> out(44, 0);
     std::memcpy(&out[0], "RIFF", 4);
-    Put32(out, 4, uint32_t(36 + spec.data.size()));
+    Put32(out, 4, uint32_t(36 + format.data.size()));
     std::memcpy(&out[8], "WAVEfmt ", 8);
     Put32(out, 16, 16);
     Put16(out, 20, 1);
-    Put16(out, 22, spec.channels);
-    Put32(out, 24, spec.rate);
-    Put32(out, 28, spec.rate * spec.blockAlign);
-    Put16(out, 32, spec.blockAlign);
-    Put16(out, 34, spec.bits);
+    Put16(out, 22, format.channels);
+    Put32(out, 24, format.rate);
+    Put32(out, 28, format.rate * format.blockAlign);
+    Put16(out, 32, format.blockAlign);
+    Put16(out, 34, format.bits);
     std::memcpy(&out[36], "data", 4);
-    Put32(out, 40, spec.dataSize);
-    out.resize(44 + spec.data.size());
-    if (!spec.data.empty()) std::memcpy(out.data() + 44, spec.data.data(), spec.data.size());
+    Put32(out, 40, format.dataSize);
+    out.resize(44 + format.data.size());
+    if (!format.data.empty()) std::memcpy(out.data() + 44, format.data.data(), format.data.size());
     return out;
 }
 
-WaveSpec Mono16(const std::vector<int16_t>& samples, uint32_t rate)
+WaveFormat Mono16(const std::vector<int16_t>& samples, uint32_t rate)
 {
-    WaveSpec spec;
-    spec.rate = rate;
-    spec.data.resize(samples.size() * 2);
-    std::memcpy(spec.data.data(), samples.data(), spec.data.size());
-    spec.dataSize = uint32_t(spec.data.size());
-    return spec;
+    WaveFormat format;
+    format.rate = rate;
+    format.data.resize(samples.size() * 2);
+    std::memcpy(format.data.data(), samples.data(), format.data.size());
+    format.dataSize = uint32_t(format.data.size());
+    return format;
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
