@@ -215,6 +215,7 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
         {"TILMORA_MESSAGEBOX_LOG", tmp.Path() + "/boxes.txt"},
         {"TILMORA_TEST_JOURNAL", tmp.Path() + "/journal.txt"},
         {"TILMORA_TEST_PRESS_F12", "1"},
+        {"TILMORA_TEST_TEXT", "1"},
         {"TILMORA_LIBRARY_PATH", ""},
         {"SDL_AUDIODRIVER", "dummy"},
         {"SDL_VIDEODRIVER", "x11"},
@@ -226,7 +227,16 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.status, 0) << Journal();
     const std::string shot = root + "/Picture/Zarn0000.bmp";
-    ExpectDoublePicture(ReadFileBytes(shot));
+    const std::string picture = ReadFileBytes(shot);
+    ExpectDoublePicture(picture);
+    // The line of text: black pixels on the white band, and nothing but white beside it.
+    ASSERT_EQ(picture.size(), 54u + 800u * 600u * 4u);
+    auto dark = [&](int x, int y) { return uint8_t(picture[54 + (static_cast<size_t>(599 - y) * 800 + x) * 4]) < 128; };
+    int textPixels = 0;
+    for (int y = 280; y < 320; ++y)
+        for (int x = 0; x < 800; ++x) textPixels += dark(x, y);
+    EXPECT_GT(textPixels, 100) << Journal();
+    for (int y = 280; y < 320; ++y) EXPECT_FALSE(dark(10, y));
     if (const char* keep = std::getenv("TILMORA_KEEP_SCREENSHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 }
 

@@ -2,12 +2,15 @@
 // picture (four coloured quarters), writes every game input message it gets to the file named by
 // TILMORA_TEST_JOURNAL and quits when asked to; with TILMORA_TEST_THROW set its start-up throws. With TILMORA_TEST_PRESS_F12 set it presses and
 // releases F12 through the window's own event queue after a few frames, then closes the window.
+// With TILMORA_TEST_TEXT set it writes a line of text across the middle of its picture through the
+// service's fonts, text pictures and screen buffers.
 #include "interfaces/MJClient.h"
 #include "interfaces/MJService.h"
 #include "foundation/TextException.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -88,6 +91,28 @@ public:
             PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         }
     }
+    // Black text on a white band at rows 280-319, drawn into a service screen buffer and copied back.
+    void DrawText()
+    {
+        CMJService& s = *m_pService;
+        SCREEN_BUFFER* buffer = s.CreateScreenBuffer(kWidth, kHeight, Colour(0, 255, 0));
+        tFont font = s.CreatePointFont_(240, "MingLIU");
+        // "Tilmora 麻將"
+        tGraphic text = s.TextToGraphic("Tilmora \xB3\xC2\xB1N", font, Colour(0, 0, 0), Colour(255, 255, 255), 0, 0);
+        if (buffer && text) {
+            uint16_t* bits = s.GetScreenBufferBits(buffer);
+            for (int y = 280; y < 320; ++y)
+                for (int x = 0; x < kWidth; ++x) m_pixels[static_cast<size_t>(y) * kWidth + x] = Colour(255, 255, 255);
+            std::copy(m_pixels.begin(), m_pixels.end(), bits);
+            s.Blt(text, buffer, 300, 284, 0, 0, s.GraphicWidth(text), s.GraphicHeight(text), 255, 0);
+            std::copy(bits, bits + m_pixels.size(), m_pixels.begin());
+            Journal("text %d %lld %lld\n", 1, s.GraphicWidth(text), s.GraphicHeight(text));
+        }
+        if (text) s.GetGraphicFreeCallback()(text);
+        s.ReleaseFont(font);
+        s.ReleaseScreenBuffer(buffer);
+    }
+
     int IsQuitGame() override { return m_nQuit; }
     CMJService* AttachServiceInterface(CMJService* pService) override
     {
@@ -106,6 +131,7 @@ public:
     {
         if (std::getenv("TILMORA_TEST_THROW")) throw CTextException("client double failed on purpose");
         if (m_pService) m_pService->ShowWindow_(1);
+        if (m_pService && std::getenv("TILMORA_TEST_TEXT")) DrawText();
         Journal("initial %d %lld %lld\n", m_nMode, 0, 0);
         return 1;
     }
