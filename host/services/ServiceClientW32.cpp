@@ -6,6 +6,7 @@ CServiceClientW32::CServiceClientW32() = default;
 // OnExit, before the service goes; the containers release themselves.
 CServiceClientW32::~CServiceClientW32()
 {
+    ReleaseZmxPack();
     m_RogueList.clear();
     m_TemperData.clear();
     m_strToolTip.clear();
