@@ -4,6 +4,11 @@
 // releases F12 through the window's own event queue after a few frames, then closes the window.
 // With TILMORA_TEST_TEXT set it writes a line of text across the middle of its picture through the
 // service's fonts, text pictures and screen buffers.
+// The journal also gets the account, the server address, the connect and every message received.
+// With TILMORA_TEST_LOGIN set it registers its window with the lobby at its first frame, queues the
+// log-in line "104 tbq50002 <account> <nickname>" when the server is connected, and when asked to
+// quit queues the quit request "105" as soon as the server has sent it a message (at once when it
+// already has).
 #include "interfaces/MJClient.h"
 #include "interfaces/MJService.h"
 #include "foundation/TextException.h"
@@ -13,7 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <dlfcn.h>
+#include <string>
 #include <vector>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -31,6 +39,16 @@ void Journal(const char* format, int a, long long b, long long c)
     if (!path || !*path) return;
     if (FILE* f = std::fopen(path, "a")) {
         std::fprintf(f, format, a, b, c);
+        std::fclose(f);
+    }
+}
+
+void JournalLine(const std::string& line)
+{
+    const char* path = std::getenv("TILMORA_TEST_JOURNAL");
+    if (!path || !*path) return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
         std::fclose(f);
     }
 }
@@ -72,10 +90,17 @@ public:
                     !bottom ? (right ? Colour(0, 255, 0) : Colour(255, 0, 0)) : (right ? Colour(255, 255, 255) : Colour(0, 0, 255));
             }
         m_bPressF12 = std::getenv("TILMORA_TEST_PRESS_F12") != nullptr;
+        m_bLogin = std::getenv("TILMORA_TEST_LOGIN") != nullptr;
     }
 
     uint16_t* GetScreenBits() override { return m_pixels.data(); }
-    void UpdateData() override {}
+    void UpdateData() override
+    {
+        if (m_bLogin && !m_bRegistered && m_pService) {
+            m_bRegistered = true;
+            JournalLine("register " + std::to_string(m_pService->RegisterLobbyWindow()));
+        }
+    }
     void UpdateGraphic() override
     {
         ++m_nFrames;
@@ -144,10 +169,30 @@ public:
     {
         Journal("quit %d %lld %lld\n", 0, 0, 0);
         m_nQuit = 1;
+        if (m_bLogin) m_bQuitAsked = true;
+        QueueQuitRequest();
     }
     void UpdateInput() override {}
     uint32_t SetUserData(uint32_t dwValue) override { return 0; }
-    int GetSendMessage(char* pBuffer, int* pnSize) override { *pnSize = 0; return 0; }
+    void QueueQuitRequest()
+    {
+        if (!m_bQuitAsked || !m_bGreeted) return;
+        m_bQuitAsked = false;
+        m_outgoing.push_back("105");
+    }
+    int GetSendMessage(char* pBuffer, int* pnSize) override
+    {
+        const int capacity = *pnSize;
+        *pnSize = 0;
+        if (m_outgoing.empty()) return 0;
+        const std::string& line = m_outgoing.front();
+        const int length = static_cast<int>(line.size()) + 1;
+        if (length > capacity) return 0;
+        std::memcpy(pBuffer, line.c_str(), static_cast<size_t>(length));
+        m_outgoing.pop_front();
+        *pnSize = length;
+        return length;
+    }
     CLogW32* AttachLog(CLogW32* pLog) override { return nullptr; }
     CLogW32* GetLog() override { return nullptr; }
     void GameOption(const GAME_OPTION* pOption) override {}
@@ -160,14 +205,32 @@ public:
     int IsMoneyDisplayTotal() override { return 0; }
     void OnSetFocus() override {}
     void OnKillFocus() override {}
-    void OnGameServerConnected() override {}
-    void OnAccount_NicknameReceived(const char* pszAccount, const char* pszNickname) override {}
-    void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override {}
+    void OnGameServerConnected() override
+    {
+        JournalLine("connected");
+        if (m_bLogin) m_outgoing.push_back("104 tbq50002 " + m_account + " " + m_nickname);
+    }
+    void OnAccount_NicknameReceived(const char* pszAccount, const char* pszNickname) override
+    {
+        m_account = pszAccount ? pszAccount : "";
+        m_nickname = pszNickname ? pszNickname : "";
+        JournalLine("account " + m_account + " " + m_nickname);
+    }
+    void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override
+    {
+        JournalLine(std::string("address ") + (pszAddress ? pszAddress : "") + " " + std::to_string(wPort));
+    }
     void OnEncodenicknameReceived(const char* pszText) override {}
     void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic) override {}
     void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount, CList_<int>* pFrameValues) override {}
     void OnAvatarReceived(int nUser) override {}
-    int OnReveiveMessage(const char* pBuffer, int nSize) override { return 0; }
+    int OnReveiveMessage(const char* pBuffer, int nSize) override
+    {
+        if (pBuffer && nSize > 0) JournalLine("received " + std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))));
+        m_bGreeted = true;
+        QueueQuitRequest();
+        return 0;
+    }
     void RequestDraw() override {}
     void Discard(int nTileKind) override {}
     void ShowFlower(int nTileKind) override {}
@@ -228,6 +291,13 @@ private:
     int m_nMode = 0;
     int m_nFrames = 0;
     bool m_bPressF12 = false;
+    bool m_bLogin = false;
+    bool m_bRegistered = false;
+    bool m_bQuitAsked = false;
+    bool m_bGreeted = false;
+    std::string m_account;
+    std::string m_nickname;
+    std::deque<std::string> m_outgoing;
 };
 
 } // namespace
