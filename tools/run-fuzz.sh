@@ -12,7 +12,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 passed=0
 for target in "${targets[@]}"; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   work=$(mktemp -d)
   if [ -d "$root/tests/fuzz/corpus/$name" ]; then
