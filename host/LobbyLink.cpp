@@ -281,11 +281,13 @@ int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
     case IpcResult::Delivered:
         return 1;
     case IpcResult::TimedOut:
+        // The window exists and took the message; it only did not answer in time. The request
+        // counts as sent, as a send to a window that is slow to answer does.
         WriteErrorLog("Lobby message %u: no answer within %d ms", kind, m_timeoutMs);
         return 1;
     case IpcResult::Failed:
         WriteErrorLog("Lobby message %u: the connection broke", kind);
-        return 1;
+        return 0;
     case IpcResult::NoWindow:
     case IpcResult::Refused:
         break;
