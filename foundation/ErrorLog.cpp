@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,8 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// mkdir -p with mode 0700 for the folders we create.
+// mkdir -p with mode 0700 for the folders we create. Failures are not reported here: what the
+// fallback needs is checked afterwards (PrivateFolder).
 void MakeFolders(const std::string& path)
 {
     for (size_t i = 1; i <= path.size(); ++i) {
@@ -45,6 +48,51 @@ void MakeFolders(const std::string& path)
             ::mkdir(part.c_str(), 0700);
         }
     }
+}
+
+// The home folder: HOME, else the password entry of the effective user; "" when neither names one.
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_dir && *found->pw_dir) return found->pw_dir;
+    return "";
+}
+
+// The "C:\" folder and the per-user folder of ours it lies in; no such parent ("") when the folder
+// is the user's own choice, and then only the folder itself is checked.
+struct CDrive {
+    std::string folder;
+    std::string ownParent;
+};
+
+CDrive ResolveCDrive()
+{
+    if (const char* set = std::getenv("TILMORA_C_DRIVE"); set && *set) return {set, ""};
+    std::string parent;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        parent = std::string(state) + "/tilmora";
+    else if (std::string home = HomeFolder(); !home.empty())
+        parent = home + "/.local/state/tilmora";
+    else
+        parent = "/tmp/tilmora-" + std::to_string(::geteuid());
+    return {parent + "/C", parent};
+}
+
+// True when path itself (not followed through a link) is a folder of the effective user that
+// neither group nor others may write to.
+bool PrivateFolder(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 int OpenForAppend(const char* name)
@@ -57,13 +105,17 @@ int OpenForAppend(const char* name)
     return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
-// The fallback lives in the per-user "C:\" folder; it is never followed through a link.
+// The fallback lives in the per-user "C:\" folder; it is never followed through a link, and it is
+// not written at all when that folder (or the per-user folder above it) could be reached by
+// another user: a folder of someone else, one open to writing by others, or a link.
 int OpenFallback() noexcept
 {
     try {
-        std::string folder = DriveCFolder();
-        MakeFolders(folder);
-        std::string path = folder + "/ErrMsg.TXT";
+        CDrive drive = ResolveCDrive();
+        MakeFolders(drive.folder);
+        if (!drive.ownParent.empty() && !PrivateFolder(drive.ownParent)) return -1;
+        if (!PrivateFolder(drive.folder)) return -1;
+        std::string path = drive.folder + "/ErrMsg.TXT";
         return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } catch (...) {
         return -1;
@@ -72,14 +124,7 @@ int OpenFallback() noexcept
 
 } // namespace
 
-std::string DriveCFolder()
-{
-    if (const char* set = std::getenv("TILMORA_C_DRIVE"); set && *set) return set;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        return std::string(state) + "/tilmora/C";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/state/tilmora/C";
-}
+std::string DriveCFolder() { return ResolveCDrive().folder; }
 
 void SetErrorLogFile(const char* name)
 {

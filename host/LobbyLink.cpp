@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string.h>  // explicit_bzero
 #include <vector>
 
 namespace {
@@ -48,6 +49,20 @@ std::vector<const char*> Words(char* text)
         words.push_back(word);
     return words;
 }
+
+// Clears a buffer that held a secret when the scope ends. explicit_bzero, unlike memset on a
+// buffer about to die, is never left out by the compiler.
+class CWipeOnExit {
+public:
+    CWipeOnExit(void* data, size_t size) : m_data(data), m_size(size) {}
+    ~CWipeOnExit() { explicit_bzero(m_data, m_size); }
+    CWipeOnExit(const CWipeOnExit&) = delete;
+    CWipeOnExit& operator=(const CWipeOnExit&) = delete;
+
+private:
+    void* m_data;
+    size_t m_size;
+};
 
 }  // namespace
 
@@ -253,6 +268,7 @@ void CLobbyLink::OnGameInfo(const void* data, uint32_t size)
     if (!data || size == 0)
         return;
     std::vector<char> copy = TerminatedCopy(data, size);
+    CWipeOnExit wipe(copy.data(), copy.size());  // it holds the service code
     std::vector<const char*> words = Words(copy.data());
     if (words.size() < 2 || std::strcmp(words[0], "GAMEINFO") != 0 ||
         std::strcmp(words[1], "SERVCODE") != 0)
@@ -266,12 +282,12 @@ void CLobbyLink::OnEncodedNickname(const void* data, uint32_t size)
     if (!data)
         return;
     char text[kBufferSize];
+    CWipeOnExit wipe(text, sizeof text);  // the encoded nickname
     size_t length = strnlen(static_cast<const char*>(data), std::min<size_t>(size, kBufferSize - 1));
     std::memcpy(text, data, length);
     text[length] = 0;
     if (m_game)
         m_game->OnEncodenicknameReceived(text);
-    std::memset(text, 0, sizeof text);
 }
 
 int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
@@ -281,11 +297,13 @@ int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
     case IpcResult::Delivered:
         return 1;
     case IpcResult::TimedOut:
+        // The window exists and took the message; it only did not answer in time. The request
+        // counts as sent, as a send to a window that is slow to answer does.
         WriteErrorLog("Lobby message %u: no answer within %d ms", kind, m_timeoutMs);
         return 1;
     case IpcResult::Failed:
         WriteErrorLog("Lobby message %u: the connection broke", kind);
-        return 1;
+        return 0;
     case IpcResult::NoWindow:
     case IpcResult::Refused:
         break;
@@ -345,9 +363,9 @@ int CLobbyLink::OnConnectGameServer()
     }
     if (m_szServiceCode[0]) {
         char line[16 + kServiceCodeMax];
+        CWipeOnExit wipe(line, sizeof line);  // the service code
         int length = std::snprintf(line, sizeof line, "%d %s", 123, m_szServiceCode);
         m_game->SendOutMessage(line, length + 1);
-        std::memset(line, 0, sizeof line);
     }
     return 1;
 }

@@ -119,7 +119,8 @@ public:
     void OnIpcPost(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     // Sends one message to the lobby window: 1 when the window was found and the message went
-    // out, 0 when there is no lobby window (or it runs as another user).
+    // out (also when no answer came in time), 0 when there is no lobby window (or it runs as
+    // another user) or the connection to it broke.
     int Send(uint32_t kind, const void* data, uint32_t size);
     int RequestParameter();
     int RequestCommandLine2();

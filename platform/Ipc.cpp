@@ -295,6 +295,21 @@ struct IpcCore {
                           After(kFrameCompleteMs));
     }
 
+    // Queues a post for TakePost; beyond kIpcMaxQueuedPosts waiting ones it is dropped (logged once
+    // each time the queue fills up), so a peer that floods the window cannot grow it without end.
+    static void QueuePost(CIpcWindow& window, const IpcPost& post)
+    {
+        if (window.m_posts.size() >= kIpcMaxQueuedPosts) {
+            if (!window.m_postsDropped)
+                WriteErrorLog("IPC: window %s has %zu posts waiting; further posts are dropped",
+                              window.m_class.c_str(), window.m_posts.size());
+            window.m_postsDropped = true;
+            return;
+        }
+        window.m_postsDropped = false;
+        window.m_posts.push_back(post);
+    }
+
     static void AcceptAll(CIpcWindow& window)
     {
         for (;;) {
@@ -336,8 +351,8 @@ struct IpcCore {
             return 1;
         }
         if (frame.type == kFramePost)
-            window.m_posts.push_back({frame.kind, static_cast<uintptr_t>(frame.wParam),
-                                      static_cast<intptr_t>(frame.lParam)});
+            QueuePost(window, {frame.kind, static_cast<uintptr_t>(frame.wParam),
+                               static_cast<intptr_t>(frame.lParam)});
         return 0;
     }
 
@@ -387,16 +402,16 @@ struct IpcCore {
                         local ? local->m_title : none, data, size, deadline))
             return Remaining(deadline) == 0 ? IpcResult::TimedOut : IpcResult::Failed;
         for (;;) {
+            // Checked on every turn: a peer that keeps sending must not keep the request alive.
+            if (Remaining(deadline) == 0)
+                return IpcResult::TimedOut;
             bool ready = false;
             if (local)
                 PollWindow(*local, fd, Remaining(deadline), &ready);
             else
                 ready = WaitFd(fd, POLLIN, deadline);
-            if (!ready) {
-                if (Remaining(deadline) == 0)
-                    return IpcResult::TimedOut;
+            if (!ready)
                 continue;
-            }
             Frame frame;
             ReadStatus status = ReadFrame(fd, frame, deadline);
             if (status == ReadStatus::TimedOut)
@@ -412,8 +427,8 @@ struct IpcCore {
                 if (!DispatchSend(local, fd, frame))
                     return IpcResult::Failed;
             } else if (frame.type == kFramePost && local) {
-                local->m_posts.push_back({frame.kind, static_cast<uintptr_t>(frame.wParam),
-                                          static_cast<intptr_t>(frame.lParam)});
+                QueuePost(*local, {frame.kind, static_cast<uintptr_t>(frame.wParam),
+                                   static_cast<intptr_t>(frame.lParam)});
             }
         }
     }
@@ -551,7 +566,7 @@ int CIpcWindow::DispatchAll(int timeoutMs)
 
 void CIpcWindow::PostLocal(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    m_posts.push_back({message, wParam, lParam});
+    IpcCore::QueuePost(*this, {message, wParam, lParam});
 }
 
 bool IpcFindWindow(const char* windowClass, const char* title)

@@ -22,6 +22,8 @@ enum class IpcResult {
 
 // Largest copy-data payload carried; a larger frame breaks the connection.
 inline constexpr uint32_t kIpcMaxPayload = 1u << 20;
+// Most posts a window keeps waiting for TakePost; further ones are dropped (and logged).
+inline constexpr size_t kIpcMaxQueuedPosts = 1024;
 
 // The per-user runtime folder (created with mode 0700): the setting TILMORA_RUNTIME_DIR, else
 // "$XDG_RUNTIME_DIR/tilmora", else "/tmp/tilmora-<uid>". "" when it cannot be made or is not a
@@ -83,7 +85,8 @@ public:
     CIpcWindow& operator=(const CIpcWindow&) = delete;
 
     // Serves every incoming connection and copy-data send that is waiting, waiting up to timeoutMs
-    // for the first (0: no wait). Posts are queued for TakePost. Returns the number of sends served.
+    // for the first (0: no wait). Posts are queued for TakePost (at most kIpcMaxQueuedPosts).
+    // Returns the number of sends served.
     int Dispatch(int timeoutMs);
     // Takes the oldest queued post; false when none.
     bool TakePost(IpcPost& post);
@@ -107,13 +110,14 @@ private:
     std::vector<std::unique_ptr<IpcConnection>> m_connections;
     std::deque<IpcPost> m_posts;
     int m_depth = 0;  // nesting of dispatches; closed connections are removed at depth 0
+    bool m_postsDropped = false;  // the queue is full and a post has been dropped (and logged)
 };
 
 // True when a window of that class and title exists and runs as our user.
 bool IpcFindWindow(const char* windowClass, const char* title);
 
-// Sends copy-data to the window of that class and title and waits up to timeoutMs for its answer,
-// dispatching meanwhile what arrives for `from` (null: the send has no window, and anything sent
+// Sends copy-data to the window of that class and title and waits up to timeoutMs for its answer
+// (however busy the window keeps the connection meanwhile), dispatching meanwhile what arrives for `from` (null: the send has no window, and anything sent
 // back to it is answered with 0). The window's result lands in *result when given.
 IpcResult IpcSendCopyData(const char* windowClass, const char* title, CIpcWindow* from,
                           uint32_t kind, const void* data, uint32_t size, int timeoutMs,

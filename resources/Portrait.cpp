@@ -260,8 +260,11 @@ void Work(Request r) {
     picture = reslib::LoadBmpFile(path);
   }
   bool gone = CountDown(r.id);
-  // The last reader removes a published file, and only one in the lobby's portrait folder.
-  if (gone && !from_char && !path.empty() && InsidePortraitFolder(path)) unlink(path.c_str());
+  // The last reader removes a published file, and only one in the lobby's portrait folder: the
+  // file that was checked, by its resolved path, not whatever the given path leads to by now.
+  std::string resolved;
+  if (gone && !from_char && !path.empty() && InsidePortraitFolder(path, &resolved))
+    unlink(resolved.c_str());
   Answer(r, picture);
 }
 
@@ -327,7 +330,7 @@ void ShutdownPortraits() {
   g_List = nullptr;
 }
 
-bool InsidePortraitFolder(const std::string& path) {
+bool InsidePortraitFolder(const std::string& path, std::string* resolved) {
   std::string folder = PortraitFolder();
   char real_folder[PATH_MAX];
   if (folder.empty() || !realpath(folder.c_str(), real_folder)) return false;
@@ -340,8 +343,11 @@ bool InsidePortraitFolder(const std::string& path) {
   if (!realpath(parent.c_str(), real_parent)) return false;
   std::string rp = real_parent, rf = real_folder;
   if (rp != rf && rp.compare(0, rf.size() + 1, rf + "/") != 0) return false;
+  std::string file = rp + "/" + name;
   struct stat st;
-  return lstat((rp + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (resolved) *resolved = file;
+  return true;
 }
 
 // ---- Records ----

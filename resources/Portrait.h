@@ -33,5 +33,7 @@ int RunningPortraitWorkers();
 // Stops every worker (each posts nothing further), waits a bounded time for them and unmaps.
 void ShutdownPortraits();
 
-// True when `path` names a regular file (not a link) inside the lobby's portrait folder.
-bool InsidePortraitFolder(const std::string& path);
+// True when `path` names a regular file (not a link) inside the lobby's portrait folder. Then
+// *resolved (when given) is the file's path with every link of its folder resolved: the path that
+// was checked, and the one to act on, so that a link swapped in later cannot redirect the action.
+bool InsidePortraitFolder(const std::string& path, std::string* resolved = nullptr);

@@ -3,6 +3,10 @@
 
 #include "resources/VekRes.h"
 
+const char g_szVekResSet[] = "Set";
+const char g_szVekResInfoListSet[] = "VEKRES_INFOLISTSET";
+const char g_szVekResInfoListClear[] = "VEKRES_INFOLISTCLEAR";
+
 #define CALL(expr)     \
   VekResGuard guard; \
   return TheVekRes().expr

@@ -43,3 +43,9 @@ VEKRES_API DeviceBitmap* resGetBigHead(uint32_t dwUserID, int* pnResult, void* h
 VEKRES_API DeviceBitmap* resGetCurHead(uint32_t dwUserID, int* pnResult, void* hWnd, uint32_t uMsg);
 VEKRES_API DeviceBitmap* resGetCacheHead(uint32_t dwUserID, int* pnResult, void* hWnd, uint32_t uMsg);
 VEKRES_API void resPostBitmap(uint32_t dwUserID, uint32_t dwCharCode, const char* pszPath, int nCount);
+
+// The library's exported texts, zero-terminated: "Set", and the names of the shared portrait
+// list's two lock events, "VEKRES_INFOLISTSET" and "VEKRES_INFOLISTCLEAR".
+VEKRES_API const char g_szVekResSet[];
+VEKRES_API const char g_szVekResInfoListSet[];
+VEKRES_API const char g_szVekResInfoListClear[];

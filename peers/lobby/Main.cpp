@@ -63,13 +63,36 @@ public:
     std::string gameTitle;
     bool sessionPending = false;
 
+    // One line per message. The secrets the lobby hands out never reach the log: the encoded
+    // nickname is shown as "***", and so is the service code after "GAMEINFO SERVCODE".
     void Log(const char* direction, uint32_t kind, const void* data, uint32_t size)
     {
         if (!log)
             return;
-        std::string text;
+        std::fprintf(log, "%s %u %u %s\n", direction, kind, size,
+                     LoggableText(kind, data, size).c_str());
+        std::fflush(log);
+    }
+
+    static std::string LoggableText(uint32_t kind, const void* data, uint32_t size)
+    {
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (uint32_t i = 0; i < size && text.size() < 200; ++i) {
+        if (kind == REQUEST_ENCODENICKNAME && size > 0)
+            return "***";
+        uint32_t shown = bytes ? size : 0;
+        std::string hidden;
+        if (kind == REQUEST_GAMEINFO && bytes) {
+            // A code after "SERVCODE" (the game's own request has none) is left out.
+            std::string raw(reinterpret_cast<const char*>(bytes),
+                            strnlen(reinterpret_cast<const char*>(bytes), size));
+            size_t at = raw.find("SERVCODE");
+            if (at != std::string::npos && raw.find_first_not_of(" \t", at + 8) != std::string::npos) {
+                shown = static_cast<uint32_t>(at + 8);
+                hidden = " ***";
+            }
+        }
+        std::string text;
+        for (uint32_t i = 0; i < shown && text.size() < 200; ++i) {
             if (bytes[i] >= 0x20 && bytes[i] < 0x7f && bytes[i] != '\\') {
                 text += static_cast<char>(bytes[i]);
             } else {
@@ -78,8 +101,7 @@ public:
                 text += escape;
             }
         }
-        std::fprintf(log, "%s %u %u %s\n", direction, kind, size, text.c_str());
-        std::fflush(log);
+        return text + hidden;
     }
 
     void Answer(const CIpcSender& from, uint32_t kind, const std::string& text)

@@ -29,6 +29,18 @@ struct Failure {
     std::string text;
 };
 
+// A client line as a failure may show it: the service code of "123 <code>" and the encoded
+// nickname of "103 107 0 <encoded>" are left out, as the client's own log leaves them out.
+std::string Loggable(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    long category = std::strtol(begin, &end, 10);
+    if (end != begin && category == 123 && *end == ' ') return "123 ***";
+    if (text.compare(0, 8, "103 107 ") == 0) return "103 107 ***";
+    return text;
+}
+
 class Peer {
 public:
     Peer(int fd, Clock::time_point deadline) : m_fd(fd), m_Deadline(deadline), m_Keys(ProcessFrameKeys()) {}
@@ -215,7 +227,7 @@ void Peer::Command(const std::string& line)
         std::string text;
         int kind;
         if (!NextMessage(&text, &kind)) Fail(EXIT_MISMATCH, "expected \"" + rest + "\", the client closed");
-        if (text != rest) Fail(EXIT_MISMATCH, "expected \"" + rest + "\", got \"" + text + "\"");
+        if (text != rest) Fail(EXIT_MISMATCH, "expected \"" + rest + "\", got \"" + Loggable(text) + "\"");
         m_nLastKind = kind;
     } else if (word == "expect-kind") {
         int want = rest == "+" ? FRAME_PLUS : rest == "-" ? FRAME_MINUS : -2;
@@ -229,7 +241,7 @@ void Peer::Command(const std::string& line)
     } else if (word == "expect-close") {
         std::string text;
         int kind;
-        if (NextMessage(&text, &kind)) Fail(EXIT_MISMATCH, "expected the client to close, got \"" + text + "\"");
+        if (NextMessage(&text, &kind)) Fail(EXIT_MISMATCH, "expected the client to close, got \"" + Loggable(text) + "\"");
     } else if (word == "close") {
         SockClose(m_fd);
         m_fd = INVALID_SOCKET_FD;

@@ -81,6 +81,38 @@ TEST_F(LoopbackTest, LogInSwitchesToPlusFramesAndQuitEndsTheGame)
     EXPECT_STREQ(m_pServer->GetServerAddress(), "127.0.0.1");
 }
 
+TEST_F(LoopbackTest, PeerReportsAMismatchWithoutTheClientsSecrets)
+{
+    struct Case {
+        const char* scenario;
+        const char* sent;
+        const char* reported;
+    } cases[] = {
+        {"expect 123 other\n", "123 SECRETCODE", "expected \"123 other\", got \"123 ***\""},
+        {"expect 103 107 0 other\n", "103 107 0 SECRETNICK",
+         "expected \"103 107 0 other\", got \"103 107 ***\""},
+        {"expect-close\n", "123 SECRETCODE", "expected the client to close, got \"123 ***\""},
+        {"expect-close\n", "103 107 0 SECRETNICK", "expected the client to close, got \"103 107 ***\""},
+        {"expect 104 x\n", "104 plain", "expected \"104 x\", got \"104 plain\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        CLobbyServer server;
+        server.AttachLog(&m_Log);
+        server.AttachServiceInterface(&m_Service);
+        server.OnInitial();
+        PeerProcess peer;
+        ASSERT_TRUE(peer.Start(c.scenario));
+        ASSERT_EQ(server.Connect("127.0.0.1", peer.Port()), 1);
+        SendText(server, c.sent);
+        PumpUntil(server, [&] { return !server.GetServerConnect()->IsOpen(); });
+        EXPECT_EQ(peer.Wait(), 2);
+        std::string errors = peer.Errors();
+        EXPECT_NE(errors.find(c.reported), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("SECRET"), std::string::npos) << errors;
+    }
+}
+
 TEST_F(LoopbackTest, DisconnectSendsNothingClosesAndDoesNotQuit)
 {
     PeerProcess peer;

@@ -4,6 +4,7 @@
 #include "tests/lobby/Support.h"
 
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,12 +21,15 @@ using ::testing::HasSubstr;
 namespace {
 
 // Records what arrives; on kind 5 answers with kind 6 over the same connection, on kind 7 sends
-// kind 8 to the sender's window anew, on kind 9 hangs for a while.
+// kind 8 to the sender's window anew, on kind 9 hangs for a while, on kind 13 posts floodPosts
+// posts to the sender's window before it answers.
 class CPeerHandler : public CIpcHandler {
 public:
     std::vector<std::string> seen;
     std::atomic<int> posts{0};
     CIpcWindow* window = nullptr;
+    int floodPosts = 0;
+    std::atomic<int> floodPostsSent{0};
 
     intptr_t OnIpcCopyData(const CIpcSender& from, uint32_t kind, const void* data,
                            uint32_t size) override
@@ -39,6 +43,15 @@ public:
             IpcSendCopyData(from.Class().c_str(), from.Title().c_str(), window, 8, "late", 4, 2000);
         if (kind == 9)
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (kind == 13) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < floodPosts && MillisecondsSince(start) < 10000;) {
+                // A full backlog turns a post away; it is tried again.
+                if (IpcPostMessage(from.Class().c_str(), from.Title().c_str(), 0x405, i, 0) ==
+                    IpcResult::Delivered)
+                    floodPostsSent = ++i;
+            }
+        }
         return 40 + static_cast<intptr_t>(kind);
     }
     void OnIpcPost(uint32_t message, uintptr_t wParam, intptr_t lParam) override
@@ -74,6 +87,75 @@ public:
 private:
     std::thread m_thread;
     std::atomic<bool> m_started{false}, m_ready{false}, m_stop{false};
+};
+
+// A window of class "Flood" that never answers: it takes one connection and, for 1.5 s or until
+// the connection goes, keeps writing posts on it as fast as it can. The frames are laid out as the
+// transport lays them out: u32 magic, u16 type (3: a post), u16 0, u32 message, u32 payload size,
+// u64 wParam, i64 lParam, u8 class length, u8 title length, u16 0.
+class CFloodingWindow {
+public:
+    CFloodingWindow()
+    {
+        m_path = IpcWindowPath("Flood", "flood");
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_ready = m_listenFd >= 0 &&
+                  bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  listen(m_listenFd, 4) == 0;
+        if (m_ready)
+            m_thread = std::thread([this] { Flood(); });
+    }
+    ~CFloodingWindow()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listenFd >= 0)
+            close(m_listenFd);
+        unlink(m_path.c_str());
+    }
+    bool Ready() const { return m_ready; }
+    int FramesWritten() const { return m_frames; }
+
+private:
+    void Flood()
+    {
+        pollfd p{m_listenFd, POLLIN, 0};
+        if (poll(&p, 1, 5000) != 1)
+            return;
+        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        unsigned char frame[36] = {};
+        const uint32_t magic = 0x50494D54, message = 0x405;
+        const uint16_t post = 3;
+        std::memcpy(frame, &magic, 4);
+        std::memcpy(frame + 4, &post, 2);
+        std::memcpy(frame + 8, &message, 4);
+        std::vector<unsigned char> batch;
+        for (int i = 0; i < 64; ++i)
+            batch.insert(batch.end(), frame, frame + sizeof frame);
+        auto start = std::chrono::steady_clock::now();
+        size_t written = 0;
+        while (!m_stop && MillisecondsSince(start) < 1500) {
+            ssize_t n = send(fd, batch.data(), batch.size(), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+            m_frames = static_cast<int>(written / sizeof frame);
+        }
+        close(fd);
+    }
+
+    std::string m_path;
+    int m_listenFd = -1;
+    bool m_ready = false;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_frames{0};
 };
 
 class IpcTest : public LobbyTest {};
@@ -152,6 +234,72 @@ TEST_F(IpcTest, HangingWindowTimesOut)
     long long elapsed = MillisecondsSince(start);
     EXPECT_GE(elapsed, 190);
     EXPECT_LT(elapsed, 1000);
+}
+
+TEST_F(IpcTest, PeerThatKeepsSendingBackCannotHoldTheRequestPastItsTimeOut)
+{
+    CPeerHandler own;
+    auto window = CIpcWindow::Register("Own", "own", &own);
+    ASSERT_TRUE(window);
+    for (CIpcWindow* from : {window.get(), static_cast<CIpcWindow*>(nullptr)}) {
+        SCOPED_TRACE(from ? "with a window" : "without a window");
+        CFloodingWindow flood;
+        ASSERT_TRUE(flood.Ready());
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(IpcSendCopyData("Flood", "flood", from, 1, "x", 1, 200), IpcResult::TimedOut);
+        long long elapsed = MillisecondsSince(start);
+        EXPECT_GE(elapsed, 190);
+        EXPECT_LT(elapsed, 1000) << "the flood lasts 1.5 s";
+        EXPECT_GT(flood.FramesWritten(), static_cast<int>(kIpcMaxQueuedPosts))
+            << "the request saw a flood";
+        // The posts that came on the request's connection are queued, but no more than the cap.
+        size_t taken = 0;
+        IpcPost post{};
+        while (window->TakePost(post))
+            ++taken;
+        EXPECT_EQ(taken, from ? kIpcMaxQueuedPosts : 0u);
+    }
+    EXPECT_TRUE(own.seen.empty());
+}
+
+TEST_F(IpcTest, FloodOfPostsIsCappedAndLoggedOnce)
+{
+    CPeerThread peer;
+    ASSERT_TRUE(peer.Ready());
+    peer.handler.floodPosts = static_cast<int>(kIpcMaxQueuedPosts) + 100;
+    CPeerHandler own;
+    auto window = CIpcWindow::Register("Own", "own", &own);
+    ASSERT_TRUE(window);
+    // The posts arrive while the request waits; the window takes them in on its own connections.
+    EXPECT_EQ(IpcSendCopyData("Peer", "peer title", window.get(), 13, "x", 1, 15000),
+              IpcResult::Delivered);
+    EXPECT_EQ(peer.handler.floodPostsSent.load(), peer.handler.floodPosts);
+    // What was still on its way is served by the main loop, until the queue has had to drop one.
+    EXPECT_TRUE(WaitFor([&] {
+        window->Dispatch(10);
+        return ErrorLog().find("further posts are dropped") != std::string::npos;
+    }));
+    for (int i = 0; i < 20; ++i)
+        window->Dispatch(10);
+    window->PostLocal(0x402, 0, 0);  // a full queue drops the program's own posts as well
+
+    size_t taken = 0;
+    IpcPost post{};
+    while (window->TakePost(post)) {
+        EXPECT_EQ(post.message, 0x405u);
+        EXPECT_EQ(post.wParam, taken) << "the oldest are kept, in order";
+        ++taken;
+    }
+    EXPECT_EQ(taken, kIpcMaxQueuedPosts);
+    std::string log = ErrorLog();
+    EXPECT_THAT(log, HasSubstr("IPC: window Own has 1024 posts waiting; further posts are dropped"));
+    EXPECT_EQ(log.find("further posts are dropped"), log.rfind("further posts are dropped"))
+        << "logged once while the queue stays full";
+
+    // Once there is room again, posts are queued as before.
+    window->PostLocal(0x402, 7, 8);
+    ASSERT_TRUE(window->TakePost(post));
+    EXPECT_EQ(post.message, 0x402u);
 }
 
 TEST_F(IpcTest, PostsAreQueuedAndDelivered)

@@ -2,9 +2,18 @@
 #include "host/services/ServiceClientW32.h"
 #include "tests/lobby/Support.h"
 
-#include <gmock/gmock.h>
+#include "platform/Ipc.h"
 
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -268,6 +277,80 @@ TEST_F(LinkTest, UnknownKindsChangeNothing)
     EXPECT_EQ(service.GetRogueCount(), 0);
     EXPECT_EQ(service.GetTemperDataCount(), 0);
     EXPECT_FALSE(link.HasServiceCode());
+}
+
+// A lobby window that takes every connection and closes it at once, without an answer.
+class CBreakingLobby {
+public:
+    CBreakingLobby()
+    {
+        m_path = IpcWindowPath(kLobbyWindowClass, kLobbyWindowTitle);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_ready = m_listenFd >= 0 &&
+                  bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  listen(m_listenFd, 4) == 0;
+        if (m_ready)
+            m_thread = std::thread([this] {
+                while (!m_stop) {
+                    pollfd p{m_listenFd, POLLIN, 0};
+                    if (poll(&p, 1, 10) == 1) {
+                        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                        if (fd >= 0)
+                            close(fd);
+                    }
+                }
+            });
+    }
+    ~CBreakingLobby()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listenFd >= 0)
+            close(m_listenFd);
+        unlink(m_path.c_str());
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    std::string m_path;
+    int m_listenFd = -1;
+    bool m_ready = false;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+TEST_F(LinkTest, RequestOnABrokenConnectionIsNotCountedAsSent)
+{
+    CBreakingLobby lobby;
+    ASSERT_TRUE(lobby.Ready());
+    ASSERT_TRUE(IpcFindWindow(kLobbyWindowClass, kLobbyWindowTitle));
+    link.SetTimeout(2000);
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        std::function<int()> send;
+    } cases[] = {
+        {"parameter", REQUEST_PARAMETER, [&] { return link.RequestParameter(); }},
+        {"command line", REQUEST_COMMANDLINE2, [&] { return link.RequestCommandLine2(); }},
+        {"temper data", REQUEST_TEMPERDATA, [&] { return link.RequestTemperData(3); }},
+        {"rogue list", REQUEST_ROGUELIST, [&] { return link.RequestRogueList(); }},
+        {"encoded nickname", REQUEST_ENCODENICKNAME, [&] { return link.RequestEncodenickname(); }},
+        {"game window", REGISTER_GAMEWINDOW, [&] { return link.RegisterGameWindow(); }},
+        {"game code", NOTIFY_GAMECODE, [&] { return link.NotifyGameCode(); }},
+        {"game state", NOTIFY_GAMESTATE, [&] { return link.NotifyGameState(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.send(), 0);
+        EXPECT_LT(MillisecondsSince(start), 1000) << "a broken connection is no time-out";
+        EXPECT_THAT(ErrorLog(), HasSubstr("Lobby message " + std::to_string(c.kind) +
+                                          ": the connection broke"));
+    }
 }
 
 TEST(LobbyRecords, GameWindowInfoIsZeroFilled)

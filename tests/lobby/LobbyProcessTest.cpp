@@ -147,6 +147,24 @@ TEST_F(LobbyProcessTest, CreateSessionConnectsOnSessionCreated)
     EXPECT_EQ(game.calls.back(), "out 123 SC123456 (13)");
 }
 
+TEST_F(LobbyProcessTest, LobbyLogShowsNeitherTheServiceCodeNorTheEncodedNickname)
+{
+    StartLobby({"--session", "none", "--servcode", "SECRETCODE", "--encoded", "SECRETNICK"});
+    CLobbyLink& link = LobbyLink();
+    EXPECT_EQ(link.RequestEncodenickname(), 1);
+    EXPECT_TRUE(game.Saw("encoded SECRETNICK"));
+    EXPECT_EQ(link.OnConnectGameServer(), 1);
+    EXPECT_EQ(game.calls.back(), "out 123 SECRETCODE (15)") << "the secrets still arrive";
+
+    std::vector<std::string> answers;
+    for (const auto& line : ReadLines(m_lobbyLog)) {
+        EXPECT_THAT(line, Not(HasSubstr("SECRET")));
+        if (line.rfind("answer ", 0) == 0)
+            answers.push_back(line.substr(7));
+    }
+    EXPECT_THAT(answers, ElementsAre("12 11 ***", "35 29 GAMEINFO SERVCODE ***"));
+}
+
 TEST_F(LobbyProcessTest, OversizedAndUnknownAnswersAreBounded)
 {
     StartLobby({"--session", "none", "--unknown", "--oversize", "25", "--oversize", "12",

@@ -276,6 +276,54 @@ TEST_F(PortraitTest, FileOutsideThePortraitFolderIsReadButNotDeleted) {
   EXPECT_TRUE(FileExists(file));
 }
 
+TEST_F(PortraitTest, CheckedPathComesBackResolved) {
+  std::filesystem::create_directories(m_portraits + "/sub");
+  std::filesystem::create_directories(m_root + "/elsewhere");
+  Portrait("a.bmp", 2);
+  Portrait("b.bmp", 2, m_portraits + "/sub");
+  Portrait("keep.bmp", 2, m_root + "/elsewhere");
+  std::filesystem::create_symlink(m_portraits + "/sub", m_portraits + "/inside");
+  std::filesystem::create_symlink(m_root + "/elsewhere", m_portraits + "/outside");
+  std::filesystem::create_symlink(m_portraits + "/a.bmp", m_portraits + "/link.bmp");
+  const std::string real = std::filesystem::canonical(m_portraits).string();
+  struct Case {
+    std::string path;
+    bool inside;
+    std::string resolved;
+  } cases[] = {
+      {m_portraits + "/a.bmp", true, real + "/a.bmp"},
+      {m_portraits + "/./sub/../a.bmp", true, real + "/a.bmp"},
+      {m_portraits + "/inside/b.bmp", true, real + "/sub/b.bmp"},
+      {m_portraits + "/outside/keep.bmp", false, ""},
+      {m_portraits + "/../elsewhere/keep.bmp", false, ""},
+      {m_portraits + "/link.bmp", false, ""},
+      {m_portraits + "/missing.bmp", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string resolved = "untouched";
+    EXPECT_EQ(InsidePortraitFolder(c.path, &resolved), c.inside);
+    EXPECT_EQ(resolved, c.inside ? c.resolved : "untouched");
+    EXPECT_EQ(InsidePortraitFolder(c.path), c.inside);
+  }
+}
+
+TEST_F(PortraitTest, FileReachedThroughALinkedFolderIsDeletedWhereItLies) {
+  std::filesystem::create_directories(m_portraits + "/sub");
+  std::string file = Portrait("u9.bmp", 4, m_portraits + "/sub");
+  std::filesystem::create_symlink(m_portraits + "/sub", m_portraits + "/inside");
+  m_answer = [&](uint32_t id, int) { Publish(id, 0, m_portraits + "/inside/u9.bmp", 0); };
+  EXPECT_EQ(Request(9, 0), -1);
+  Arrival a;
+  ASSERT_TRUE(m_window.Next(&a));
+  ASSERT_NE(a.picture, nullptr);
+  EXPECT_EQ(a.picture->width, 4);
+  for (int i = 0; i < 200 && RunningPortraitWorkers() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(std::filesystem::is_symlink(m_portraits + "/inside")) << "the link itself stays";
+}
+
 TEST_F(PortraitTest, PathWithoutTerminatorIsRefused) {
   std::string file = Portrait("AAAA", 2);
   // Written straight into the list, as a misbehaving peer would: 256 bytes and no terminator.
