@@ -9,7 +9,8 @@
 // 6 overlays; 4 is unused.
 //
 // The layer table belongs to the game object, which allocates LAYER_COUNT entries and attaches
-// it with guiSetLayerTable; the functions below work on the attached table and refuse (0) while
+// it with guiSetLayerTable (and detaches it before freeing it, since a destroyed widget leaves
+// every list of the attached table); the functions below work on the attached table and refuse (0) while
 // none is attached. Widgets in the lists are not owned.
 #pragma once
 
