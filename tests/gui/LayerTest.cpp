@@ -1,6 +1,6 @@
 // The drawing layers: where a widget is listed, moving it on top, removing it, sorting the tile
 // layers, the drawing order of a frame and the hit test that walks it backwards.
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // The gui message layer: delivery and the default procedure, posting, broadcast, focus, timers
 // on the gui clock, show and enable, the modal stack, coordinates, clipping, wrapping and the
 // service.
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "foundation/TextException.h"
 

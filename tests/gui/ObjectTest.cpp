@@ -1,6 +1,6 @@
 // The widget base: slot order, construction defaults, the child and owned-dialog lists, their
 // failure lines, assignment and destruction.
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"

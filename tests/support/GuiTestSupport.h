@@ -101,8 +101,8 @@ struct Received {
 // One message procedure for every test: records, then runs the test's hook if any, else
 // answers as the default procedure.
 struct Recorder {
-    static std::vector<Received> log;
-    static std::function<intptr_t(CGObject*, int32_t, intptr_t, intptr_t)> hook;
+    inline static std::vector<Received> log;
+    inline static std::function<intptr_t(CGObject*, int32_t, intptr_t, intptr_t)> hook;
     static intptr_t Proc(CGObject* p, int32_t m, intptr_t w, intptr_t l)
     {
         log.push_back({p, m, w, l});
