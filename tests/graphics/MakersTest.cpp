@@ -225,8 +225,12 @@ TEST(Encoders, RoundTripsOfRandomPictures) {
       for (unsigned k = 0; k < count; ++k, ++i) {
         unsigned a = alpha[i] >> 3;
         ASSERT_EQ(type, a == 0 ? 0x00u : a == 31 ? 0x40u : 0x80u);
-        if (type != 0x00) ASSERT_EQ(*s++, ix[i]);
-        if (type == 0x80) ASSERT_EQ(*s++, a);
+        if (type != 0x00) {
+          ASSERT_EQ(*s++, ix[i]);
+        }
+        if (type == 0x80) {
+          ASSERT_EQ(*s++, a);
+        }
       }
     }
   }
