@@ -184,8 +184,11 @@ TEST(KeyTables, GameKeysSlotsAndCharacters)
     EXPECT_EQ(CharToGameChar(97), 97);
     EXPECT_EQ(PolledKeys().size(), 62u);
     // The service's reverse table agrees for every key the window reports.
-    for (auto k : keys)
-        if (k.code != 160 && k.code != 145 && k.code != 147) EXPECT_EQ(GameKeyToVirtualKey(k.code), k.vk) << k.code;
+    for (auto k : keys) {
+        if (k.code != 160 && k.code != 145 && k.code != 147) {
+            EXPECT_EQ(GameKeyToVirtualKey(k.code), k.vk) << k.code;
+        }
+    }
     EXPECT_EQ(GameKeyToVirtualKey(144), VK_LSHIFT);
     EXPECT_EQ(GameKeyToVirtualKey(15), 0);
 }
