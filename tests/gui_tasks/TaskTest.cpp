@@ -280,6 +280,7 @@ protected:
     Handle__ AddTask(int32_t kind, int32_t type, int32_t mode, JOB** out)
     {
         Handle__ hJob = CreateTaskObjectWithHandle(kind);
+        jobs.push_back(hJob); // a dead handle released again is refused harmlessly
         *out = static_cast<JOB*>(GetJobData(hJob));
         (*out)->nType = type;
         Handle__ hTask = CreateTaskObjectWithHandle(OBJECT_KIND_TASK);
