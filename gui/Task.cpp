@@ -212,7 +212,7 @@ JOBHEADER* GetJobData(Handle__ hJob)
 namespace {
 
 // Makes a job of the kind and a task running it with the repeat mode; fills the job through
-// fill. A failure releases whatever was made and throws the specified text.
+// fill. A failure releases whatever was made and throws its failure text.
 template <class JOB, class FILL>
 Handle__ BuildTask(int32_t nKind, const char* pszJobFail, int32_t nRepeatMode, FILL fill)
 {
