@@ -250,28 +250,28 @@ intptr_t CGEditBox::OnKey(intptr_t wParam, intptr_t lParam)
     const int32_t length = GetTextLength();
     m_nPendingLead = m_nRefusedLead = -1;
     switch (static_cast<int32_t>(wParam)) {
-    case GUIK_HOME:
+    case KEY_HOME:
         m_nCaret = 0;
         return 0;
-    case GUIK_END:
+    case KEY_END:
         m_nCaret = length;
         return 0;
-    case GUIK_LEFT:
-    case GUIK_UP:
+    case KEY_LEFT:
+    case KEY_UP:
         m_nCaret = std::max(0, m_nCaret - StepBack());
         return 0;
-    case GUIK_RIGHT:
-    case GUIK_DOWN:
+    case KEY_RIGHT:
+    case KEY_DOWN:
         m_nCaret = std::min(m_nCaret + StepForward(), length);
         return 0;
-    case GUIK_DELETE: {
+    case KEY_DELETE: {
         if (m_bReadOnly == 1) return 0;
         const std::string& text = m_strCaption.Std();
         const size_t from = std::min(text.size(), static_cast<size_t>(m_nCaret + StepForward()));
         Replace(text.substr(0, m_nCaret) + text.substr(from));
         return 0;
     }
-    case GUIK_INSERT:
+    case KEY_INSERT:
         return 0;
     default:
         return guiDefaultProc(this, GUIM_KEYDOWN, wParam, lParam);
@@ -286,7 +286,7 @@ intptr_t CGEditBox::OnChar(intptr_t wParam, intptr_t lParam)
     const int32_t ch = static_cast<int32_t>(wParam);
     const int32_t length = GetTextLength();
 
-    if (ch == GUICH_BACKSPACE) {
+    if (ch == CHAR_BACKSPACE) {
         const int32_t n = StepBack();
         const std::string& text = m_strCaption.Std();
         const int32_t keep = std::max(0, m_nCaret - n);
@@ -312,7 +312,7 @@ intptr_t CGEditBox::OnChar(intptr_t wParam, intptr_t lParam)
     if (static_cast<uint32_t>(length) >= m_dwLimit) return 0;
     if (m_bDigitsOnly == 1 && (ch < '0' || ch > '9')) return 0;
     if (m_bWantReturn != 1 && (ch == 13 || ch == 10)) return GUI_NOT_HANDLED;
-    if (ch == GUICH_ESCAPE) return GUI_NOT_HANDLED;
+    if (ch == CHAR_ESCAPE) return GUI_NOT_HANDLED;
     // Characters are single bytes; a zero byte would end the caption.
     if (ch <= 0 || ch > 0xFF) return 0;
 

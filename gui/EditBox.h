@@ -9,6 +9,12 @@
 //   GUIM_EDIT_GETCARET (303) wParam, lParam int32_t* receiving the caret; result as 302
 //   GUIM_EDIT_SETLIMIT (304) wParam the limit in bytes; result 0 (the caption is not shortened)
 //   GUIM_EDIT_GETLIMIT (305) result the limit (0xFFFFFFFF: none)
+//
+// The limit never splits a double-byte character: a caption set through message 10 is cut at a
+// character boundary, and a lead byte typed with one byte of room left is refused together with
+// its trail byte. Characters are tested in this order: read-only (0), no service (not handled),
+// Backspace, limit reached (0), digits only (0), carriage return or line feed without want-return
+// (not handled), Escape (not handled); so a full or digits-only box answers 0 for Escape.
 #pragma once
 
 #include "gui/GObject.h"
@@ -23,21 +29,21 @@ inline constexpr int32_t GUIM_EDIT_SETLIMIT = 304;
 inline constexpr int32_t GUIM_EDIT_GETLIMIT = 305;
 inline constexpr int32_t GUIN_EDIT_CHANGE = 300;
 
-// Game key codes the edit box reads (wParam of GUIM_KEYDOWN).
-inline constexpr int32_t GUIK_END = 29;
-inline constexpr int32_t GUIK_HOME = 30;
-inline constexpr int32_t GUIK_LEFT = 31;
-inline constexpr int32_t GUIK_UP = 32;
-inline constexpr int32_t GUIK_RIGHT = 33;
-inline constexpr int32_t GUIK_DOWN = 34;
-inline constexpr int32_t GUIK_INSERT = 39;
-inline constexpr int32_t GUIK_DELETE = 40;
-// Game character codes (wParam of GUIM_CHAR) with a meaning of their own.
-inline constexpr int32_t GUICH_BACKSPACE = 11;
-inline constexpr int32_t GUICH_ESCAPE = 12;
-
 class CGEditBox : public CGObject {
 public:
+    // Game key codes the edit box reads (wParam of GUIM_KEYDOWN).
+    static constexpr int32_t KEY_END = 29;
+    static constexpr int32_t KEY_HOME = 30;
+    static constexpr int32_t KEY_LEFT = 31;
+    static constexpr int32_t KEY_UP = 32;
+    static constexpr int32_t KEY_RIGHT = 33;
+    static constexpr int32_t KEY_DOWN = 34;
+    static constexpr int32_t KEY_INSERT = 39;
+    static constexpr int32_t KEY_DELETE = 40;
+    // Game character codes with a meaning of their own (wParam of GUIM_CHAR).
+    static constexpr int32_t CHAR_BACKSPACE = 11;
+    static constexpr int32_t CHAR_ESCAPE = 12;
+
     CGEditBox();
     ~CGEditBox() override;                                                     // 0
 
