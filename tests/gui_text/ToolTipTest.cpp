@@ -179,6 +179,20 @@ TEST_F(ToolTipTest, HiddenToolsAndOtherMessagesAreIgnored)
     EXPECT_TRUE(service.textRequests.empty());
 }
 
+TEST_F(ToolTipTest, ShownTipOfAToolHiddenLaterRunsOutItsTime)
+{
+    tip.AddTool(&button, "Fixed");
+    Move(20, 15);
+    tip.Update(500);
+    button.Show(0);
+    Move(0, 0); // a hidden tool is not tested, so it is not left either
+    EXPECT_EQ(Tool(0).bShown, 1);
+    tip.Blt(&service.screen, 0, 0, 0, 0, 0, 0, 255, 0);
+    EXPECT_EQ(service.blts.size(), 1u);
+    tip.Update(3000);
+    EXPECT_EQ(Tool(0).bShown, 0);
+}
+
 struct PlaceCase {
     const char* name;
     int pointerY;
