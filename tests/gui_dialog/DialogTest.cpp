@@ -192,7 +192,7 @@ TEST_F(DialogTest, ReleaseOverAnotherButtonDoesNotClickEither)
     Send(GUIM_LBUTTONDOWN, 210, 160);
     Send(GUIM_LBUTTONUP, 215, 165);
     ASSERT_EQ(Commands(), 1);
-    const Received& command = UserCalls(&dialog).back();
+    const Received command = UserCalls(&dialog).back();
     EXPECT_EQ(command.wParam, GUI_MAKECOMMAND(second.GetID(), GUIN_CLICKED));
     EXPECT_EQ(command.lParam, reinterpret_cast<intptr_t>(&second));
 }
