@@ -117,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ButtonTest, PushButtonStateAnswerMapsNormalToThree)
 {
-    Rig<CGPushButton> rig(4);
     const std::pair<const char*, intptr_t> cases[] = {{"", 3}, {"m", 1}, {"p", 2}, {"d", 3}};
     for (const auto& [events, answer] : cases) {
         Rig<CGPushButton> one(4);
@@ -249,6 +248,28 @@ TEST_F(ButtonDrawing, NoPictureOrNoServiceDrawsNothingSilently)
     EXPECT_EQ(button.Blt(screen(), 0, 0, 0, 0, 10, 10, 255, 0), 0);
     EXPECT_TRUE(pictures.blts.empty());
     EXPECT_TRUE(sinkLog.lines.empty());
+}
+
+class ThrowingPictureService : public PictureService {
+public:
+    int GraphicWidth(tGraphic) override { throw 5; }
+};
+
+TEST_F(ButtonDrawing, FailureWhileDrawingIsLoggedAndThrownOn)
+{
+    ThrowingPictureService throwing;
+    guiSetService(&throwing);
+    CTileButton tile;
+    Prepare(tile, 8, 16, 1, 8, 16);
+    EXPECT_THROW(tile.Blt(screen(), 1, 2, 3, 4, 5, 6, 7, 1), int);
+    char push[160], own[160];
+    snprintf(push, sizeof push,
+             "CGPushButton::Blt(%p, 1, 2, 3, 4, 5, 6, 7, 1) catch unknow exception!",
+             static_cast<void*>(&tile));
+    snprintf(own, sizeof own,
+             "CTileButton::Blt(%p, 1, 2, 3, 4, 5, 6, 7, 1) catch unknow exception!",
+             static_cast<void*>(&tile));
+    EXPECT_EQ(sinkLog.lines, (std::vector<std::string>{push, own}));
 }
 
 // Tile button --------------------------------------------------------------------------------

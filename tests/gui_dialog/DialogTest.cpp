@@ -1,5 +1,6 @@
 // The dialog's input distribution: hit tests, forwarding in child coordinates, the focus item,
 // keyboard navigation, dragging and what reaches the dialog procedure.
+#include "foundation/TextException.h"
 #include "gui/Dialog.h"
 #include "gui/PushButton.h"
 #include "support/GuiTestSupport.h"
@@ -185,6 +186,11 @@ TEST_F(DialogTest, ReleaseOverAnotherButtonDoesNotClickEither)
     Send(GUIM_LBUTTONDOWN, 30, 160);
     Send(GUIM_LBUTTONUP, 210, 160);
     EXPECT_EQ(first.GetState(), CGPushButton::STATE_NORMAL);
+    EXPECT_EQ(second.GetState(), CGPushButton::STATE_NORMAL);
+    EXPECT_EQ(Commands(), 0);
+    // Leftwards the relative position is negative and wraps to a large one: no click either.
+    Send(GUIM_LBUTTONDOWN, 210, 160);
+    Send(GUIM_LBUTTONUP, 30, 160);
     EXPECT_EQ(second.GetState(), CGPushButton::STATE_NORMAL);
     EXPECT_EQ(Commands(), 0);
 
@@ -491,6 +497,40 @@ TEST_F(DialogTest, EnterOnTheFocusedButtonClicksIt)
     EXPECT_EQ(Key(GUIM_KEYUP, KEY_ENTER), 0);
     ASSERT_EQ(Commands(), 1);
     EXPECT_EQ(UserCalls(&dialog).back().wParam, GUI_MAKECOMMAND(button.GetID(), GUIN_CLICKED));
+}
+
+TEST_F(DialogTest, FailureInsideIsLoggedAndThrownOn)
+{
+    dialog.SetLogSink(&sinkLog);
+    Recorder::hook = [&](CGObject* p, int32_t m, intptr_t w, intptr_t l) -> intptr_t {
+        if (p == &dialog) throw CTextException("broken");
+        return guiDefaultProc(p, m, w, l);
+    };
+    EXPECT_THROW(guiSendMessage(&dialog, GUIM_TIMER, 7, 9), CTextException);
+    ASSERT_FALSE(sinkLog.lines.empty());
+    char expected[128];
+    snprintf(expected, sizeof expected, "CGDialog::PreprocessCallback(%p, 25, 7, 9) catch exception!",
+             static_cast<void*>(&dialog));
+    EXPECT_EQ(sinkLog.lines[0], expected);
+
+    // A failure in a child while the focus moves is named at every level it passes.
+    sinkLog.lines.clear();
+    Probe& first = AddProbe(0, 0, 10, 10);
+    Probe& second = AddProbe(20, 0, 10, 10);
+    dialog.SetFocus(&first);
+    Recorder::hook = [&](CGObject* p, int32_t m, intptr_t w, intptr_t l) -> intptr_t {
+        if (p == &second && m == GUIM_SETFOCUS) throw CTextException("broken");
+        return guiDefaultProc(p, m, w, l);
+    };
+    EXPECT_THROW(Key(GUIM_KEYDOWN, KEY_TAB), CTextException);
+    ASSERT_GE(sinkLog.lines.size(), 3u);
+    snprintf(expected, sizeof expected, "CGDialog::SetFocus(%p) catch exception!",
+             static_cast<void*>(&second));
+    EXPECT_EQ(sinkLog.lines[0], expected);
+    EXPECT_EQ(sinkLog.lines[1], "CGDialog::NextTabStopItem catch exception!");
+    snprintf(expected, sizeof expected, "CGDialog::PreprocessCallback(%p, 15, 6, 0) catch exception!",
+             static_cast<void*>(&dialog));
+    EXPECT_EQ(sinkLog.lines[2], expected);
 }
 
 } // namespace
