@@ -3,6 +3,9 @@
 #include "foundation/TextException.h"
 #include "gui/Gui.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Game key codes the dialog navigates with.
@@ -30,10 +33,30 @@ bool Contains(const CGObject* pObject, int32_t nX, int32_t nY)
 
 #define ZDLG_LOG(...) LogPrintf(__VA_ARGS__)
 
-CGDialog::CGDialog() {}
+namespace {
+// Every dialog alive, so that a destroyed widget is forgotten by the dialogs that point at it.
+std::vector<CGDialog*>& LiveDialogs()
+{
+    static std::vector<CGDialog*> dialogs;
+    return dialogs;
+}
+} // namespace
+
+CGDialog::CGDialog() { LiveDialogs().push_back(this); }
+
+void CGDialog::ForgetWidget(CGObject* pObject)
+{
+    for (CGDialog* pDialog : LiveDialogs()) {
+        if (pDialog->m_pFocusItem == pObject) pDialog->m_pFocusItem = nullptr;
+        if (pDialog->m_pPreviousFocusItem == pObject) pDialog->m_pPreviousFocusItem = nullptr;
+        if (pDialog->m_pKeyTarget == pObject) pDialog->m_pKeyTarget = nullptr;
+    }
+}
 
 CGDialog::~CGDialog()
 {
+    auto& dialogs = LiveDialogs();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
     m_nBorderMode = 1;
     m_pVerticalBorder = nullptr;
     m_pHorizontalBorder = nullptr;

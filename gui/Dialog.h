@@ -16,8 +16,13 @@ class CGImage;
 class CGDialog : public CGObject {
 public:
     CGDialog();
+    CGDialog(const CGDialog&) = delete;
     // Resets its own fields; the border widgets are neither deleted nor released.
     ~CGDialog() override;
+
+    // A widget is being destroyed: every live dialog forgets it as its focus item, previous focus
+    // item or key target (the toolkit calls this from guiForgetObject).
+    static void ForgetWidget(CGObject* pObject);
 
     // Draws nothing; returns 1.
     int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,

@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/TextException.h"
+#include "gui/Dialog.h"
 #include "gui/GObject.h"
 #include "gui/Layer.h"
 #include "interfaces/MJService.h"
@@ -515,6 +516,7 @@ void guiForgetObject(CGObject* pObject)
         }
     }
     LayerForgetObject(pObject);
+    CGDialog::ForgetWidget(pObject);
 }
 
 void guiResetState()

@@ -6,6 +6,7 @@
 #include "support/GuiTestSupport.h"
 
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -355,6 +356,25 @@ TEST_F(DialogTest, LosingAndRegainingTheToolkitFocusDropsAndRestoresTheItem)
     EXPECT_EQ(dialog.GetFocusItem(), &edit);
     EXPECT_EQ(Recorder::Messages(&edit), (std::vector<int32_t>{GUIM_KILLFOCUS, GUIM_SETFOCUS}));
     EXPECT_EQ(Recorder::Messages(&dialog), (std::vector<int32_t>{GUIM_KILLFOCUS, GUIM_SETFOCUS}));
+}
+
+TEST_F(DialogTest, ADestroyedFocusItemIsForgottenSoKeysGoNowhere)
+{
+    Probe& kept = AddProbe(0, 0, 10, 10);
+    auto gone = std::make_unique<Probe>();
+    gone->SetFocusable(1);
+    gone->SetTabStop(1);
+    gone->Show(1);
+    dialog.AddChild(gone.get());
+    dialog.SetFocus(&kept);
+    dialog.SetFocus(gone.get());
+    gone.reset();
+    EXPECT_EQ(dialog.GetFocusItem(), nullptr);
+    // Tab, and losing and regaining the toolkit focus, touch only the live child.
+    Key(GUIM_KEYDOWN, KEY_TAB);
+    guiSendMessage(&dialog, GUIM_KILLFOCUS, 0, 0);
+    guiSendMessage(&dialog, GUIM_SETFOCUS, 0, 0);
+    EXPECT_EQ(dialog.GetFocusItem(), &kept);
 }
 
 TEST_F(DialogTest, ShowSendsInitDialogEvenWhenAlreadyVisible)
