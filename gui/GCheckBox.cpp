@@ -33,7 +33,7 @@ intptr_t CheckBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intp
         pBox->OnInputLeave();
         return 0;
     case GUIM_KEYDOWN:
-        if (bActive && wParam == GUI_KEY_ENTER) {
+        if (bActive && wParam == GCB_KEY_ENTER) {
             guiSendMessage(pBox, GUIM_LBUTTONDOWN, 0, 0);
             return 0;
         }

@@ -20,7 +20,7 @@ enum GUI_CHECK_STATE : int32_t {
 };
 
 // Game key that presses a focused check box.
-inline constexpr intptr_t GUI_KEY_ENTER = 8;
+inline constexpr intptr_t GCB_KEY_ENTER = 8;
 
 intptr_t CheckBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 

@@ -80,7 +80,7 @@ intptr_t SpinProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t
     case GUIM_KEYDOWN:
     case GUIM_KEYUP: {
         const int32_t nButtonMessage = nMessage == GUIM_KEYDOWN ? GUIM_LBUTTONDOWN : GUIM_LBUTTONUP;
-        const int32_t nChild = wParam == GUI_KEY_UP ? 0 : wParam == GUI_KEY_DOWN ? 1 : -1;
+        const int32_t nChild = wParam == GSPIN_KEY_UP ? 0 : wParam == GSPIN_KEY_DOWN ? 1 : -1;
         if (!bActive || nChild < 0 || nChild >= pSpin->GetChildCount())
             return guiDefaultProc(pObject, nMessage, wParam, lParam);
         guiSendMessage(pSpin->GetChild(nChild), nButtonMessage, 0, 0);

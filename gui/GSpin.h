@@ -23,7 +23,7 @@ enum GUI_SPIN_MESSAGE : int32_t {
     GSM_GETPOS = 403,   // result: the value in the high 16 bits
     GSM_SETPOS = 404,   // lParam: the value; result: the previous value
     GSM_GETRANGE = 405, // result: lower in the high 16 bits, upper in the low 16 bits
-    GSM_SETRANGE = 406, // lParam: lower in the low 16 bits, upper in the high 16 bits
+    GSM_SETRANGE = 406, // lParam: lower in the low, upper in the high 16 bits (unsigned halves)
     GSM_RESERVED1 = 407,
     GSM_RESERVED2 = 408,
 };
@@ -31,8 +31,8 @@ enum GUI_SPIN_MESSAGE : int32_t {
 // The up and down buttons' IDs, and the game keys that press them.
 inline constexpr int32_t GSPIN_ID_UP = 2;
 inline constexpr int32_t GSPIN_ID_DOWN = 3;
-inline constexpr intptr_t GUI_KEY_UP = 32;
-inline constexpr intptr_t GUI_KEY_DOWN = 34;
+inline constexpr intptr_t GSPIN_KEY_UP = 32;
+inline constexpr intptr_t GSPIN_KEY_DOWN = 34;
 
 intptr_t SpinProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 

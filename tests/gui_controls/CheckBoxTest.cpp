@@ -106,7 +106,7 @@ TEST_F(CheckBoxTest, HiddenOrDisabledBoxIgnoresPressesAndEnter)
 {
     box.Show(0);
     EXPECT_EQ(Send(GUIM_LBUTTONDOWN), 0);
-    EXPECT_EQ(Send(GUIM_KEYDOWN, GUI_KEY_ENTER), GUI_NOT_HANDLED);
+    EXPECT_EQ(Send(GUIM_KEYDOWN, GCB_KEY_ENTER), GUI_NOT_HANDLED);
     box.Show(1);
     box.Enable(0);
     EXPECT_EQ(Send(GUIM_LBUTTONDOWN), 0);
@@ -116,17 +116,18 @@ TEST_F(CheckBoxTest, HiddenOrDisabledBoxIgnoresPressesAndEnter)
 
 TEST_F(CheckBoxTest, EnterPressesOtherKeysAreNotHandled)
 {
-    EXPECT_EQ(Send(GUIM_KEYDOWN, GUI_KEY_ENTER), 0);
+    EXPECT_EQ(Send(GUIM_KEYDOWN, GCB_KEY_ENTER), 0);
     EXPECT_EQ(Send(GCBM_GETCHECK), 0);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(Send(GUIM_KEYDOWN, 9), GUI_NOT_HANDLED);
-    EXPECT_EQ(Send(GUIM_KEYUP, GUI_KEY_ENTER), GUI_NOT_HANDLED);
+    EXPECT_EQ(Send(GUIM_KEYUP, GCB_KEY_ENTER), GUI_NOT_HANDLED);
     EXPECT_EQ(Clicks(), 1);
 }
 
 TEST_F(CheckBoxTest, ParentWithoutProcedureStillGetsThePress)
 {
     CGObject plain;
+    parent.RemoveChild(&box);
     plain.AddChild(&box);
     EXPECT_EQ(Send(GUIM_LBUTTONDOWN), 0);
     EXPECT_EQ(Send(GCBM_GETCHECK), 0);

@@ -331,7 +331,7 @@ TEST_F(SpinTest, HiddenOrDisabledSpinPassesNoPointerOrKeyToItsButtons)
         spin.Enable(hidden ? 1 : 0);
         EXPECT_EQ(Send(GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(3, 3)), GUI_NOT_HANDLED);
         EXPECT_EQ(Send(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(3, 3)), GUI_NOT_HANDLED);
-        EXPECT_EQ(Send(GUIM_KEYDOWN, GUI_KEY_UP), GUI_NOT_HANDLED);
+        EXPECT_EQ(Send(GUIM_KEYDOWN, GSPIN_KEY_UP), GUI_NOT_HANDLED);
     }
     EXPECT_TRUE(Got(&up).empty());
     EXPECT_EQ(spin.GetFocusChild(), nullptr);
@@ -345,10 +345,10 @@ TEST_F(SpinTest, ArrowKeysPressAndReleaseTheButtons)
         const CGObject* button;
         int32_t forwarded;
     } cases[] = {
-        {GUIM_KEYDOWN, GUI_KEY_UP, &up, GUIM_LBUTTONDOWN},
-        {GUIM_KEYUP, GUI_KEY_UP, &up, GUIM_LBUTTONUP},
-        {GUIM_KEYDOWN, GUI_KEY_DOWN, &down, GUIM_LBUTTONDOWN},
-        {GUIM_KEYUP, GUI_KEY_DOWN, &down, GUIM_LBUTTONUP},
+        {GUIM_KEYDOWN, GSPIN_KEY_UP, &up, GUIM_LBUTTONDOWN},
+        {GUIM_KEYUP, GSPIN_KEY_UP, &up, GUIM_LBUTTONUP},
+        {GUIM_KEYDOWN, GSPIN_KEY_DOWN, &down, GUIM_LBUTTONDOWN},
+        {GUIM_KEYUP, GSPIN_KEY_DOWN, &down, GUIM_LBUTTONUP},
     };
     for (const auto& c : cases) {
         Recorder::log.clear();
