@@ -363,3 +363,15 @@ TEST_F(CheckBoxTest, WithoutServiceTheColoursStayUnset)
     bare.OnInit();
     EXPECT_FALSE(IsValidHandle(bare.GetLabelPicture()));
 }
+
+TEST_F(CheckBoxTest, FailureWhileDrawingIsLoggedAndThrownOn)
+{
+    box.SetGraphic(pictures.Bind(24, 20));
+    pictures.failBlt = true;
+    EXPECT_THROW(box.Blt(nullptr, 1, 2, 3, 4, 5, 6, 7, 0), CTextException);
+    char expected[120];
+    snprintf(expected, sizeof expected, "CGCheckBox::Blt(%p, 1, 2, 3, 4, 5, 6, 7, 0) catch exception!",
+             nullptr);
+    ASSERT_EQ(sinkLog.lines.size(), 1u);
+    EXPECT_EQ(sinkLog.lines[0], expected);
+}

@@ -6,6 +6,7 @@
 #include "support/GuiTestSupport.h"
 
 #include "foundation/Handle.h"
+#include "foundation/TextException.h"
 
 #include <algorithm>
 #include <string>
@@ -37,6 +38,7 @@ public:
     inline static int live = 0;
     std::vector<PictureBlt> blts;
     std::vector<TextCall> texts;
+    bool failBlt = false; // Blt throws a text
 
     static FakePicture* Of(tGraphic cell) { return reinterpret_cast<FakePicture*>(*cell); }
     static void FreeCell(void* p)
@@ -64,6 +66,7 @@ public:
     int Blt(tGraphic g, SCREEN_BUFFER*, int x, int y, int sx, int sy, int w, int h, uint8_t alpha,
             uint8_t flip) override
     {
+        if (failBlt) ThrowText("blit failed");
         blts.push_back({Of(g), x, y, sx, sy, w, h, alpha, flip});
         return 1;
     }

@@ -86,6 +86,22 @@ TEST_F(PassiveTest, ImageWithoutPictureOrServiceDrawsNothing)
     EXPECT_TRUE(pictures.blts.empty());
 }
 
+TEST_F(PassiveTest, ImageFailureWhileDrawingIsLoggedAndThrownOn)
+{
+    CGImage image;
+    image.SetLogSink(&sinkLog);
+    image.SetWidth(10);
+    image.SetHeight(10);
+    image.SetGraphic(pictures.Bind(10, 10));
+    pictures.failBlt = true;
+    EXPECT_THROW(image.Blt(nullptr, 1, 2, 0, 0, 5, 6, 7, 1), CTextException);
+    char expected[120];
+    snprintf(expected, sizeof expected, "CGImage::Blt(%p, 1, 2, 0, 0, 5, 6, 7, 1) catch exception!",
+             nullptr);
+    ASSERT_EQ(sinkLog.lines.size(), 1u);
+    EXPECT_EQ(sinkLog.lines[0], expected);
+}
+
 TEST_F(PassiveTest, StaticAndMenuAnswerWithTheDefaultHandling)
 {
     CGStatic label;
