@@ -1,0 +1,26 @@
+// Helpers the widgets share for pictures kept behind handles.
+#pragma once
+
+#include "foundation/Handle.h"
+#include "interfaces/Types.h"
+
+#include <cstdint>
+
+class CMJService;
+
+namespace gpicture {
+
+// The service, or null.
+CMJService* Service();
+// The picture bound to the handle, or null when the handle has none.
+tGraphic HandlePicture(const Handle__& hPicture);
+// Renders the text with TextToGraphic (text, font, colour 1, colour 2, 1, 0) and binds a
+// non-null picture to a new handle freed by the service's free routine. An empty handle when
+// there is no service, no picture or the binding fails (a picture that could not be bound is
+// freed at once).
+Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
+                              uint16_t wColor2);
+// Releases a valid handle and empties it.
+void DropPicture(Handle__& hPicture);
+
+} // namespace gpicture
