@@ -2,6 +2,7 @@
 
 #include "foundation/TextException.h"
 #include "gui/Gui.h"
+#include "gui/LiveObjects.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,20 +34,11 @@ bool Contains(const CGObject* pObject, int32_t nX, int32_t nY)
 
 #define ZDLG_LOG(...) LogPrintf(__VA_ARGS__)
 
-namespace {
-// Every dialog alive, so that a destroyed widget is forgotten by the dialogs that point at it.
-std::vector<CGDialog*>& LiveDialogs()
-{
-    static std::vector<CGDialog*> dialogs;
-    return dialogs;
-}
-} // namespace
-
-CGDialog::CGDialog() { LiveDialogs().push_back(this); }
+CGDialog::CGDialog() { CLiveObjects<CGDialog>::Add(this); }
 
 void CGDialog::ForgetWidget(CGObject* pObject)
 {
-    for (CGDialog* pDialog : LiveDialogs()) {
+    for (CGDialog* pDialog : CLiveObjects<CGDialog>::List()) {
         if (pDialog->m_pFocusItem == pObject) pDialog->m_pFocusItem = nullptr;
         if (pDialog->m_pPreviousFocusItem == pObject) pDialog->m_pPreviousFocusItem = nullptr;
         if (pDialog->m_pKeyTarget == pObject) pDialog->m_pKeyTarget = nullptr;
@@ -55,8 +47,7 @@ void CGDialog::ForgetWidget(CGObject* pObject)
 
 CGDialog::~CGDialog()
 {
-    auto& dialogs = LiveDialogs();
-    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+    CLiveObjects<CGDialog>::Remove(this);
     m_nBorderMode = 1;
     m_pVerticalBorder = nullptr;
     m_pHorizontalBorder = nullptr;

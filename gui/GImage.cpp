@@ -1,4 +1,5 @@
 #include "gui/GImage.h"
+#include "gui/LiveObjects.h"
 
 #include "foundation/TextException.h"
 #include "gui/GPicture.h"
@@ -45,10 +46,11 @@ void CGMenu::OnInit()
     ZGUARD_END(LogPrintf, "CGMenu::OnInit")
 }
 
-CGViewer::CGViewer() {}
+CGViewer::CGViewer() { CLiveObjects<CGViewer>::Add(this); }
 
 CGViewer::~CGViewer()
 {
+    CLiveObjects<CGViewer>::Remove(this);
     m_Attached.clear();
     m_Attached.shrink_to_fit();
 }
@@ -99,6 +101,11 @@ void CGViewer::DetachAll() { m_Attached.clear(); }
 void CGViewer::Detach(CGObject* pObject)
 {
     m_Attached.erase(std::remove(m_Attached.begin(), m_Attached.end(), pObject), m_Attached.end());
+}
+
+void CGViewer::ForgetWidget(CGObject* pObject)
+{
+    for (CGViewer* pViewer : CLiveObjects<CGViewer>::List()) pViewer->Detach(pObject);
 }
 
 CGObject* CGViewer::GetAttached(int32_t nIndex) const

@@ -40,6 +40,7 @@ protected:
 class CGViewer : public CGObject {
 public:
     CGViewer();
+    CGViewer(const CGViewer&) = delete;
     // Frees only the list: the attached widgets belong to others.
     ~CGViewer() override;
     // Draws each visible attached widget, in attachment order, where it meets the window
@@ -51,8 +52,11 @@ public:
     // Appends the widget (the same one may be attached twice): 1, or 0 for null.
     int32_t Attach(CGObject* pObject);
     void DetachAll();
-    // Removes every entry of the widget: its owner calls it before the widget goes away.
+    // Removes every entry of the widget.
     void Detach(CGObject* pObject);
+    // A widget is being destroyed: every live viewer detaches it (the toolkit calls this from
+    // guiForgetObject).
+    static void ForgetWidget(CGObject* pObject);
     int32_t GetAttachedCount() const { return static_cast<int32_t>(m_Attached.size()); }
     // Null for an index outside 0 to the count - 1.
     CGObject* GetAttached(int32_t nIndex) const;

@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "foundation/TextException.h"
 #include "gui/Dialog.h"
+#include "gui/GImage.h"
 #include "gui/GObject.h"
 #include "gui/Layer.h"
 #include "interfaces/MJService.h"
@@ -517,6 +518,7 @@ void guiForgetObject(CGObject* pObject)
     }
     LayerForgetObject(pObject);
     CGDialog::ForgetWidget(pObject);
+    CGViewer::ForgetWidget(pObject);
 }
 
 void guiResetState()

@@ -6,6 +6,7 @@
 
 #include "foundation/TextException.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,20 @@ TEST_F(PassiveTest, ViewerListKeepsOrderAndDuplicates)
     EXPECT_EQ(viewer.GetAttachedCount(), 1);
     viewer.DetachAll();
     EXPECT_EQ(viewer.GetAttachedCount(), 0);
+}
+
+TEST_F(PassiveTest, AWidgetDestroyedWhileAttachedLeavesEveryViewer)
+{
+    CGViewer first, second;
+    Probe kept;
+    auto gone = std::make_unique<Probe>();
+    first.Attach(gone.get());
+    first.Attach(&kept);
+    second.Attach(gone.get());
+    gone.reset();
+    EXPECT_EQ(first.GetAttachedCount(), 1);
+    EXPECT_EQ(first.GetAttached(0), &kept);
+    EXPECT_EQ(second.GetAttachedCount(), 0);
 }
 
 struct WindowCase {
