@@ -6,6 +6,10 @@
 #include "gui/Builder.h"
 #include "gui/Dialog.h"
 #include "gui/EditBox.h"
+#include "gui/GCheckBox.h"
+#include "gui/GImage.h"
+#include "gui/GScrollBar.h"
+#include "gui/GSpin.h"
 #include "gui/GObject.h"
 #include "gui/Gui.h"
 #include "gui/ListBox.h"
@@ -42,16 +46,23 @@ const char* const g_KindNames[OBJECT_KIND_COUNT] = {
 CGObject* MakeWidget(int32_t nKind)
 {
     switch (nKind) {
+    case OBJECT_KIND_IMAGE: return new (std::nothrow) CGImage;
     case OBJECT_KIND_ANIMATION: return new (std::nothrow) CGAnimation;
     case OBJECT_KIND_DIALOG: return new (std::nothrow) CGDialog;
     case OBJECT_KIND_PUSHBUTTON: return new (std::nothrow) CGPushButton;
+    case OBJECT_KIND_STATIC: return new (std::nothrow) CGStatic;
     case OBJECT_KIND_TEXT: return new (std::nothrow) CGText;
+    case OBJECT_KIND_MENU: return new (std::nothrow) CGMenu;
+    case OBJECT_KIND_CHECKBOX: return new (std::nothrow) CGCheckBox;
     case OBJECT_KIND_EDITBOX: return new (std::nothrow) CGEditBox;
+    case OBJECT_KIND_SPIN: return new (std::nothrow) CGSpin;
     case OBJECT_KIND_TEXTVIEW: return new (std::nothrow) CGTextView;
     case OBJECT_KIND_LISTBOX: return new (std::nothrow) CGListBox;
+    case OBJECT_KIND_SCROLLBAR: return new (std::nothrow) CGScrollBar;
     case OBJECT_KIND_TILEBUTTON: return new (std::nothrow) CTileButton;
     case OBJECT_KIND_POPUPBUTTON: return new (std::nothrow) CGPopupButton;
     case OBJECT_KIND_TOOLTIP: return new (std::nothrow) CGToolTip;
+    case OBJECT_KIND_VIEWER: return new (std::nothrow) CGViewer;
     case OBJECT_KIND_MEDALANIMATION: return new (std::nothrow) CMedalAnimation;
     default: return nullptr;
     }

@@ -30,8 +30,8 @@ TEST_F(FactoryTest, KindsOutsideTheTableMakeNothing)
 
 TEST_F(FactoryTest, EachKindJoinsItsLists)
 {
-    // widget kinds that exist, the task and every job kind
-    for (int kind : {1, 2, 3, 5, 8, 10, 11, 13, 14, 15, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
+    // every widget kind, the task and every job kind
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
                      29, 30, 31}) {
         void* p = CreateObject(kind);
         ASSERT_NE(p, nullptr) << kind;
@@ -45,7 +45,7 @@ TEST_F(FactoryTest, EachKindJoinsItsLists)
         if (widget) EXPECT_EQ(static_cast<CGObject*>(p)->GetLogSink(), &g_LogForwarder) << kind;
         if (kind == 18) HandleTaskObjectFreeCallback(p);
     }
-    EXPECT_NE(dynamic_cast<CGDialog*>(*std::next(GetGraphicObjectList().begin())), nullptr);
+    EXPECT_NE(dynamic_cast<CGDialog*>(*std::next(GetGraphicObjectList().begin(), 2)), nullptr); // kind 2
 }
 
 TEST_F(FactoryTest, GameRecordsComeFromTheGameHook)
