@@ -2,6 +2,7 @@
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
@@ -148,11 +149,11 @@ int32_t CGAnimation::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_
                          uint8_t byFlip)
 {
     ZGUARD_BEGIN
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    void* picture = nullptr;
-    if (!service || HANDLE_FAILED(GetHandleData(m_hGraphic, &picture)) || !picture) return 0;
-    service->Blt(static_cast<tGraphic>(picture), pSurface, nX, nY, nSrcX,
+    CMJService* service = gpicture::Service();
+    if (!service) return 0;
+    tGraphic picture = gpicture::HandlePicture(m_hGraphic);
+    if (!picture) return 0;
+    service->Blt(picture, pSurface, nX, nY, nSrcX,
                  m_nFrame * m_nHeight + nSrcY, nWidth, nHeight, byAlpha, byFlip);
     return 1;
     ZGUARD_END(LogPrintf, "CGAnimation::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d) ID=%d",
@@ -201,11 +202,11 @@ int32_t CMedalAnimation::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, in
                              uint8_t byFlip)
 {
     ZGUARD_BEGIN
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    void* picture = nullptr;
-    if (!service || HANDLE_FAILED(GetHandleData(m_hGraphic, &picture)) || !picture) return 0;
-    service->Blt(static_cast<tGraphic>(picture), pSurface, nX, nY, m_nFrame * m_nWidth + nSrcX,
+    CMJService* service = gpicture::Service();
+    if (!service) return 0;
+    tGraphic picture = gpicture::HandlePicture(m_hGraphic);
+    if (!picture) return 0;
+    service->Blt(picture, pSurface, nX, nY, m_nFrame * m_nWidth + nSrcX,
                  nSrcY, nWidth, nHeight, byAlpha, byFlip);
     return 1;
     ZGUARD_END(LogPrintf, "CMedalAnimation::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",

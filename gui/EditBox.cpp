@@ -2,43 +2,21 @@
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
 #include <algorithm>
 
-namespace {
-
-CMJService* Service()
-{
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    return service;
-}
-
-// The picture cell a handle holds, or null.
-tGraphic HandleGraphic(Handle__ handle)
-{
-    void* data = nullptr;
-    if (HANDLE_FAILED(GetHandleData(handle, &data))) return nullptr;
-    return static_cast<tGraphic>(data);
-}
-
-} // namespace
-
 CGEditBox::CGEditBox()
 {
     m_pfnCallback = &CGEditBox::EditBoxProc;
     m_pfnDefaultCallback = &CGEditBox::EditBoxProc;
-    if (CMJService* service = Service())
+    if (CMJService* service = gpicture::Service())
         SetColors(service->MakeColor(50, 50, 50), service->MakeColor(0, 255, 0));
 }
 
-CGEditBox::~CGEditBox()
-{
-    ReleaseHandle(m_hText);
-    m_hText = Handle__{};
-}
+CGEditBox::~CGEditBox() { gpicture::DropPicture(m_hText); }
 
 int32_t CGEditBox::SetReadOnly(int32_t bReadOnly)
 {
@@ -105,22 +83,9 @@ void CGEditBox::OnInit()
 void CGEditBox::UpdateText()
 {
     ZGUARD_BEGIN
-    ReleaseHandle(m_hText);
-    m_hText = Handle__{};
-    CMJService* service = Service();
-    if (!service || GetTextLength() == 0) return;
-    tGraphic graphic = service->TextToGraphic(GetText(), m_pFont, m_wColor1, m_wColor2, 1,
-                                              m_nAlignment);
-    if (!graphic) return;
-    GRAPHIC_FREE_CALLBACK freeGraphic = service->GetGraphicFreeCallback();
-    Handle__ handle{};
-    if (HANDLE_FAILED(CreateHandle(&handle)) ||
-        HANDLE_FAILED(SetHandleData(handle, graphic, freeGraphic))) {
-        ReleaseHandle(handle);
-        if (freeGraphic) freeGraphic(graphic);
-        return;
-    }
-    m_hText = handle;
+    gpicture::DropPicture(m_hText);
+    if (!gpicture::Service() || GetTextLength() == 0) return;
+    m_hText = gpicture::RenderTextPicture(GetText(), m_pFont, m_wColor1, m_wColor2, m_nAlignment);
     ZGUARD_END(LogPrintf, "CGEditBox::UpdateText")
 }
 
@@ -129,9 +94,9 @@ int32_t CGEditBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
                        uint8_t byFlip)
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return 0;
-    tGraphic background = HandleGraphic(m_hGraphic);
+    tGraphic background = gpicture::HandlePicture(m_hGraphic);
     if (!background) return 0;
     const int32_t bgW = service->GraphicWidth(background);
     const int32_t bgH = service->GraphicHeight(background);
@@ -141,7 +106,7 @@ int32_t CGEditBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
     service->Blt(background, pSurface, nX, nY, nSrcX, nSrcY, w, h, byAlpha, byFlip);
 
     int32_t offset = m_nAlignment == 1 ? bgW / 2 : m_nAlignment == 2 ? bgW - 2 : 4;
-    if (tGraphic text = HandleGraphic(m_hText)) {
+    if (tGraphic text = gpicture::HandlePicture(m_hText)) {
         int32_t tw = service->GraphicWidth(text);
         int32_t th = service->GraphicHeight(text);
         offset = m_nAlignment == 1 ? (bgW - tw) / 2 : m_nAlignment == 2 ? bgW - tw - 2 : 4;
@@ -185,7 +150,7 @@ intptr_t CGEditBox::CaretResult() const
 
 int32_t CGEditBox::StepBack() const
 {
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (service && m_nCaret >= 2 &&
         service->IsLocalCharacterCode(GetText(), GetTextLength(), m_nCaret - 1) == 1)
         return 2;
@@ -194,7 +159,7 @@ int32_t CGEditBox::StepBack() const
 
 int32_t CGEditBox::StepForward() const
 {
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     const char* text = GetText();
     if (service && m_nCaret + 1 < GetTextLength() &&
         service->IsLocalCharacterPair(static_cast<uint8_t>(text[m_nCaret]),
@@ -225,7 +190,7 @@ intptr_t CGEditBox::OnSetCaption(const char* pszText)
     if (text.size() > m_dwLimit) {
         // Cut at a character boundary, never between the two bytes of one character.
         size_t cut = 0;
-        CMJService* service = Service();
+        CMJService* service = gpicture::Service();
         while (cut < text.size()) {
             size_t step = 1;
             if (service && cut + 1 < text.size() &&
@@ -281,7 +246,7 @@ intptr_t CGEditBox::OnKey(intptr_t wParam, intptr_t lParam)
 intptr_t CGEditBox::OnChar(intptr_t wParam, intptr_t lParam)
 {
     if (m_bReadOnly == 1) return 0;
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return GUI_NOT_HANDLED;
     const int32_t ch = static_cast<int32_t>(wParam);
     const int32_t length = GetTextLength();

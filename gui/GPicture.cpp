@@ -19,14 +19,11 @@ tGraphic HandlePicture(const Handle__& hPicture)
     return static_cast<tGraphic>(pData);
 }
 
-Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
-                              uint16_t wColor2)
+Handle__ BindPicture(tGraphic pPicture)
 {
-    CMJService* pService = Service();
-    if (!pService) return Handle__{};
-    tGraphic pPicture = pService->TextToGraphic(pszText, pFont, wColor1, wColor2, 1, 0);
     if (!pPicture) return Handle__{};
-    GRAPHIC_FREE_CALLBACK pfnFree = pService->GetGraphicFreeCallback();
+    CMJService* pService = Service();
+    GRAPHIC_FREE_CALLBACK pfnFree = pService ? pService->GetGraphicFreeCallback() : nullptr;
     Handle__ hPicture{};
     if (HANDLE_FAILED(CreateHandle(&hPicture))) {
         if (pfnFree) pfnFree(pPicture);
@@ -38,6 +35,14 @@ Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
         return Handle__{};
     }
     return hPicture;
+}
+
+Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
+                              uint16_t wColor2, int32_t nAlignment)
+{
+    CMJService* pService = Service();
+    if (!pService) return Handle__{};
+    return BindPicture(pService->TextToGraphic(pszText, pFont, wColor1, wColor2, 1, nAlignment));
 }
 
 void DropPicture(Handle__& hPicture)

@@ -2,6 +2,7 @@
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
@@ -9,29 +10,11 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-CMJService* Service()
-{
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    return service;
-}
-
-tGraphic HandleGraphic(Handle__ handle)
-{
-    void* data = nullptr;
-    if (HANDLE_FAILED(GetHandleData(handle, &data))) return nullptr;
-    return static_cast<tGraphic>(data);
-}
-
-} // namespace
-
 CGListBox::CGListBox()
 {
     m_pfnCallback = &CGListBox::ListBoxProc;
     m_pfnDefaultCallback = &CGListBox::ListBoxProc;
-    if (CMJService* service = Service())
+    if (CMJService* service = gpicture::Service())
         SetColors(service->MakeColor(50, 50, 50), service->MakeColor(0, 255, 0));
 }
 
@@ -74,7 +57,7 @@ void CGListBox::OnInputDoubleClick(int32_t, int32_t, int32_t) {}
 void CGListBox::OnInit()
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return;
     int width = 0;
     int height = 0;
@@ -87,7 +70,7 @@ void CGListBox::OnInit()
 int32_t CGListBox::AddItem(int32_t nIndex, const char* pszText)
 {
     if (!pszText) return -1;
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return -1;
     LISTBOX_ITEM item;
     item.strText = pszText;
@@ -99,15 +82,9 @@ int32_t CGListBox::AddItem(int32_t nIndex, const char* pszText)
 
     tGraphic graphic = service->TextToGraphic(wrapped.data(), m_pFont, m_wColor1, m_wColor2, 1, 0);
     if (graphic) {
-        GRAPHIC_FREE_CALLBACK freeGraphic = service->GetGraphicFreeCallback();
-        Handle__ handle{};
-        if (HANDLE_FAILED(CreateHandle(&handle)) ||
-            HANDLE_FAILED(SetHandleData(handle, graphic, freeGraphic))) {
-            ReleaseHandle(handle);
-            if (freeGraphic) freeGraphic(graphic);
-            return -1;
-        }
-        item.hGraphic = handle;
+        // A picture that cannot be bound fails the whole item; no picture adds a bare item.
+        item.hGraphic = gpicture::BindPicture(graphic);
+        if (!IsValidHandle(item.hGraphic)) return -1;
     }
     m_Items.insert(m_Items.begin() + nIndex, std::move(item));
     return nIndex;
@@ -282,10 +259,10 @@ int32_t CGListBox::ItemFromPoint(int32_t nX, int32_t nY)
 
 int32_t CGListBox::TotalHeight()
 {
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     int32_t total = 0;
     for (const LISTBOX_ITEM& item : m_Items) {
-        tGraphic graphic = HandleGraphic(item.hGraphic);
+        tGraphic graphic = gpicture::HandlePicture(item.hGraphic);
         if (!graphic || !service) {
             LogPrintf("CGListBox::ScrollLineDown: GetHandleData fail!");
             continue;
@@ -318,16 +295,16 @@ int32_t CGListBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
                        uint8_t byFlip)
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return 0;
-    if (tGraphic background = HandleGraphic(m_hGraphic)) {
+    if (tGraphic background = gpicture::HandlePicture(m_hGraphic)) {
         const int32_t w = std::min({nWidth, m_nWidth, service->GraphicWidth(background)});
         const int32_t h = std::min({nHeight, m_nHeight, service->GraphicHeight(background)});
         service->Blt(background, pSurface, nX, nY, nSrcX, nSrcY, w, h, byAlpha, byFlip);
     }
     int32_t cursor = m_nScrollOffset;
     for (const LISTBOX_ITEM& item : m_Items) {
-        tGraphic graphic = HandleGraphic(item.hGraphic);
+        tGraphic graphic = gpicture::HandlePicture(item.hGraphic);
         if (!graphic) continue;
         const int32_t w = service->GraphicWidth(graphic);
         const int32_t h = service->GraphicHeight(graphic);

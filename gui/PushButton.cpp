@@ -2,6 +2,7 @@
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
@@ -33,12 +34,10 @@ int32_t CGPushButton::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32
                           uint8_t byFlip)
 {
     ZGUARD_BEGIN
-    CMJService* pService = nullptr;
-    guiQueryService(&pService);
+    CMJService* pService = gpicture::Service();
     if (!pService) return 0;
-    void* pData = nullptr;
-    if (HANDLE_FAILED(GetHandleData(m_hGraphic, &pData)) || !pData) return 0;
-    tGraphic pGraphic = static_cast<tGraphic>(pData);
+    tGraphic pGraphic = gpicture::HandlePicture(m_hGraphic);
+    if (!pGraphic) return 0;
     const int32_t nGraphicW = pService->GraphicWidth(pGraphic);
     const int32_t nGraphicH = pService->GraphicHeight(pGraphic);
     if (nWidth > nGraphicW) {

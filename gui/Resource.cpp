@@ -3,6 +3,7 @@
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"
 #include "gui/GObject.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
@@ -21,17 +22,10 @@ RESOURCE_REGISTRY& Registry()
     return g_Registry;
 }
 
-CMJService* Service()
-{
-    CMJService* pService = nullptr;
-    guiQueryService(&pService);
-    return pService;
-}
-
 // The file part of a path (no folder, no extension), through the service.
 std::string NamePart(const char* pszPath)
 {
-    CMJService* pService = Service();
+    CMJService* pService = gpicture::Service();
     if (!pService || !pszPath) return std::string();
     char drive[RESOURCE_MAX_PATH] = {};
     char dir[RESOURCE_MAX_PATH] = {};
@@ -72,7 +66,7 @@ void CopyPath(char* pszOut, const CString_& strPath)
 
 std::string MakeServicePath(const char* pszDir, const char* pszName, const char* pszExt)
 {
-    CMJService* pService = Service();
+    CMJService* pService = gpicture::Service();
     if (!pService) return std::string();
     char path[RESOURCE_MAX_PATH] = {};
     pService->MakePath(path, "", pszDir ? pszDir : "", pszName, pszExt);
@@ -216,7 +210,7 @@ int32_t AttachPicture(CMJService* pService, Handle__ hGraphic, tGraphic pGraphic
 int32_t ReadGraphicFile(Handle__ hGraphic, const char* pszFile, int32_t bKeyed, int32_t bFlag)
 {
     ZGUARD_BEGIN
-        CMJService* pService = Service();
+        CMJService* pService = gpicture::Service();
         if (!pService || !pszFile) return 0;
         int nSize = 0;
         tGraphic pGraphic = bKeyed == 1 ? pService->MakeZmx8(pszFile, 0, 255, 0, bFlag, &nSize)
@@ -230,7 +224,7 @@ int32_t ReadGraphicFileWithAlpha(Handle__ hGraphic, const char* pszFile, const c
                                  int32_t bFlag)
 {
     ZGUARD_BEGIN
-        CMJService* pService = Service();
+        CMJService* pService = gpicture::Service();
         if (!pService || !pszFile || !pszAlphaFile) return 0;
         int nSize = 0;
         tGraphic pGraphic = pService->MakeZmx8(pszFile, pszAlphaFile, bFlag, &nSize);
@@ -243,7 +237,7 @@ Handle__ SmartReadResource(Handle__* phOut, const char* pszName)
 {
     ZGUARD_BEGIN
         Handle__ hResult{};
-        CMJService* pService = Service();
+        CMJService* pService = gpicture::Service();
         if (pService && pszName && pszName[0]) {
             std::string alphaName = NamePart(pszName) + "a";
             const char* pszFolder = pService->GetDataRegularPath();
@@ -280,7 +274,7 @@ Handle__ DirectReadResourceWithAlpha(Handle__* phOut, const char* pszGraphicFile
 Handle__ ReloadResource(CGObject* pObject)
 {
     ZGUARD_BEGIN
-        CMJService* pService = Service();
+        CMJService* pService = gpicture::Service();
         if (!pObject || !pService) return Handle__{};
         const char* pszGraphicFile = pObject->GetGraphicFile();
         const char* pszAlphaFile = pObject->GetAlphaFile();
@@ -292,7 +286,7 @@ Handle__ ReloadResource(CGObject* pObject)
 RC* SmartReadScript(const char* pszName)
 {
     ZGUARD_BEGIN
-        CMJService* pService = Service();
+        CMJService* pService = gpicture::Service();
         if (!pszName || !pService) return nullptr;
         std::string path = MakeServicePath(pService->GetDataRegularPath(), pszName, "");
         RC* pScript = pService->OpenResourceScript(path.c_str());

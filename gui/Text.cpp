@@ -2,6 +2,7 @@
 
 #include "foundation/Handle.h"
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
@@ -21,13 +22,6 @@
     }
 
 namespace {
-
-CMJService* Service()
-{
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    return service;
-}
 
 int32_t Width(CMJService* service, tFont font, const std::string& text, const char* failText)
 {
@@ -94,36 +88,14 @@ int32_t BlankHeight(CMJService* service, tFont font, const char* failText)
     return height;
 }
 
-// Replaces the widget's picture with the rendered text (none for an empty text).
-void Render(CMJService* service, Handle__& hGraphic, const CString_& text, tFont font,
-            uint16_t wColor1, uint16_t wColor2)
-{
-    ReleaseHandle(hGraphic);
-    hGraphic = Handle__{};
-    tGraphic picture = service->TextToGraphic(text.GetString(), font, wColor1, wColor2, 1, 0);
-    if (!picture) return;
-    GRAPHIC_FREE_CALLBACK freePicture = service->GetGraphicFreeCallback();
-    Handle__ handle;
-    if (HANDLE_FAILED(CreateHandle(&handle))) {
-        if (freePicture) freePicture(picture);
-        return;
-    }
-    if (HANDLE_FAILED(SetHandleData(handle, picture, freePicture))) {
-        ReleaseHandle(handle);
-        if (freePicture) freePicture(picture);
-        return;
-    }
-    hGraphic = handle;
-}
-
 int32_t BltPicture(const Handle__& hGraphic, int32_t nWidgetWidth, int32_t nWidgetHeight,
                    SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nWidth,
                    int32_t nHeight, uint8_t byAlpha, uint8_t byFlip)
 {
-    CMJService* service = Service();
-    void* data = nullptr;
-    if (!service || HANDLE_FAILED(GetHandleData(hGraphic, &data)) || !data) return 0;
-    tGraphic picture = static_cast<tGraphic>(data);
+    CMJService* service = gpicture::Service();
+    if (!service) return 0;
+    tGraphic picture = gpicture::HandlePicture(hGraphic);
+    if (!picture) return 0;
     nWidth = std::min({nWidth, nWidgetWidth, static_cast<int32_t>(service->GraphicWidth(picture))});
     nHeight =
         std::min({nHeight, nWidgetHeight, static_cast<int32_t>(service->GraphicHeight(picture))});
@@ -139,7 +111,7 @@ CGText::CGText()
 {
     m_pfnCallback = &TextProc;
     m_pfnDefaultCallback = &TextProc;
-    if (CMJService* service = Service())
+    if (CMJService* service = gpicture::Service())
         SetColors(service->MakeColor(50, 50, 50), service->MakeColor(0, 255, 0));
 }
 
@@ -155,18 +127,19 @@ void CGText::OnInit()
 void CGText::UpdateText()
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return;
     SeparateText(GetText());
     CString_ display = BuildDisplayText();
-    Render(service, m_hGraphic, display, m_pFont, m_wColor1, m_wColor2);
+    gpicture::DropPicture(m_hGraphic);
+    m_hGraphic = gpicture::RenderTextPicture(display.GetString(), m_pFont, m_wColor1, m_wColor2);
     ZGUARD_END(LogPrintf, "CGText::UpdateText")
 }
 
 void CGText::SeparateText(const char* pszText)
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return;
     Separate(service, m_pFont, m_nWidth, pszText, m_Lines,
              "CGText::SeparateText: CMJServie::GetTextExtent of szLine fail #1!",
@@ -177,7 +150,7 @@ void CGText::SeparateText(const char* pszText)
 CString_ CGText::BuildDisplayText()
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     std::string result;
     if (m_Lines.empty() || !service) return CString_("");
     const int32_t h0 = BlankHeight(
@@ -235,11 +208,12 @@ CGTextView::~CGTextView() { m_Lines.clear(); }
 void CGTextView::UpdateText(const char* pszText)
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service || !pszText) return;
     SeparateText(pszText);
     CString_ display = BuildDisplayText();
-    Render(service, m_hGraphic, display, m_pFont, m_wColor1, m_wColor2);
+    gpicture::DropPicture(m_hGraphic);
+    m_hGraphic = gpicture::RenderTextPicture(display.GetString(), m_pFont, m_wColor1, m_wColor2);
     ZGUARD_END_AS(LogPrintf, "CGTextView:UpdateText(%s)", "CGTextView::UpdateText(%s)",
                   LogText(pszText))
 }
@@ -247,7 +221,7 @@ void CGTextView::UpdateText(const char* pszText)
 void CGTextView::SeparateText(const char* pszText)
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return;
     Separate(service, m_pFont, m_nWidth, pszText, m_Lines,
              "CGTextView::SeparateText: CMJServie::GetTextExtent of szLine fail #1!",
@@ -276,7 +250,7 @@ void CGTextView::SeparateText(const char* pszText)
 CString_ CGTextView::BuildDisplayText()
 {
     ZGUARD_BEGIN
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     std::string result;
     if (m_Lines.empty() || !service) return CString_("");
     const int32_t h0 = BlankHeight(

@@ -1,53 +1,18 @@
 #include "gui/ToolTip.h"
 
 #include "foundation/TextException.h"
+#include "gui/GPicture.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
 
 #include <cstring>
 #include <new>
 
-namespace {
-
-CMJService* Service()
-{
-    CMJService* service = nullptr;
-    guiQueryService(&service);
-    return service;
-}
-
-// Binds a new picture to a new handle that replaces the tool's; a picture that cannot be bound
-// is freed and the tool keeps what it had.
-void BindPicture(CMJService* service, GUI_TOOLINFO& tool, tGraphic picture)
-{
-    GRAPHIC_FREE_CALLBACK freePicture = service->GetGraphicFreeCallback();
-    Handle__ handle;
-    if (HANDLE_FAILED(CreateHandle(&handle))) {
-        if (freePicture) freePicture(picture);
-        return;
-    }
-    if (HANDLE_FAILED(SetHandleData(handle, picture, freePicture))) {
-        ReleaseHandle(handle);
-        if (freePicture) freePicture(picture);
-        return;
-    }
-    ReleaseHandle(tool.hGraphic);
-    tool.hGraphic = handle;
-}
-
-bool HasPicture(const GUI_TOOLINFO& tool)
-{
-    void* data = nullptr;
-    return !HANDLE_FAILED(GetHandleData(tool.hGraphic, &data)) && data;
-}
-
-} // namespace
-
 CGToolTip::CGToolTip()
 {
     m_pfnCallback = &ToolTipProc;
     m_pfnDefaultCallback = &ToolTipProc;
-    if (CMJService* service = Service())
+    if (CMJService* service = gpicture::Service())
         SetColors(service->MakeColor(50, 50, 50), service->MakeColor(255, 255, 203));
 }
 
@@ -88,9 +53,23 @@ int32_t CGToolTip::AddTool(CGObject* pObject, const char* pszText)
                LogText(pszText))
 }
 
+namespace {
+
+// Binds a new picture to a new handle that replaces the tool's; a picture that cannot be bound
+// is freed and the tool keeps what it had.
+void ReplacePicture(GUI_TOOLINFO& tool, tGraphic picture)
+{
+    Handle__ handle = gpicture::BindPicture(picture);
+    if (!IsValidHandle(handle)) return;
+    ReleaseHandle(tool.hGraphic);
+    tool.hGraphic = handle;
+}
+
+} // namespace
+
 void CGToolTip::PrepareTip(GUI_TOOLINFO& tool)
 {
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return;
     if (tool.bRequested == 1) {
         GUI_NOTIFY notify{tool.pObject, tool.pObject->GetID(), GUIN_TOOLTIP_TEXT, 0, 0};
@@ -105,14 +84,14 @@ void CGToolTip::PrepareTip(GUI_TOOLINFO& tool)
             tool.hGraphic = Handle__{};
             return;
         }
-        BindPicture(service, tool, picture);
+        ReplacePicture(tool, picture);
         return;
     }
-    if (HasPicture(tool)) return;
+    if (gpicture::HandlePicture(tool.hGraphic)) return;
     tGraphic picture = service->TextToGraphic(tool.strText.GetString(), m_pFont,
                                               service->MakeColor(0, 0, 0),
                                               service->MakeColor(255, 255, 231), 1, 0);
-    if (picture) BindPicture(service, tool, picture);
+    if (picture) ReplacePicture(tool, picture);
 }
 
 void CGToolTip::RelayEvent(const GUI_MESSAGE* pMessage)
@@ -161,7 +140,7 @@ int32_t CGToolTip::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
 {
     ZGUARD_BEGIN
     if (m_byAlpha == 0) return 1;
-    CMJService* service = Service();
+    CMJService* service = gpicture::Service();
     if (!service) return 0;
     int32_t dx = 0;
     int32_t dy = 0;
@@ -169,10 +148,9 @@ int32_t CGToolTip::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
     int32_t offset = 32;
     const int32_t screenHeight = service->GetScreenBufferHeight(pSurface);
     for (GUI_TOOLINFO* tool : m_Tools) {
-        void* data = nullptr;
-        if (tool->bShown != 1 || HANDLE_FAILED(GetHandleData(tool->hGraphic, &data)) || !data)
-            continue;
-        tGraphic picture = static_cast<tGraphic>(data);
+        if (tool->bShown != 1) continue;
+        tGraphic picture = gpicture::HandlePicture(tool->hGraphic);
+        if (!picture) continue;
         const int32_t w = service->GraphicWidth(picture);
         const int32_t h = service->GraphicHeight(picture);
         if (screenHeight <= tool->nPointerY + h + offset + dy && tool->nPointerY - h + dy >= 0)
