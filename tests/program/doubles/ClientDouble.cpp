@@ -10,6 +10,7 @@
 // quit queues the quit request "105" as soon as the server has sent it a message (at once when it
 // already has).
 #include "interfaces/MJClient.h"
+#include "tests/support/NullClient.h"
 #include "interfaces/MJService.h"
 #include "foundation/TextException.h"
 
@@ -79,7 +80,7 @@ void PushWindowEvent(Uint8 what)
     Push(e);
 }
 
-class CClientDouble : public CMJClient {
+class CClientDouble : public CNullClient {
 public:
     CClientDouble() : m_pixels(static_cast<size_t>(kWidth) * kHeight)
     {
@@ -172,8 +173,6 @@ public:
         if (m_bLogin) m_bQuitAsked = true;
         QueueQuitRequest();
     }
-    void UpdateInput() override {}
-    uint32_t SetUserData(uint32_t dwValue) override { return 0; }
     void QueueQuitRequest()
     {
         if (!m_bQuitAsked || !m_bGreeted) return;
@@ -193,18 +192,6 @@ public:
         *pnSize = length;
         return length;
     }
-    CLogW32* AttachLog(CLogW32* pLog) override { return nullptr; }
-    CLogW32* GetLog() override { return nullptr; }
-    void GameOption(const GAME_OPTION* pOption) override {}
-    int IsBGMDisabled() override { return 0; }
-    int IsSoundEffectDisabled() override { return 0; }
-    int IsSpeechEffectDisabled() override { return 0; }
-    int IsFunnyAnimationDisabled() override { return 0; }
-    int IsChatBubbleDisabled() override { return 0; }
-    int IsSystemCursorDisabled() override { return 0; }
-    int IsMoneyDisplayTotal() override { return 0; }
-    void OnSetFocus() override {}
-    void OnKillFocus() override {}
     void OnGameServerConnected() override
     {
         JournalLine("connected");
@@ -220,10 +207,6 @@ public:
     {
         JournalLine(std::string("address ") + (pszAddress ? pszAddress : "") + " " + std::to_string(wPort));
     }
-    void OnEncodenicknameReceived(const char* pszText) override {}
-    void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic) override {}
-    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount, CList_<int>* pFrameValues) override {}
-    void OnAvatarReceived(int nUser) override {}
     int OnReveiveMessage(const char* pBuffer, int nSize) override
     {
         if (pBuffer && nSize > 0) JournalLine("received " + std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))));
@@ -231,58 +214,6 @@ public:
         QueueQuitRequest();
         return 0;
     }
-    void RequestDraw() override {}
-    void Discard(int nTileKind) override {}
-    void ShowFlower(int nTileKind) override {}
-    void AbandonPrivateHandToShuffle(int nValue) override {}
-    void RetractPrivateHandFromShuffle(int nValue) override {}
-    void PrivateHandShuffleDone() override {}
-    void MakeSequence(int nFirst, int nSecond) override {}
-    void MakeTriplet() override {}
-    void MakeQuadruplet() override {}
-    void MakeConcealedQuadruplet(int nValue) override {}
-    void UpgradeToQuadruplet(int nValue) override {}
-    void DeclareWinPattern() override {}
-    void DeclareWinPatternAndShow() override {}
-    void DeclareWin() override {}
-    void Pass() override {}
-    void NotifyServerStartPlaying() override {}
-    void NotifyServerSeatArranged() override {}
-    void NotifyServerReadyToPlay() override {}
-    void NotifyServerReadyToNextPlay() override {}
-    void NotifyServerReadyToNextRound() override {}
-    void NotifyServerItemSelected() override {}
-    void NotifyServerShufflePrivateHandDone() override {}
-    void NotifyServerCycleReportReaded() override {}
-    void GameSettingItem1(uint16_t wValue) override {}
-    void GameSettingTableName(const char* pszName) override {}
-    void GameSettingItem2(int32_t nValue) override {}
-    void GameSettingItem2b(int32_t nValue) override {}
-    void GameSettingItem3(uint16_t wValue) override {}
-    void GameSettingItem4(uint16_t wValue) override {}
-    void GameSettingItem5(uint16_t wValue) override {}
-    void GameSettingItem6(uint16_t wValue) override {}
-    void GameSettingItem7(int32_t nValue) override {}
-    void GameSettingOptionList(const int32_t* pnValues, int nCount) override {}
-    void GameSettingItem8(uint16_t wValue) override {}
-    void GameSettingItem9(uint16_t wValue) override {}
-    void GameSettingItem10(uint16_t wValue) override {}
-    void GameSettingItem11(uint16_t wValue) override {}
-    void RequestServerTakeOver() override {}
-    void RequestPauseGame() override {}
-    void QuitGame() override {}
-    void DisconnectGame() override {}
-    void Chat(const char* pszText) override {}
-    void AcceptUser(const char* pszAccount) override {}
-    void RejectUser(const char* pszAccount) override {}
-    void KickUser(const char* pszAccount) override {}
-    void RequestToPlayEffect(int nEffect) override {}
-    void RequestToPlaySpeech(int nTone, int nGroup, int nIndex) override {}
-    void RequestUseItem(int nItem) override {}
-    void RequestToPlayTemper(int nNumber, const char* pszText) override {}
-    void AddMessageHistroy(const char* pszText, uint16_t wColor) override {}
-    int IsRedrawRequested() override { return 0; }
-    void ClearRedrawRequest() override {}
 
 private:
     std::vector<uint16_t> m_pixels;
