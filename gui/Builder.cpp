@@ -26,6 +26,14 @@ namespace {
 // Dialogs built completely by guiCreateDialog, in the order they were built.
 std::vector<CGObject*> g_BuiltDialogs;
 
+// The border images of the dialogs, which point at their dialog without being its children; the
+// link is cut from whichever side is deleted first.
+struct BorderLink {
+    CGDialog* pDialog;
+    CGImage* pBorder;
+};
+std::vector<BorderLink> g_BorderLinks;
+
 bool IsBuiltDialog(CGObject* pObject)
 {
     return std::find(g_BuiltDialogs.begin(), g_BuiltDialogs.end(), pObject) != g_BuiltDialogs.end();
@@ -231,6 +239,20 @@ void guiForgetBuiltDialog(CGObject* pObject)
 {
     auto it = std::find(g_BuiltDialogs.begin(), g_BuiltDialogs.end(), pObject);
     if (it != g_BuiltDialogs.end()) g_BuiltDialogs.erase(it);
+    for (auto link = g_BorderLinks.begin(); link != g_BorderLinks.end();) {
+        if (link->pDialog == pObject) {
+            link->pBorder->SetParent(nullptr);
+        } else if (link->pBorder == pObject) {
+            if (link->pDialog->GetVerticalBorder() == link->pBorder)
+                link->pDialog->SetVerticalBorder(nullptr);
+            if (link->pDialog->GetHorizontalBorder() == link->pBorder)
+                link->pDialog->SetHorizontalBorder(nullptr);
+        } else {
+            ++link;
+            continue;
+        }
+        link = g_BorderLinks.erase(link);
+    }
 }
 
 // Builders ---------------------------------------------------------------------------------------
@@ -478,12 +500,14 @@ CGDialog* CreateDialog_(RC_ITEM_NODE* pItem, CGObject* pParent)
         if (!pVertical) return nullptr;
         guard.AlsoDelete(pVertical);
         pDialog->SetVerticalBorder(pVertical);
+        g_BorderLinks.push_back({pDialog, pVertical});
         CGImage* pHorizontal = MakeBorder(pService, pDialog, pService->GetItemHBorderFile(pItem),
                                           pService->GetItemHBorderParam1(pItem),
                                           pService->GetItemHBorderParam2(pItem));
         if (!pHorizontal) return nullptr;
         guard.AlsoDelete(pHorizontal);
         pDialog->SetHorizontalBorder(pHorizontal);
+        g_BorderLinks.push_back({pDialog, pHorizontal});
     } else {
         pDialog->SetBorderMode(2);
     }

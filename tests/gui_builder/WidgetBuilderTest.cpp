@@ -32,6 +32,14 @@ protected:
         parent = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
     }
     static RC_ITEM_NODE* N(const Item& item) { return BuilderService::Node(item); }
+    // Builds with the fixture's dialog as parent and adds the result as its child, as the
+    // dialog builder does.
+    CGObject* Build(Builder build, const Item& item)
+    {
+        CGObject* w = build(N(item), parent);
+        if (w) parent->AddChild(w);
+        return w;
+    }
     // A picture that nothing holds any more has left the registry.
     static bool Registered(const char* file)
     {
@@ -79,7 +87,7 @@ TEST_F(WidgetBuilderTest, EachKindFromItsItem)
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CGObject* w = c.build(N(c.item), parent);
+        CGObject* w = Build(c.build, c.item);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(c.isKind(w));
         EXPECT_EQ(w->GetParent(), parent);
@@ -120,7 +128,7 @@ TEST_F(WidgetBuilderTest, StylesAreAppliedAndTheMenuIsNoTabStop)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.item.style = style;
-        CGObject* w = c.build(N(c.item), parent);
+        CGObject* w = Build(c.build, c.item);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->IsVisible(), 0);
         EXPECT_EQ(w->IsEnabled(), 0);
@@ -138,7 +146,7 @@ TEST_F(WidgetBuilderTest, CheckBoxButtonStyles)
         SCOPED_TRACE(c.buttonStyle);
         Item item = Common(RC_TYPE_CHECKBOX, "pic.bmp");
         item.buttonStyle = c.buttonStyle;
-        auto* box = dynamic_cast<CGCheckBox*>(CreateCheckBox(N(item), parent));
+        auto* box = dynamic_cast<CGCheckBox*>(Build(&CreateCheckBox, item));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetStateCount(), c.states);
         EXPECT_EQ(box->IsPushLike(), c.pushLike);
@@ -148,7 +156,7 @@ TEST_F(WidgetBuilderTest, CheckBoxButtonStyles)
 TEST_F(WidgetBuilderTest, GraphicWithoutItsPictureIsBuiltBare)
 {
     Item item = Common(RC_TYPE_GRAPHIC, "nothing.bmp");
-    CGObject* image = CreateGraphic(N(item), parent);
+    CGObject* image = Build(&CreateGraphic, item);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(IsValidHandle(image->GetGraphic()));
     EXPECT_STREQ(image->GetGraphicFile(), "");
@@ -158,7 +166,7 @@ TEST_F(WidgetBuilderTest, SpinHasItsTwoButtons)
 {
     Item item = Common(RC_TYPE_SPIN, "up.bmp", "down.bmp");
     item.height = 30;
-    auto* spin = dynamic_cast<CGSpin*>(CreateSpin(N(item), parent));
+    auto* spin = dynamic_cast<CGSpin*>(Build(&CreateSpin, item));
     ASSERT_NE(spin, nullptr);
     ASSERT_EQ(spin->GetChildCount(), 2);
     struct Expect { int id; int y; int width; int height; const char* file; };
@@ -188,7 +196,7 @@ TEST_F(WidgetBuilderTest, SpinWithoutEitherPictureLeavesNothing)
         Picture kept = rc.files.at(missing);
         rc.files.erase(missing);
         Item item = Common(RC_TYPE_SPIN, "up.bmp", "down.bmp");
-        EXPECT_EQ(CreateSpin(N(item), parent), nullptr);
+        EXPECT_EQ(Build(&CreateSpin, item), nullptr);
         ASSERT_EQ(GetGraphicObjectList().size(), 1u); // the parent only
         EXPECT_FALSE(Registered("R/up.bmp"));
         EXPECT_FALSE(Registered("R/down.bmp"));
@@ -199,7 +207,7 @@ TEST_F(WidgetBuilderTest, SpinWithoutEitherPictureLeavesNothing)
 TEST_F(WidgetBuilderTest, CheckBoxWithoutItsPictureLeavesNothing)
 {
     Item item = Common(RC_TYPE_CHECKBOX, "nothing.bmp");
-    EXPECT_EQ(CreateCheckBox(N(item), parent), nullptr);
+    EXPECT_EQ(Build(&CreateCheckBox, item), nullptr);
     EXPECT_EQ(GetGraphicObjectList().size(), 1u);
 }
 
@@ -235,6 +243,24 @@ TEST_F(WidgetBuilderTest, ResizableDialogHasBothBorders)
         EXPECT_STREQ(e.border->GetGraphicFile(), e.file);
     }
     EXPECT_NE(dialog->GetVerticalBorder(), dialog->GetHorizontalBorder());
+}
+
+TEST_F(WidgetBuilderTest, DialogAndBordersForgetEachOther)
+{
+    Item item = ResizableDialog();
+    CGDialog* first = CreateDialog_(N(item), nullptr);
+    ASSERT_NE(first, nullptr);
+    CGImage* vertical = first->GetVerticalBorder();
+    EXPECT_EQ(DeleteGraphicObject(vertical), 1);
+    EXPECT_EQ(first->GetVerticalBorder(), nullptr);
+    EXPECT_NE(first->GetHorizontalBorder(), nullptr);
+
+    CGDialog* second = CreateDialog_(N(item), nullptr);
+    ASSERT_NE(second, nullptr);
+    CGImage* horizontal = second->GetHorizontalBorder();
+    EXPECT_EQ(DeleteGraphicObject(second), 1);
+    EXPECT_EQ(horizontal->GetParent(), nullptr);
+    // the release at the end deletes the remaining dialog before its border
 }
 
 TEST_F(WidgetBuilderTest, FixedDialogHasNoBorders)
