@@ -6,7 +6,10 @@
 #include "gui/Dialog.h"
 #include "gui/EditBox.h"
 #include "gui/Factory.h"
+#include "gui/GCheckBox.h"
+#include "gui/GImage.h"
 #include "gui/GObject.h"
+#include "gui/GSpin.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/ListBox.h"
@@ -22,6 +25,14 @@ namespace {
 
 // Dialogs built completely by guiCreateDialog, in the order they were built.
 std::vector<CGObject*> g_BuiltDialogs;
+
+// The border images of the dialogs, which point at their dialog without being its children; the
+// link is cut from whichever side is deleted first.
+struct BorderLink {
+    CGDialog* pDialog;
+    CGImage* pBorder;
+};
+std::vector<BorderLink> g_BorderLinks;
 
 bool IsBuiltDialog(CGObject* pObject)
 {
@@ -53,23 +64,31 @@ void DeleteTree(CGObject* pObject)
     DeleteGraphicObject(pObject);
 }
 
-// Deletes the widget when the scope is left by an exception or without Keep.
+// Deletes the widget, and the widgets tied to it that are not its children, when the scope is
+// left by an exception or without Keep.
 class TreeGuard {
 public:
     explicit TreeGuard(CGObject* pObject) : m_pObject(pObject) {}
+    TreeGuard(const TreeGuard&) = delete;
+    TreeGuard& operator=(const TreeGuard&) = delete;
     ~TreeGuard()
     {
-        if (m_pObject) DeleteTree(m_pObject);
+        if (!m_pObject) return;
+        for (CGObject* pExtra : m_Extras) DeleteTree(pExtra); // they point at the widget
+        DeleteTree(m_pObject);
     }
+    void AlsoDelete(CGObject* pObject) { m_Extras.push_back(pObject); }
     template <class T>
     T* Keep(T* pObject)
     {
         m_pObject = nullptr;
+        m_Extras.clear();
         return pObject;
     }
 
 private:
     CGObject* m_pObject;
+    std::vector<CGObject*> m_Extras;
 };
 
 // A picture for a widget: the handle of the file, its registered names through the buffers.
@@ -157,6 +176,58 @@ void SetCaptionLook(CGObject* pObject)
     pObject->SetFont(pFont);
 }
 
+// The size of a loaded picture (0 by 0 when its handle holds none).
+void PictureSize(CMJService* pService, Handle__ hGraphic, int32_t* pnWidth, int32_t* pnHeight)
+{
+    *pnWidth = *pnHeight = 0;
+    void* pData = nullptr;
+    if (HANDLE_FAILED(GetHandleData(hGraphic, &pData)) || !pData) return;
+    auto pGraphic = static_cast<tGraphic>(pData);
+    *pnWidth = pService->GraphicWidth(pGraphic);
+    *pnHeight = pService->GraphicHeight(pGraphic);
+}
+
+// One button of a spin: the picture's width wide, a quarter of its height high, four frames,
+// focusable and shown; null when its picture cannot be used.
+CGPushButton* MakeSpinButton(CMJService* pService, const char* pszFile, int32_t nID, int32_t nY)
+{
+    Picture picture;
+    PictureGuard holdPicture{picture};
+    if (!picture.Load(pszFile)) return nullptr;
+    int32_t nWidth = 0, nHeight = 0;
+    PictureSize(pService, picture.hGraphic, &nWidth, &nHeight);
+    auto* pButton = Make<CGPushButton>(OBJECT_KIND_PUSHBUTTON);
+    TreeGuard guard(pButton);
+    picture.GiveTo(pButton);
+    pButton->SetID(nID);
+    pButton->SetPosition(0, nY, 0);
+    pButton->SetWidth(nWidth);
+    pButton->SetHeight(nHeight / 4);
+    pButton->SetFrameCount(4);
+    pButton->SetFocusable(1);
+    pButton->Show(1);
+    return guard.Keep(pButton);
+}
+
+// A border image of a resizable dialog: recorded by the dialog, not one of its children. Null
+// when its picture cannot be used.
+CGImage* MakeBorder(CMJService* pService, CGObject* pDialog, const char* pszFile, int32_t nWidth,
+                    int32_t nHeight)
+{
+    Picture picture;
+    PictureGuard holdPicture{picture};
+    if (!picture.Load(pszFile)) return nullptr;
+    auto* pImage = Make<CGImage>(OBJECT_KIND_IMAGE);
+    TreeGuard guard(pImage);
+    pImage->SetWidth(nWidth);
+    pImage->SetHeight(nHeight);
+    pImage->SetID(pService->GetStaticID());
+    pImage->SetParent(pDialog);
+    picture.GiveTo(pImage);
+    pImage->Show(1);
+    return guard.Keep(pImage);
+}
+
 const char* Caption(CMJService* pService, RC_ITEM_NODE* pItem)
 {
     return LogText(pService->GetItemCaption(pItem));
@@ -168,6 +239,20 @@ void guiForgetBuiltDialog(CGObject* pObject)
 {
     auto it = std::find(g_BuiltDialogs.begin(), g_BuiltDialogs.end(), pObject);
     if (it != g_BuiltDialogs.end()) g_BuiltDialogs.erase(it);
+    for (auto link = g_BorderLinks.begin(); link != g_BorderLinks.end();) {
+        if (link->pDialog == pObject) {
+            link->pBorder->SetParent(nullptr);
+        } else if (link->pBorder == pObject) {
+            if (link->pDialog->GetVerticalBorder() == link->pBorder)
+                link->pDialog->SetVerticalBorder(nullptr);
+            if (link->pDialog->GetHorizontalBorder() == link->pBorder)
+                link->pDialog->SetHorizontalBorder(nullptr);
+        } else {
+            ++link;
+            continue;
+        }
+        link = g_BorderLinks.erase(link);
+    }
 }
 
 // Builders ---------------------------------------------------------------------------------------
@@ -175,7 +260,14 @@ void guiForgetBuiltDialog(CGObject* pObject)
 CGObject* CreateMenu(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_MENU) return nullptr;
+    auto* pMenu = Make<CGMenu>(OBJECT_KIND_MENU);
+    TreeGuard guard(pMenu);
+    SetCommon(pService, pMenu, pItem, pParent, nullptr);
+    ApplyStyle(pService, pMenu, pItem, false); // a menu is never a tab stop
+    pMenu->OnInit();
+    return guard.Keep(pMenu);
     ZGUARD_END(ClientLogPrintf, "CreateMenu(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -183,7 +275,17 @@ CGObject* CreateMenu(RC_ITEM_NODE* pItem, CGObject* pParent)
 CGObject* CreateGraphic(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_GRAPHIC) return nullptr;
+    Picture picture;
+    PictureGuard holdPicture{picture};
+    picture.Load(pService->GetItemGraphicFile(pItem)); // may be missing
+    auto* pImage = Make<CGImage>(OBJECT_KIND_IMAGE);
+    TreeGuard guard(pImage);
+    SetCommon(pService, pImage, pItem, pParent, &picture);
+    ApplyStyle(pService, pImage, pItem, true);
+    pImage->OnInit();
+    return guard.Keep(pImage);
     ZGUARD_END(ClientLogPrintf, "CreateGraphic(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -211,7 +313,14 @@ CGObject* CreatePushButton(RC_ITEM_NODE* pItem, CGObject* pParent)
 CGObject* CreateStatic(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_STATIC) return nullptr;
+    auto* pStatic = Make<CGStatic>(OBJECT_KIND_STATIC);
+    TreeGuard guard(pStatic);
+    SetCommon(pService, pStatic, pItem, pParent, nullptr);
+    ApplyStyle(pService, pStatic, pItem, true);
+    pStatic->OnInit();
+    return guard.Keep(pStatic);
     ZGUARD_END(ClientLogPrintf, "CreateStatic(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -255,7 +364,22 @@ CGObject* CreateText(RC_ITEM_NODE* pItem, CGObject* pParent)
 CGObject* CreateCheckBox(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_CHECKBOX) return nullptr;
+    Picture picture;
+    PictureGuard holdPicture{picture};
+    if (!picture.Load(pService->GetItemGraphicFile(pItem))) return nullptr; // required
+    auto* pCheck = Make<CGCheckBox>(OBJECT_KIND_CHECKBOX);
+    TreeGuard guard(pCheck);
+    SetCommon(pService, pCheck, pItem, pParent, &picture);
+    int32_t nStyle = pService->GetItemButtonStyle(pItem);
+    pCheck->StateCount((nStyle & GBS_AUTO3STATE) ? 3 : 2);
+    if (nStyle & GBS_PUSHLIKE) pCheck->SetPushLike(1);
+    pCheck->SetFocusable(1);
+    SetCaptionLook(pCheck);
+    pCheck->OnInit();
+    ApplyStyle(pService, pCheck, pItem, true);
+    return guard.Keep(pCheck);
     ZGUARD_END(ClientLogPrintf, "CreateCheckBox(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -289,7 +413,24 @@ CGObject* CreateEditBox(RC_ITEM_NODE* pItem, CGObject* pParent)
 CGObject* CreateSpin(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_SPIN) return nullptr;
+    CGPushButton* pUp = MakeSpinButton(pService, pService->GetItemGraphicFile(pItem), GSPIN_ID_UP, 0);
+    if (!pUp) return nullptr;
+    TreeGuard upGuard(pUp);
+    CGPushButton* pDown = MakeSpinButton(pService, pService->GetItemGraphicFile2(pItem),
+                                         GSPIN_ID_DOWN, pService->GetItemHeight(pItem) / 2);
+    if (!pDown) return nullptr; // the up button is deleted with its picture
+    TreeGuard downGuard(pDown);
+    auto* pSpin = Make<CGSpin>(OBJECT_KIND_SPIN);
+    TreeGuard guard(pSpin);
+    pSpin->AddChild(upGuard.Keep(pUp));
+    pSpin->AddChild(downGuard.Keep(pDown));
+    SetCommon(pService, pSpin, pItem, pParent, nullptr);
+    pSpin->SetFocusable(1);
+    ApplyStyle(pService, pSpin, pItem, true);
+    pSpin->OnInit();
+    return guard.Keep(pSpin);
     ZGUARD_END(ClientLogPrintf, "CreateSpin(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -322,7 +463,14 @@ CGObject* CreateListBox(RC_ITEM_NODE* pItem, CGObject* pParent)
 CGObject* CreateViewer(RC_ITEM_NODE* pItem, CGObject* pParent)
 {
     ZGUARD_BEGIN
-    return nullptr;
+    CMJService* pService = Service();
+    if (!pItem || pService->GetItemType(pItem) != RC_TYPE_VIEWER) return nullptr;
+    auto* pViewer = Make<CGViewer>(OBJECT_KIND_VIEWER);
+    TreeGuard guard(pViewer);
+    SetCommon(pService, pViewer, pItem, pParent, nullptr);
+    ApplyStyle(pService, pViewer, pItem, true);
+    pViewer->OnInit();
+    return guard.Keep(pViewer);
     ZGUARD_END(ClientLogPrintf, "CreateViewer(%p, %p)", static_cast<void*>(pItem),
                static_cast<void*>(pParent))
 }
@@ -346,7 +494,20 @@ CGDialog* CreateDialog_(RC_ITEM_NODE* pItem, CGObject* pParent)
     int32_t nStyle = pService->GetItemStyle(pItem);
     if (nStyle & GS_RESIZE) {
         pDialog->SetBorderMode(1);
-        return nullptr; // the border images need the image widget
+        CGImage* pVertical = MakeBorder(pService, pDialog, pService->GetItemVBorderFile(pItem),
+                                        pService->GetItemVBorderParam1(pItem),
+                                        pService->GetItemVBorderParam2(pItem));
+        if (!pVertical) return nullptr;
+        guard.AlsoDelete(pVertical);
+        pDialog->SetVerticalBorder(pVertical);
+        g_BorderLinks.push_back({pDialog, pVertical});
+        CGImage* pHorizontal = MakeBorder(pService, pDialog, pService->GetItemHBorderFile(pItem),
+                                          pService->GetItemHBorderParam1(pItem),
+                                          pService->GetItemHBorderParam2(pItem));
+        if (!pHorizontal) return nullptr;
+        guard.AlsoDelete(pHorizontal);
+        pDialog->SetHorizontalBorder(pHorizontal);
+        g_BorderLinks.push_back({pDialog, pHorizontal});
     } else {
         pDialog->SetBorderMode(2);
     }

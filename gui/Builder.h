@@ -5,9 +5,9 @@
 // the modal dialog with the focus. An ended dialog is only hidden, and the same id hands out the
 // same dialog again.
 //
-// A dialog that fails to build is taken down again with every widget made for it, so a later
-// request of its id builds it afresh instead of finding a broken one. Only dialogs that were
-// built completely are handed out again by id.
+// A dialog that fails to build is taken down again with every widget made for it (its border
+// images too), so a later request of its id builds it afresh instead of finding a broken one.
+// Only dialogs that were built completely are handed out again by id.
 //
 // Main thread only. Every function guards its body: a failure is written with the library's log
 // function and thrown on.
@@ -94,5 +94,6 @@ CGObject* CreateListBox(RC_ITEM_NODE* pItem, CGObject* pParent);
 CGObject* CreateViewer(RC_ITEM_NODE* pItem, CGObject* pParent);
 
 // The factory tells the builder of every widget it deletes, so that a deleted dialog is not
-// handed out by id.
+// handed out by id, and so that a dialog and its border images (which point at the dialog
+// without being its children) never point at each other once one of them is gone.
 void guiForgetBuiltDialog(CGObject* pObject);

@@ -25,6 +25,11 @@ struct Item {
     int frames = 0, param = 0;
     std::string file1, file2;
     std::vector<Item> children;
+    // the "BORDER" lines: width, height and file of the vertical and horizontal border
+    int vBorderWidth = 0, vBorderHeight = 0;
+    std::string vBorderFile;
+    int hBorderWidth = 0, hBorderHeight = 0;
+    std::string hBorderFile;
 };
 
 struct Picture {
@@ -116,6 +121,12 @@ public:
     int GetItemParam(RC_ITEM_NODE* n) override { return I(n).param; }
     const char* GetItemGraphicFile(RC_ITEM_NODE* n) override { return I(n).file1.c_str(); }
     const char* GetItemGraphicFile2(RC_ITEM_NODE* n) override { return I(n).file2.c_str(); }
+    int GetItemVBorderParam1(RC_ITEM_NODE* n) override { return I(n).vBorderWidth; }
+    int GetItemVBorderParam2(RC_ITEM_NODE* n) override { return I(n).vBorderHeight; }
+    const char* GetItemVBorderFile(RC_ITEM_NODE* n) override { return I(n).vBorderFile.c_str(); }
+    int GetItemHBorderParam1(RC_ITEM_NODE* n) override { return I(n).hBorderWidth; }
+    int GetItemHBorderParam2(RC_ITEM_NODE* n) override { return I(n).hBorderHeight; }
+    const char* GetItemHBorderFile(RC_ITEM_NODE* n) override { return I(n).hBorderFile.c_str(); }
     int GetChildItemCount(RC_ITEM_NODE* n) override { return static_cast<int>(I(n).children.size()); }
     RC_ITEM_NODE* GetChildItem(RC_ITEM_NODE* n, int i) override { return Node(I(n).children.at(i)); }
     int GetStaticID() override { return -1; }

@@ -42,7 +42,9 @@ TEST_F(FactoryTest, EachKindJoinsItsLists)
         EXPECT_EQ(CountOf(GetJobObjectList(), static_cast<JOBHEADER*>(job ? p : nullptr)),
                   job ? 1 : 0) << kind;
         EXPECT_EQ(CountOf(GetAllObjectList(), p), 1) << kind;
-        if (widget) EXPECT_EQ(static_cast<CGObject*>(p)->GetLogSink(), &g_LogForwarder) << kind;
+        if (widget) {
+            EXPECT_EQ(static_cast<CGObject*>(p)->GetLogSink(), &g_LogForwarder) << kind;
+        }
         if (kind == 18) HandleTaskObjectFreeCallback(p);
     }
     EXPECT_NE(dynamic_cast<CGDialog*>(*std::next(GetGraphicObjectList().begin(), 2)), nullptr); // kind 2
@@ -137,8 +139,6 @@ TEST_F(FactoryTest, ReleaseAllDeletesJobsAndWidgetsWithTheirFonts)
 
 TEST_F(FactoryTest, FailuresAreLoggedWithTheOperation)
 {
-    static int calls = 0;
-    calls = 0;
     SetGameRecordHooks([](int32_t) -> void* { throw CTextException("boom"); }, nullptr);
     EXPECT_THROW(CreateObject(OBJECT_KIND_PACKAGE), CTextException);
     EXPECT_TRUE(Logged("CreateObject(19) catch exception!"));
