@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "bench/PairedRun.h"
 #include "graphics/Zmx.h"
 #include "graphics/ZmxMakers.h"
 
@@ -106,22 +106,9 @@ void Memcpy() {
   benchmark::ClobberMemory();
 }
 
-// Runs the case, then the baseline for as many iterations, and reports both.
+// Runs the case beside its baseline and reports the case's rate.
 void Run(benchmark::State& state, const std::function<void()>& op, const std::function<void()>& base) {
-  op();
-  base();
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    op();
-    benchmark::ClobberMemory();
-  }
-  auto t1 = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) base();
-  auto t2 = std::chrono::steady_clock::now();
-  double ours = std::chrono::duration<double>(t1 - t0).count();
-  double theirs = std::chrono::duration<double>(t2 - t1).count();
-  state.counters["ratio"] = theirs / ours;
-  // Megapixels per second of the case (printed with SI suffixes: 12.3k is 12,300 MP/s).
+  double ours = RunPaired(state, op, base);
   state.counters["MP/s"] = double(N) * double(state.iterations()) / ours / 1e6;
 }
 

@@ -12,11 +12,11 @@
 //   Present16_vs_memcpy           the hand-over on a 16-bit desktop vs copying the frame once
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "bench/PairedRun.h"
 #include "graphics/ZmxPresent.h"
 #include "host/services/ServiceClientW32.h"
 #include "platform/TextEngine.h"
@@ -31,19 +31,7 @@ constexpr int kChars = 20;
 
 void Run(benchmark::State& state, const std::function<void()>& op, const std::function<void()>& base,
          const char* unit, double perIteration) {
-  op();
-  base();
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    op();
-    benchmark::ClobberMemory();
-  }
-  auto t1 = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) base();
-  auto t2 = std::chrono::steady_clock::now();
-  double ours = std::chrono::duration<double>(t1 - t0).count();
-  double theirs = std::chrono::duration<double>(t2 - t1).count();
-  state.counters["ratio"] = theirs / ours;
+  double ours = RunPaired(state, op, base);
   state.counters[unit] = perIteration * double(state.iterations()) / ours;
 }
 
