@@ -12,21 +12,8 @@
 
 namespace {
 
-class LobbyServerTest : public ConnectionFixture {
+class LobbyServerTest : public ServerFixture {
 protected:
-    void SetUp() override
-    {
-        ConnectionFixture::SetUp();
-        m_pServer = new CLobbyServer;
-        m_pServer->AttachLog(&m_Log);
-        m_pServer->AttachServiceInterface(&m_Service);
-        m_pServer->OnInitial();
-    }
-    void TearDown() override
-    {
-        delete m_pServer;
-        ConnectionFixture::TearDown();
-    }
     void Queue(const std::string& text)
     {
         CPacket p;
@@ -35,9 +22,6 @@ protected:
         m_pServer->GetServerConnect()->Received().Push(std::move(p));
     }
 
-    CTestService m_Service;
-    CTestLog m_Log;
-    CLobbyServer* m_pServer = nullptr;
 };
 
 TEST_F(LobbyServerTest, InterfaceBasics)

@@ -11,21 +11,8 @@ namespace {
 
 const std::string kNotice = "103 207 5";
 
-class LoopbackTest : public ConnectionFixture {
+class LoopbackTest : public ServerFixture {
 protected:
-    void SetUp() override
-    {
-        ConnectionFixture::SetUp();
-        m_pServer = new CLobbyServer;
-        m_pServer->AttachLog(&m_Log);
-        m_pServer->AttachServiceInterface(&m_Service);
-        m_pServer->OnInitial();
-    }
-    void TearDown() override
-    {
-        delete m_pServer;
-        ConnectionFixture::TearDown();
-    }
     // Starts the peer on the scenario and connects to it.
     void Play(PeerProcess& peer, const std::string& scenario)
     {
@@ -46,9 +33,6 @@ protected:
     }
     void ExpectPeerDone(PeerProcess& peer) { EXPECT_EQ(peer.Wait(), 0) << peer.Errors(); }
 
-    CTestService m_Service;
-    CTestLog m_Log;
-    CLobbyServer* m_pServer = nullptr;
 };
 
 TEST_F(LoopbackTest, LogInSwitchesToPlusFramesAndQuitEndsTheGame)

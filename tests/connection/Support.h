@@ -3,6 +3,7 @@
 // child process.
 #pragma once
 
+#include "connection/LobbyServer.h"
 #include "interfaces/LogW32.h"
 #include "interfaces/MJServer.h"
 #include "support/NullService.h"
@@ -42,6 +43,29 @@ protected:
 
 private:
     ztest::TempFolder m_Scratch;
+};
+
+// A scratch folder and one server object with the test service and log attached, set up as the
+// program sets it up (OnInitial run).
+class ServerFixture : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        m_pServer = new CLobbyServer;
+        m_pServer->AttachLog(&m_Log);
+        m_pServer->AttachServiceInterface(&m_Service);
+        m_pServer->OnInitial();
+    }
+    void TearDown() override
+    {
+        delete m_pServer;
+        ConnectionFixture::TearDown();
+    }
+
+    CTestService m_Service;
+    CTestLog m_Log;
+    CLobbyServer* m_pServer = nullptr;
 };
 
 // The game server peer, started on a scenario text; always reaped.
