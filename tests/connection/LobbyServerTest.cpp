@@ -21,7 +21,6 @@ protected:
         p.data.push_back(0);
         m_pServer->GetServerConnect()->Received().Push(std::move(p));
     }
-
 };
 
 TEST_F(LobbyServerTest, InterfaceBasics)

@@ -95,38 +95,17 @@ private:
 // u64 wParam, i64 lParam, u8 class length, u8 title length, u16 0.
 class CFloodingWindow {
 public:
-    CFloodingWindow()
-    {
-        m_path = IpcWindowPath("Flood", "flood");
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
-        m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_ready = m_listenFd >= 0 &&
-                  bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                  listen(m_listenFd, 4) == 0;
-        if (m_ready)
-            m_thread = std::thread([this] { Flood(); });
-    }
-    ~CFloodingWindow()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_listenFd >= 0)
-            close(m_listenFd);
-        unlink(m_path.c_str());
-    }
-    bool Ready() const { return m_ready; }
+    CFloodingWindow() : m_window("Flood", "flood", [this](int fd, const std::atomic<bool>& stop) { Flood(fd, stop); }) {}
+    bool Ready() const { return m_window.Ready(); }
     int FramesWritten() const { return m_frames; }
 
 private:
-    void Flood()
+    void Flood(int listenFd, const std::atomic<bool>& stop)
     {
-        pollfd p{m_listenFd, POLLIN, 0};
+        pollfd p{listenFd, POLLIN, 0};
         if (poll(&p, 1, 5000) != 1)
             return;
-        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
         unsigned char frame[36] = {};
@@ -140,7 +119,7 @@ private:
             batch.insert(batch.end(), frame, frame + sizeof frame);
         auto start = std::chrono::steady_clock::now();
         size_t written = 0;
-        while (!m_stop && MillisecondsSince(start) < 1500) {
+        while (!stop && MillisecondsSince(start) < 1500) {
             ssize_t n = send(fd, batch.data(), batch.size(), MSG_NOSIGNAL);
             if (n <= 0)
                 break;
@@ -150,12 +129,8 @@ private:
         close(fd);
     }
 
-    std::string m_path;
-    int m_listenFd = -1;
-    bool m_ready = false;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_frames{0};
+    CRawWindow m_window; // last: its thread stops before the counter goes
 };
 
 class IpcTest : public LobbyTest {};

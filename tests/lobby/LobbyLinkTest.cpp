@@ -280,47 +280,21 @@ TEST_F(LinkTest, UnknownKindsChangeNothing)
 }
 
 // A lobby window that takes every connection and closes it at once, without an answer.
-class CBreakingLobby {
+class CBreakingLobby : public CRawWindow {
 public:
     CBreakingLobby()
+        : CRawWindow(kLobbyWindowClass, kLobbyWindowTitle, [](int listenFd, const std::atomic<bool>& stop) {
+              while (!stop) {
+                  pollfd p{listenFd, POLLIN, 0};
+                  if (poll(&p, 1, 10) == 1) {
+                      int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                      if (fd >= 0)
+                          close(fd);
+                  }
+              }
+          })
     {
-        m_path = IpcWindowPath(kLobbyWindowClass, kLobbyWindowTitle);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
-        m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_ready = m_listenFd >= 0 &&
-                  bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                  listen(m_listenFd, 4) == 0;
-        if (m_ready)
-            m_thread = std::thread([this] {
-                while (!m_stop) {
-                    pollfd p{m_listenFd, POLLIN, 0};
-                    if (poll(&p, 1, 10) == 1) {
-                        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                        if (fd >= 0)
-                            close(fd);
-                    }
-                }
-            });
     }
-    ~CBreakingLobby()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_listenFd >= 0)
-            close(m_listenFd);
-        unlink(m_path.c_str());
-    }
-    bool Ready() const { return m_ready; }
-
-private:
-    std::string m_path;
-    int m_listenFd = -1;
-    bool m_ready = false;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
 };
 
 TEST_F(LinkTest, RequestOnABrokenConnectionIsNotCountedAsSent)

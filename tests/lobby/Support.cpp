@@ -3,12 +3,15 @@
 #include "support/ErrorFile.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -104,4 +107,24 @@ void CChildProcess::Stop()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     m_pid = -1;
+}
+
+CRawWindow::CRawWindow(const char* pszClass, const char* pszTitle, Serve serve)
+{
+    m_path = IpcWindowPath(pszClass, pszTitle);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+    m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_bReady = m_listenFd >= 0 && bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               listen(m_listenFd, 4) == 0;
+    if (m_bReady) m_thread = std::thread([this, serve] { serve(m_listenFd, m_bStop); });
+}
+
+CRawWindow::~CRawWindow()
+{
+    m_bStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_listenFd >= 0) close(m_listenFd);
+    unlink(m_path.c_str());
 }

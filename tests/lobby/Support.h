@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Gives each test its own runtime folder (TILMORA_RUNTIME_DIR) and error file.
@@ -99,4 +101,21 @@ public:
                 return true;
         return false;
     }
+};
+
+// A window socket served by hand, outside the IPC layer: it listens where the window of that class
+// and title would, and a thread runs serve(listening socket, stop flag) until the object goes.
+class CRawWindow {
+public:
+    using Serve = std::function<void(int nListenFd, const std::atomic<bool>& bStop)>;
+    CRawWindow(const char* pszClass, const char* pszTitle, Serve serve);
+    ~CRawWindow();
+    bool Ready() const { return m_bReady; }
+
+private:
+    std::string m_path;
+    int m_listenFd = -1;
+    bool m_bReady = false;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
 };
