@@ -1,5 +1,7 @@
 #include "graphics/ZmxFile.h"
 
+#include "platform/File.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,12 +10,10 @@
 bool ZmxFile::Open(const char* path) {
   Close();
   if (!path || !*path) return false;
-  int fd;
-  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > int64_t(UINT32_MAX)) {
+  if (::fstat(fd, &st) != 0 || st.st_size > int64_t(UINT32_MAX)) {
     ::close(fd);
     return false;
   }

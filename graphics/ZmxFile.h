@@ -12,7 +12,8 @@ class ZmxFile {
   ZmxFile(const ZmxFile&) = delete;
   ZmxFile& operator=(const ZmxFile&) = delete;
 
-  // Opens an existing regular file for reading; false when it cannot be opened or is larger
+  // Opens an existing regular file for reading (platform/File.h: anything else fails like a
+  // missing file, without blocking); false when it cannot be opened or is larger
   // than 4 GiB - 1 bytes (sizes are 32-bit in the formats).
   bool Open(const char* path);
   // Reads exactly n bytes at offset into buffer.

@@ -9,6 +9,7 @@
 #include "host/WindowMessages.h"
 #include "host/services/ServiceClientW32.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -284,7 +285,7 @@ int WriteBitmapFile(const char* pszPath, const BITMAP_INFO* pInfo, const DeviceB
     for (int y = 0; y < bitmap.height; ++y)
         std::memcpy(&pixels[static_cast<size_t>(bitmap.height - 1 - y) * stride], &bitmap.pixels[static_cast<size_t>(y) * bitmap.width],
                     stride);
-    FILE* file = std::fopen(ResolvePath(pszPath).c_str(), "w+b");
+    FILE* file = OpenFile(pszPath, "w+b");
     if (!file) return 0;
     auto put16 = [](std::string& s, uint16_t v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
     auto put32 = [](std::string& s, uint32_t v) {

@@ -1,5 +1,7 @@
 #include "platform/ResourceLibrary.h"
 
+#include "platform/File.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -301,10 +303,10 @@ DeviceBitmap* DecodeBmp(const uint8_t* data, size_t size) {
 }
 
 bool ReadRegularFile(const std::string& path, size_t limit, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int fd = OpenRegularFile(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || size_t(st.st_size) > limit) {
+  if (fstat(fd, &st) != 0 || st.st_size < 0 || size_t(st.st_size) > limit) {
     close(fd);
     return false;
   }

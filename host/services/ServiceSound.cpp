@@ -7,7 +7,7 @@
 #include "foundation/TextException.h"
 #include "host/services/FileTable.h"
 #include "host/services/ResourceScript.h"
-#include "platform/Path.h"
+#include "platform/File.h"
 
 #include <sys/stat.h>
 
@@ -276,10 +276,10 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
     ZGUARD_BEGIN
     if (!ppBuffer) return 0;
     *ppBuffer = nullptr;
-    // Only a regular file is opened: a folder (a path with an empty name) fails like a missing file.
+    // Only a regular file is opened: a folder (a path with an empty name) or a named pipe fails
+    // like a missing file.
     struct stat info {};
-    const std::string native = pszPath ? ResolvePath(pszPath) : std::string();
-    if (pszPath) file = std::fopen(native.c_str(), "rb");
+    if (pszPath) file = OpenFile(pszPath, "rb");
     if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
         WriteErrorLog("LoadWAVFile: Fopen(%s, fb) fail!", LogText(pszPath));
         return fail();

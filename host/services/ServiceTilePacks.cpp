@@ -4,6 +4,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "graphics/ZmxPack.h"
+#include "platform/File.h"
 #include "platform/TextBig5.h"
 #include "platform/TextCodec.h"
 
@@ -50,7 +51,7 @@ bool SameFileName(const std::string& a, const char* b)
 // The whole table file, or false when it cannot be opened or read.
 bool ReadTableFile(const std::string& path, std::string* bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "r");
+    FILE* file = OpenNativeFile(path.c_str(), "r");
     if (!file) return false;
     bool ok = false;
     if (std::fseek(file, 0, SEEK_END) == 0) {

@@ -241,3 +241,30 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
 }
 
 } // namespace
+
+// A named pipe (or anything else that is not a regular file) in place of a data file is refused
+// the way a missing file is, without waiting for a writer that never comes.
+TEST_F(Install, ANamedPipeInPlaceOfADataFileFailsLikeTheMissingFile)
+{
+    for (const char* file : {"Data/ChineseTrad/string_unicode.txt", "Data/Regular/config.ini",
+                             "Data/Regular/opposition_zmx.txt", "Data/Regular/discard.zmx"}) {
+        SCOPED_TRACE(file);
+        const std::string path = data + "/" + file;
+        fs::create_directories(fs::path(path).parent_path());
+        std::error_code ec;
+        fs::remove(path, ec);
+        fs::remove(tmp.Path() + "/boxes.txt", ec);
+        const RUN_RESULT missing = Run({"-join"});
+        const std::string missingBoxes = Boxes();
+        ASSERT_FALSE(missing.timedOut);
+
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        fs::remove(tmp.Path() + "/boxes.txt", ec);
+        const RUN_RESULT piped = Run({"-join"}, {}, 8000);
+        EXPECT_FALSE(piped.timedOut);
+        EXPECT_EQ(piped.status, missing.status);
+        EXPECT_EQ(Boxes(), missingBoxes);
+        fs::remove(path, ec);
+        LinkTilePacks();
+    }
+}
