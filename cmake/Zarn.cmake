@@ -19,7 +19,15 @@ function(zarn_part name)
   target_link_libraries(${name} PUBLIC ${P_LIBS})
 endfunction()
 
-# A GoogleTest program made of every .cpp in the calling folder, registered with CTest.
+# Shared-memory objects that the tests of this build make carry this scope (TILMORA_SHM_SCOPE, set
+# by tests/leftovers/ShmScope.cpp in every test program) at the front of their names, so that the
+# check run after every test (tests/leftovers) sees only this build's, whatever else runs here.
+string(MD5 ZARN_SHM_TAG "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${ZARN_SHM_TAG}" 0 10 ZARN_SHM_TAG)
+set(ZARN_SHM_TAG "zt${ZARN_SHM_TAG}-")
+
+# A GoogleTest program made of every .cpp in the calling folder, registered with CTest. Every
+# test requires the fixture zarn_shm, whose clean-up check runs after the last of them.
 #   zarn_test(NAME [LIBS lib...] [SOURCES file...] [ENV VAR=value...])
 function(zarn_test name)
   if(NOT ZARN_TESTS)
@@ -29,16 +37,22 @@ function(zarn_test name)
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/leftovers/ShmScope.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZARN_BIN_DIR="${ZARN_BIN_DIR}"
-    ZARN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    ZARN_BUILD_DIR="${CMAKE_BINARY_DIR}" ZARN_SHM_TAG="${ZARN_SHM_TAG}")
+  # The discovery passes the properties on as one flat list: an empty ENVIRONMENT would take the
+  # next name as its value, so it comes last and only when there is one.
+  set(T_PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED zarn_shm)
+  if(T_ENV)
+    list(APPEND T_PROPERTIES ENVIRONMENT "${T_ENV}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${T_ENV}" TIMEOUT 120)
+    PROPERTIES ${T_PROPERTIES})
 endfunction()
 
 # A libFuzzer target; its seed files live in tests/fuzz/corpus/NAME.

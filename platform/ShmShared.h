@@ -10,10 +10,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string ShmUserName(std::string_view base);
 
 // A shared memory region of a fixed size, mapped read and write.
+//
+// Every open view counts as a user of the object: it holds a shared lock on it, which the system
+// drops when the process ends, however it ends. The last view to close removes the object's name
+// (and the names of the events that go with it), so nothing stays behind once every user is gone.
+// A view that finds no other user takes the object afresh: a block (and its events) left by
+// processes that died without removing it starts again as a new one.
 class ShmRegion {
 public:
   ShmRegion() = default;
@@ -21,9 +28,11 @@ public:
   ShmRegion(const ShmRegion&) = delete;
   ShmRegion& operator=(const ShmRegion&) = delete;
 
-  // Creates or opens the object and maps all `size` bytes (a new object reads as zeros). False
-  // when the object cannot be made, is refused, or exists with another size.
-  bool Open(const std::string& name, size_t size);
+  // Creates or opens the object and maps all `size` bytes (a new object reads as zeros). `events`
+  // names the ShmEvents that guard the region; they are renewed and removed with it. False when
+  // the object cannot be made, is refused, or exists with another size while others use it.
+  bool Open(const std::string& name, size_t size, const std::vector<std::string>& events = {});
+  // Unmaps the view; the last user removes the names (mapped views of others stay valid).
   void Close();
   uint8_t* Data() const { return m_data; }
   size_t Size() const { return m_size; }
@@ -34,6 +43,9 @@ public:
 private:
   uint8_t* m_data = nullptr;
   size_t m_size = 0;
+  int m_fd = -1;  // holds the user's lock
+  std::string m_name;
+  std::vector<std::string> m_events;
 };
 
 // A named auto-reset event, created signalled or not: Wait takes the signal (at most one waiter

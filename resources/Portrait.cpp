@@ -148,9 +148,11 @@ SharedList& List() {
 
 bool MapLocked(SharedList& l) {
   if (l.region.IsOpen()) return true;
-  if (!l.region.Open(ShmUserName("VEKRES_USERINFO"), kListSize)) return false;
-  if (!l.set.Open(ShmUserName("VEKRES_INFOLISTSET"), true) ||
-      !l.clear.Open(ShmUserName("VEKRES_INFOLISTCLEAR"), true)) {
+  const std::string set = ShmUserName("VEKRES_INFOLISTSET");
+  const std::string clear = ShmUserName("VEKRES_INFOLISTCLEAR");
+  // The events go with the list: the last user of the list removes all three.
+  if (!l.region.Open(ShmUserName("VEKRES_USERINFO"), kListSize, {set, clear})) return false;
+  if (!l.set.Open(set, true) || !l.clear.Open(clear, true)) {
     l.set.Close();
     l.clear.Close();
     l.region.Close();

@@ -72,6 +72,15 @@ public:
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
   }
+  // Ends the process the hard way: nothing of it runs on.
+  void Kill() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    close(m_to);
+    close(m_from);
+    m_pid = -1;
+  }
   ~Publisher() { Stop(); }
 
 private:
@@ -111,11 +120,13 @@ struct Window : VekResWindow {
 };
 
 int g_Case = 0;
+// Every case's own scope begins with the build's.
+const std::string g_BaseScope = ZARN_SHM_TAG;
 
 class PortraitTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string scope = "vt" + std::to_string(getpid()) + "_" + std::to_string(++g_Case) + "_";
+    std::string scope = g_BaseScope + "vt" + std::to_string(getpid()) + "_" + std::to_string(++g_Case) + "_";
     setenv("TILMORA_SHM_SCOPE", scope.c_str(), 1);
     UnmapPortraitList();
     m_root = MakeTempFolder("portrait");
@@ -410,7 +421,7 @@ TEST_F(PortraitTest, PictureForAGoneWindowIsFreed) {
 class PortraitRecords : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string scope = "vr" + std::to_string(getpid()) + "_" + std::to_string(++g_Case) + "_";
+    std::string scope = g_BaseScope + "vr" + std::to_string(getpid()) + "_" + std::to_string(++g_Case) + "_";
     setenv("TILMORA_SHM_SCOPE", scope.c_str(), 1);
     UnmapPortraitList();
   }
@@ -450,3 +461,74 @@ TEST_F(PortraitRecords, CopiedRequestsKeepTheirOwnEvents) {
 }
 
 }  // namespace
+
+// The life of the shared list across processes: the last user removes the list and its two
+// events, and a list left by a process that died serves the next start and goes with it.
+class SharedListLife : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_scope = g_BaseScope + "vl" + std::to_string(getpid()) + "_" + std::to_string(++g_Case) + "_";
+    setenv("TILMORA_SHM_SCOPE", m_scope.c_str(), 1);
+    UnmapPortraitList();
+    ASSERT_EQ(Objects(), 0);
+  }
+  void TearDown() override {
+    UnmapPortraitList();
+    UnlinkPortraitList();
+  }
+  // The objects of this case's scope in the system's shared-memory folder.
+  int Objects() const {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+      if (entry.path().filename().string().find(m_scope) != std::string::npos) ++n;
+    return n;
+  }
+  std::string m_scope;
+  Publisher m_lobby;
+};
+
+TEST_F(SharedListLife, TheLastOfTheUsersRemovesTheListAndItsEventsInEitherOrder) {
+  for (bool lobbyEndsFirst : {true, false}) {
+    SCOPED_TRACE(lobbyEndsFirst ? "lobby ends first" : "program ends first");
+    ASSERT_TRUE(m_lobby.Start());
+    ASSERT_TRUE(m_lobby.Send("post 5 1205 - 0"));
+    ASSERT_TRUE(MapPortraitList());
+    EXPECT_EQ(Objects(), 3);
+    if (lobbyEndsFirst) {
+      m_lobby.Stop();
+      EXPECT_EQ(Objects(), 3);
+      UnmapPortraitList();
+    } else {
+      UnmapPortraitList();
+      EXPECT_EQ(Objects(), 3);
+      m_lobby.Stop();
+    }
+    EXPECT_EQ(Objects(), 0);
+  }
+}
+
+TEST_F(SharedListLife, AListLeftByAProcessThatDiedServesTheNextStartAndGoesWithIt) {
+  ASSERT_TRUE(m_lobby.Start());
+  ASSERT_TRUE(m_lobby.Send("post 5 1205 - 0"));
+  m_lobby.Kill();
+  EXPECT_EQ(Objects(), 3);
+
+  // The next start takes the list afresh: the dead process's entry is gone, new ones land.
+  ASSERT_TRUE(MapPortraitList());
+  {
+    VekResGuard guard;
+    TheVekRes().PostBitmap(7, 1206, nullptr, 0);
+  }
+  {
+    ShmRegion view;
+    ASSERT_TRUE(view.Open(ShmUserName("VEKRES_USERINFO"), sizeof(InfoList)));
+    InfoList copy;
+    std::memcpy(static_cast<void*>(&copy), view.Data(), sizeof copy);
+    EXPECT_EQ(copy.bInit, 1u);
+    EXPECT_EQ(copy.Find(5), nullptr);
+    ASSERT_NE(copy.Find(7), nullptr);
+    EXPECT_EQ(copy.Find(7)->dwCharCode, 1206u);
+  }
+  UnmapPortraitList();
+  EXPECT_EQ(Objects(), 0);
+}

@@ -172,7 +172,7 @@ protected:
         }
         env = {
             {"TILMORA_RUNTIME_DIR", runtime},
-            {"TILMORA_SHM_SCOPE", fs::path(tmp.Path()).filename().string()},
+            {"TILMORA_SHM_SCOPE", ZARN_SHM_TAG + fs::path(tmp.Path()).filename().string()},
             {"TILMORA_C_DRIVE", tmp.Path() + "/c"},
             {"TILMORA_LIBRARY_PATH", ""},
             {"TILMORA_FRAME_KEY_PLUS", ""},
