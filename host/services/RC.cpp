@@ -208,7 +208,10 @@ int RC::Open(const char* path)
     Clear();
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return 0;
-    return OpenBytes(bytes);
+    // A file that is there but refused says so once, with the line that was refused.
+    if (OpenBytes(bytes)) return 1;
+    WriteErrorLog("RC::Open(%s) fail at line %d!", LogText(path), m_nRefusedLine);
+    return 0;
     RC_GUARD_END("RC::Open(%s)", LogText(path))
 }
 
@@ -218,6 +221,18 @@ int RC::OpenBytes(const std::string& bytes)
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
         return ReadUnicode(bytes);
     return ReadANSI(bytes);
+}
+
+int RC::Refuse(const std::string& bytes, size_t start, size_t index)
+{
+    // The line of character `index`: one more than the line ends before it (in 8-bit text a
+    // byte 0x0A, in UTF-16 a unit 0x000A).
+    const size_t width = start == 0 ? 1 : 2;
+    int line = 1;
+    for (size_t at = start; at + width <= bytes.size() && (at - start) / width < index; at += width)
+        if (bytes[at] == '\n' && (width == 1 || bytes[at + 1] == '\0')) ++line;
+    m_nRefusedLine = line;
+    return 0;
 }
 
 int RC::ReadANSI(const std::string& bytes)
@@ -240,7 +255,7 @@ int RC::ReadANSI(const std::string& bytes)
         }
         bComment = false;
         if (line.empty()) continue;
-        if (line.size() > kMaxLine || !ProcessLine(line)) return 0;
+        if (line.size() > kMaxLine || !ProcessLine(line)) return Refuse(bytes, 0, i);
         line.clear();
     }
     return 1;
@@ -274,7 +289,7 @@ int RC::ReadUnicode(const std::string& bytes)
         line.clear();
         Utf16ToBig5(units.data(), length, line);
         units.clear();
-        if (line.empty() || line.size() > kMaxLine || !ProcessLine(line)) return 0;
+        if (line.empty() || line.size() > kMaxLine || !ProcessLine(line)) return Refuse(bytes, 2, i);
     }
     return 1;
     RC_GUARD_END("RC::ReadUnicode(%p)", static_cast<const void*>(&bytes))

@@ -101,6 +101,9 @@ private:
     void Clear();
     int ReadANSI(const std::string& bytes);
     int ReadUnicode(const std::string& bytes); // after the mark
+    // Notes the line of the character at `index` (counted from byte `start`, in units of the
+    // text) as the one refused; 0.
+    int Refuse(const std::string& bytes, size_t start, size_t index);
     int ClassLine(int kind, const std::string& args);
     int AttributeLine(const std::string& word, const std::string& args);
     int BlockLine(const std::string& word);
@@ -114,6 +117,7 @@ private:
     std::vector<RC_ITEM*> m_ItemStack; // open blocks, owned while here
     std::vector<std::string> m_MarkStack;
     std::vector<RC_ITEM*> m_Items; // owned
+    int m_nRefusedLine = 0;        // the line of the last refusal
 };
 
 // Canonical text of the items and all their children (everything but the mask), one line per item;

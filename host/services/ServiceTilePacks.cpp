@@ -162,6 +162,13 @@ ZMX_PACK_TABLE* CServiceClientW32::BuildZmxPackTable(const char* pszPackPath, co
                 FreeTable(table);
                 return nullptr;
             }
+            // A pack cut short still loads (its whole entries draw), but says where it ends.
+            for (uint32_t i = 0; i < count; ++i) {
+                if (table->pPack->EntryInFile(int(i))) continue;
+                WriteErrorLog("CServiceClientW32::BuildZmxPackTable(%s, %s): package file cut short at entry %u!",
+                              LogText(pszPackPath), LogText(pszTablePath), i);
+                break;
+            }
             return table;
         } catch (...) {
             FreeTable(table);

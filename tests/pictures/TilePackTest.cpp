@@ -104,6 +104,24 @@ TEST_F(TilePacks, BrokenTablesAreRefusedWithTheirMessages) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(TilePacks, APackCutShortStillLoadsAndSaysSoOnceNamingTheFile) {
+  dir.Write("p_zmx.txt", TextBytes("0 \"a.bmp\"\n1 \"b.bmp\"\n2 \"c.bmp\"\n"));
+  std::vector<uint8_t> bytes = PackOfCount(3);
+  bytes.resize(bytes.size() - 3);  // the last entry loses its end
+  dir.Write("p.zmx", bytes);
+  ZMX_PACK_TABLE* t = svc.BuildZmxPackTable(dir.File("p.zmx").c_str(), dir.File("p_zmx.txt").c_str());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->FileNames.size(), 3u);
+  svc.m_ZmxPackTables.push_back(t);
+  EXPECT_NE(svc.LoadZmx8("b.bmp"), nullptr);  // the whole entries still draw
+  EXPECT_EQ(svc.LoadZmx8("c.bmp"), nullptr);
+  const std::string log = Log();
+  const std::string line = "CServiceClientW32::BuildZmxPackTable(" + dir.File("p.zmx") + ", " +
+                           dir.File("p_zmx.txt") + "): package file cut short at entry 2!";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
 TEST_F(TilePacks, NamesAreFoundIgnoringCaseInListOrder) {
   dir.Write("a.zmx", PackOfCount(2, 0x0800));
   dir.Write("a.txt", TextBytes("0 \"X\\One.bmp\"\n1 \"X\\Both.bmp\"\n"));

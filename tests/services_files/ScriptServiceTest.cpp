@@ -142,6 +142,26 @@ TEST_F(ResourceTablesTest, NumberedTexts)
     EXPECT_EQ(m_service.LoadRCString(8, nullptr, 10), 0);
 }
 
+TEST_F(ResourceTablesTest, ADamagedTableIsDroppedWithOneLineNamingItsFileAndLine)
+{
+    PutTables();
+    // A line no table takes, after the table: the whole table goes, as before, and says where.
+    Put("Data/ChineseTrad/string_unicode.txt",
+        "STRINGTABLE\nBEGIN\n7 \"seven\"\n\n# a comment\nEND\nTEXTS \"after the table\"\n");
+    m_service.LoadResourceTables();
+    char buffer[16];
+    EXPECT_EQ(m_service.LoadRCString(7, buffer, sizeof buffer), 0);
+    const std::string lines = ErrorLines();
+    EXPECT_NE(lines.find("RC::Open(.\\Data\\ChineseTrad\\string_unicode.txt) fail at line 7!"), std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("rc_profile_unicode"), std::string::npos); // the sound tables say nothing
+    // A missing table is skipped without a word.
+    std::filesystem::remove(m_folder + "/Data/ChineseTrad/string_unicode.txt");
+    std::filesystem::remove(m_folder + "/ErrMsg.TXT");
+    m_service.LoadResourceTables();
+    EXPECT_EQ(ErrorLines(), "");
+}
+
 TEST_F(ResourceTablesTest, MissingTextsComeFromTheProgramsOwnStrings)
 {
     PutTables();
