@@ -542,6 +542,12 @@ def _bmp_resize(path, w, h):
         f.write(F.bmp8(F.Canvas(w, h, 1, pal)))
 
 
+def _pipe(path):
+    """A named pipe in place of the file: a reader that blocks on it never comes back."""
+    os.remove(path)
+    os.mkfifo(path, 0o600)
+
+
 REG, LANG = Z.DATA_REGULAR, Z.DATA_LANGUAGE
 VARIANTS = {
     "missing-file": (lambda t: os.remove(os.path.join(t, Z.SOUND_REGULAR, "effx05.wav")),
@@ -587,6 +593,10 @@ VARIANTS = {
                       "mjRarev.res: default guild mark 11000 missing"),
     "medal-desc": (lambda t: _edit(os.path.join(t, "mjVuzad.res", "strings.txt"), lambda d: d.replace(b"21002\t32,32,0, {", b"21002\t32,32,0 {")),
                    "medal 2: description 21002"),
+    "table-pipe": (lambda t: _pipe(os.path.join(t, Z.STRING_TABLE)),
+                   "string_unicode.txt: not a file"),
+    "pack-pipe": (lambda t: _pipe(os.path.join(t, REG, "discard.zmx")),
+                  "discard.zmx: not a file"),
     "game-score": (lambda t: _edit(os.path.join(t, Z.GAME_SCORE), lambda d: d.rsplit(b" ", 1)[0] + b"\r\n"),
                    "78 numbers, the leading value and 78 items needed"),
 }
