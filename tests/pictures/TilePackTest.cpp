@@ -113,7 +113,9 @@ TEST_F(TilePacks, APackCutShortStillLoadsAndSaysSoOnceNamingTheFile) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->FileNames.size(), 3u);
   svc.m_ZmxPackTables.push_back(t);
-  EXPECT_NE(svc.LoadZmx8("b.bmp"), nullptr);  // the whole entries still draw
+  ZMX_PICTURE* whole = svc.LoadZmx8("b.bmp");  // the whole entries still draw
+  EXPECT_NE(whole, nullptr);
+  FreeGraphic(whole);
   EXPECT_EQ(svc.LoadZmx8("c.bmp"), nullptr);
   const std::string log = Log();
   const std::string line = "CServiceClientW32::BuildZmxPackTable(" + dir.File("p.zmx") + ", " +
