@@ -322,6 +322,7 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     }
 
     LobbyLink().RequestStartupLists();
+    LobbyLink().EndStartup();
     ServiceObject().SetDirectSound(g_pDirectSound);
     ServiceObject().CreateToolTipWindow();
     return 1;
