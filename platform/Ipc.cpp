@@ -291,9 +291,12 @@ struct IpcConnection {
             size_t target = frameSize ? frameSize : kHeaderSize;
             size_t have = bytes.size();
             if (have < target) {
-                bytes.resize(target);
-                ssize_t n = recv(fd, bytes.data() + have, target - have, MSG_DONTWAIT);
-                bytes.resize(have + (n > 0 ? static_cast<size_t>(n) : 0));
+                // Kept as it comes, so a peer that announces a large frame and stops costs only
+                // what it has really sent.
+                uint8_t chunk[16384];
+                ssize_t n = recv(fd, chunk, std::min(sizeof chunk, target - have), MSG_DONTWAIT);
+                if (n > 0)
+                    bytes.insert(bytes.end(), chunk, chunk + n);
                 if (n == 0)
                     return Progress::Closed;
                 if (n < 0) {
