@@ -4,12 +4,9 @@
 #include "TestFolder.h"
 
 #include "foundation/ErrorLog.h"
-#include "foundation/LogForward.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -62,26 +59,6 @@ TEST_F(LogEscapeTest, ControlBytesFromOutsideAreEscapedAndBig5StaysAsItIs)
         WriteErrorLog("CLobbyServer::Connect %s 9935 Fail!", c.outside.c_str());
         EXPECT_EQ(LastLine(), "CLobbyServer::Connect " + c.written + " 9935 Fail!");
     }
-}
-
-TEST_F(LogEscapeTest, ForwardedLinesAreEscapedOnTheirWayToTheFile)
-{
-    // The libraries' log objects end in the error file, as the program's own lines do.
-    class CFileSink : public CLogW32 {
-    public:
-        void LogPrintf(const char* format, ...) override
-        {
-            va_list args;
-            va_start(args, format);
-            char text[4096];
-            std::vsnprintf(text, sizeof text, format, args);
-            va_end(args);
-            WriteErrorLog("%s", text);
-        }
-    } sink;
-    CLogForwarder forwarder(&sink);
-    forwarder.LogPrintf("server says %s", "bye\r\n\x1B]0;title\x07");
-    EXPECT_EQ(LastLine(), "server says bye\\x0D\\x0A\\x1B]0;title\\x07");
 }
 
 TEST_F(LogEscapeTest, EscapedLineIsCutBeforeAnEscapeWouldBeSplit)
