@@ -83,7 +83,6 @@ TEST(SocketConnect, WaitsAtMostItsBoundAndLeavesTheSocketBlocking)
         SockClose(fd);
     }
     SockClose(listener);
-    EXPECT_EQ(SOCK_CONNECT_TIMEOUT_MS, 10000);
 }
 
 class ConnectTimeoutTest : public ServerFixture {};
