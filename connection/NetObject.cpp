@@ -173,7 +173,7 @@ int CServerConnect::Open()
         SockClose(fd);
         return 0;
     }
-    if (!SockConnect(fd, m_dwAddress, m_wPort)) {
+    if (!SockConnect(fd, m_dwAddress, m_wPort, m_nConnectTimeoutMs)) {
         SockClose(fd);
         return 0;
     }

@@ -107,7 +107,8 @@ public:
     void Close() override;
     void Update() override;
     void ParsePackets() override;
-    // The blocking connect to the address set last; 1 opened, 0 not.
+    // The connect to the address set last, waiting at most the connect time-out; 1 opened, 0 not
+    // (refused, unreachable or no answer in time).
     virtual int Open();
     virtual void OnConnect();
     virtual void OnReceive() {}
@@ -127,12 +128,15 @@ public:
     CPacketList& Outgoing() { return m_Outgoing; }
 
     void SetFrameKeys(const FRAME_KEYS& keys) { m_Keys = keys; }
+    // How long Open waits for the server to answer (tests shorten it).
+    void SetConnectTimeout(int nMs) { m_nConnectTimeoutMs = nMs; }
 
 protected:
     uint32_t m_dwAddress = 0;
     uint16_t m_wPort = 0;
     uint8_t m_bCloseWhenDrained = 0;
     int32_t m_nReceivedLimit = RECEIVED_LIMIT;
+    int m_nConnectTimeoutMs = SOCK_CONNECT_TIMEOUT_MS;
     CPacketList m_Received;
     CPacketList m_Outgoing;
     FRAME_KEYS m_Keys;

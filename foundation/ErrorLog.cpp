@@ -122,6 +122,29 @@ int OpenFallback() noexcept
     }
 }
 
+// Copies a formatted line into out (at most room bytes), writing each control byte (below 0x20,
+// and 0x7F) as \xNN: the text of a line comes largely from outside (lobby records, server lines,
+// data files), and a raw line break or terminal sequence must not reach the file. Bytes from 0x80
+// up are Big5 text and are kept. An escape that does not fit whole is left out. Returns the count.
+size_t CopyEscaped(const char* line, char* out, size_t room)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    size_t used = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p; ++p) {
+        if (*p >= 0x20 && *p != 0x7F) {
+            if (used + 1 > room) break;
+            out[used++] = static_cast<char>(*p);
+            continue;
+        }
+        if (used + 4 > room) break;
+        out[used++] = '\\';
+        out[used++] = 'x';
+        out[used++] = digits[*p >> 4];
+        out[used++] = digits[*p & 15];
+    }
+    return used;
+}
+
 } // namespace
 
 std::string DriveCFolder() { return ResolveCDrive().folder; }
@@ -154,11 +177,13 @@ void WriteErrorLog(const char* format, ...)
         int n = std::snprintf(out, 128, "\r\n\r\n%s\r\nTime:%s %s\r\n", g_szTitle, date, clock);
         used = n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), 127);
     }
+    char line[4096];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(out + used, 4096, format ? format : "", args);
+    int n = std::vsnprintf(line, sizeof line, format ? format : "", args);
     va_end(args);
-    used += n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), 4095);
+    if (n < 0) line[0] = 0;
+    used += CopyEscaped(line, out + used, 4095);
     out[used++] = '\r';
     out[used++] = '\n';
     WriteAll(fd, out, used);

@@ -106,6 +106,14 @@ void CLobbyLink::Reset()
     std::memset(&m_record, 0, sizeof m_record);
     m_dwKeptValue = 0;
     m_bFlag = false;
+    m_bStartingUp = true;
+    m_bGoneForStartup = false;
+}
+
+void CLobbyLink::EndStartup()
+{
+    m_bStartingUp = false;
+    m_bGoneForStartup = false;
 }
 
 void CLobbyLink::SetCommandLine(const char* text)
@@ -292,6 +300,8 @@ void CLobbyLink::OnEncodedNickname(const void* data, uint32_t size)
 
 int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
 {
+    if (m_bGoneForStartup)
+        return 0;
     switch (IpcSendCopyData(kLobbyWindowClass, kLobbyWindowTitle, m_window, kind, data, size,
                             m_timeoutMs)) {
     case IpcResult::Delivered:
@@ -300,6 +310,11 @@ int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
         // The window exists and took the message; it only did not answer in time. The request
         // counts as sent, as a send to a window that is slow to answer does.
         WriteErrorLog("Lobby message %u: no answer within %d ms", kind, m_timeoutMs);
+        // A lobby that keeps silent would cost every further start-up request its own time-out.
+        if (m_bStartingUp) {
+            m_bGoneForStartup = true;
+            WriteErrorLog("Lobby: the lobby is taken as gone for the rest of the start-up");
+        }
         return 1;
     case IpcResult::Failed:
         WriteErrorLog("Lobby message %u: the connection broke", kind);

@@ -120,7 +120,8 @@ public:
 
     // Sends one message to the lobby window: 1 when the window was found and the message went
     // out (also when no answer came in time), 0 when there is no lobby window (or it runs as
-    // another user) or the connection to it broke.
+    // another user) or the connection to it broke. During the start-up, once a request has had
+    // no answer in time, the lobby counts as not there: nothing more is sent and each send gives 0.
     int Send(uint32_t kind, const void* data, uint32_t size);
     int RequestParameter();
     int RequestCommandLine2();
@@ -128,6 +129,8 @@ public:
     int RequestRogueList();
     // The start-up requests once the libraries are bound: temper data 0 to 13, then the rogue list.
     void RequestStartupLists();
+    // The start-up is over: from now on each request tries the lobby, however the start-up went.
+    void EndStartup();
     int RegisterGameWindow();
     int NotifyGameCode();
     int NotifyGameState(int state);
@@ -149,7 +152,7 @@ public:
     const CreateGameData& KeptRecord() const { return m_record; }
     uint32_t KeptValue() const { return m_dwKeptValue; }
     bool Flag() const { return m_bFlag; }
-    // Forgets everything the lobby sent (tests).
+    // Forgets everything the lobby sent and starts a new start-up (tests).
     void Reset();
 
 private:
@@ -165,6 +168,8 @@ private:
     CServiceClientW32* m_service = nullptr;
     CIpcWindow* m_window = nullptr;
     int m_timeoutMs = kLobbyTimeoutMs;
+    bool m_bStartingUp = true;
+    bool m_bGoneForStartup = false;  // a start-up request had no answer in time
 
     char m_szAccount[kAccountMax + 1] = {};
     char m_szNickname[kNicknameMax + 1] = {};

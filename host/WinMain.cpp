@@ -322,6 +322,7 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     }
 
     LobbyLink().RequestStartupLists();
+    LobbyLink().EndStartup();
     ServiceObject().SetDirectSound(g_pDirectSound);
     ServiceObject().CreateToolTipWindow();
     return 1;
@@ -444,6 +445,8 @@ int32_t InitDirectSound(CPlatformWindow* pWindow)
             WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
             return kFail;
         }
+        if (!error.empty())
+            WriteErrorLog("InitDirectSound: no audio device: %s; the game runs without sound", error.c_str());
         device->SetCooperativeLevel(pWindow, AUDIO_COOPERATIVE_NORMAL);
         g_pDirectSound = device;
         return 0;

@@ -35,6 +35,14 @@ AudioDevice* AudioDevice::Open(std::string* error)
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    // A driver that lists its output devices and found none (ALSA on a machine without a sound
+    // card): opening the default one would only fail after the sound library has printed its
+    // complaints on the terminal. -1 (the driver keeps no list) still tries the default device.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        if (error) *error = "no sound output device";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return OpenNull();
+    }
     auto* device = new AudioDevice(44100);
     SDL_AudioSpec want{};
     want.freq = 44100;

@@ -3,7 +3,8 @@
 // Two backends, chosen when the device is opened:
 //   - desktop: an SDL2 audio device (16-bit stereo, 44100 Hz asked, the rate the driver gives
 //     taken); SDL mixes on its own thread through the mixer's lock. SDL_AUDIODRIVER picks the
-//     driver as usual ("dummy" runs without a sound card).
+//     driver as usual ("dummy" runs without a sound card). Without any output device the null
+//     device stands in.
 //   - headless (TILMORA_BACKEND=headless): the null device. Nothing is heard and no thread runs;
 //     play positions advance only when Advance or Mix is called, so tests drive playback with
 //     their own clock.
@@ -30,7 +31,9 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     // Opens the device of the configured backend. Null when no device could be opened; the
-    // reason is then in *error when error is given.
+    // reason is then in *error when error is given. When the desktop driver lists no output
+    // device at all (a machine without a sound card), no device is tried, so the sound library
+    // prints nothing: the null device comes back, nothing is heard, and *error names the reason.
     static AudioDevice* Open(std::string* error = nullptr);
     // The headless null device at the rate given.
     static AudioDevice* OpenNull(uint32_t rate = 44100);

@@ -1,6 +1,7 @@
 #include "platform/Ipc.h"
 
 #include "foundation/ErrorLog.h"
+#include "platform/Clock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,11 +22,6 @@
 //   u32 magic, u16 type, u16 zero, u32 kind or message, u32 payload size, u64 wParam,
 //   i64 lParam (the result in an answer), u8 class length, u8 title length, u16 zero,
 //   then the sender window's class, its title and the payload.
-struct IpcConnection {
-    int fd = -1;
-    bool busy = false;  // a dispatch of this connection is running further up the stack
-};
-
 namespace {
 
 constexpr uint32_t kMagic = 0x50494D54;
@@ -33,7 +29,7 @@ constexpr uint16_t kFrameSend = 1;
 constexpr uint16_t kFrameAck = 2;
 constexpr uint16_t kFramePost = 3;
 constexpr size_t kHeaderSize = 36;
-constexpr int kFrameCompleteMs = 2000;  // a started frame must arrive whole within this time
+constexpr int kFrameCompleteMs = static_cast<int>(kIpcFrameCompleteMs);
 constexpr size_t kMaxName = 255;
 
 using SteadyClock = std::chrono::steady_clock;
@@ -155,14 +151,12 @@ bool WriteFrame(int fd, uint16_t type, uint32_t kind, uint64_t wParam, int64_t l
     return WriteAll(fd, bytes.data(), bytes.size(), deadline);
 }
 
-ReadStatus ReadFrame(int fd, Frame& frame, Deadline deadline)
+// The fields of a frame's header and the size of the whole frame (names and payload sized, not
+// filled); false when the bytes are no frame.
+bool DecodeHeader(const uint8_t* header, Frame& frame, size_t& total)
 {
-    uint8_t header[kHeaderSize];
-    ReadStatus status = ReadAll(fd, header, sizeof header, deadline);
-    if (status != ReadStatus::Ok)
-        return status;
     if (Get<uint32_t>(&header[0]) != kMagic)
-        return ReadStatus::Bad;
+        return false;
     frame.type = Get<uint16_t>(&header[4]);
     frame.kind = Get<uint32_t>(&header[8]);
     uint32_t size = Get<uint32_t>(&header[12]);
@@ -170,15 +164,30 @@ ReadStatus ReadFrame(int fd, Frame& frame, Deadline deadline)
     frame.lParam = Get<int64_t>(&header[24]);
     if (size > kIpcMaxPayload ||
         (frame.type != kFrameSend && frame.type != kFrameAck && frame.type != kFramePost))
-        return ReadStatus::Bad;
+        return false;
     frame.windowClass.assign(header[32], '\0');
     frame.title.assign(header[33], '\0');
     frame.payload.resize(size);
+    total = kHeaderSize + header[32] + header[33] + size;
+    return true;
+}
+
+// Reads one whole frame, waiting for its bytes until the deadline (the answer to a request the
+// caller makes and waits for).
+ReadStatus ReadFrame(int fd, Frame& frame, Deadline deadline)
+{
+    uint8_t header[kHeaderSize];
+    ReadStatus status = ReadAll(fd, header, sizeof header, deadline);
+    if (status != ReadStatus::Ok)
+        return status;
+    size_t total = 0;
+    if (!DecodeHeader(header, frame, total))
+        return ReadStatus::Bad;
     if ((status = ReadAll(fd, reinterpret_cast<uint8_t*>(frame.windowClass.data()),
                           frame.windowClass.size(), deadline)) != ReadStatus::Ok ||
         (status = ReadAll(fd, reinterpret_cast<uint8_t*>(frame.title.data()), frame.title.size(),
                           deadline)) != ReadStatus::Ok ||
-        (status = ReadAll(fd, frame.payload.data(), size, deadline)) != ReadStatus::Ok)
+        (status = ReadAll(fd, frame.payload.data(), frame.payload.size(), deadline)) != ReadStatus::Ok)
         return status == ReadStatus::End ? ReadStatus::Bad : status;
     return ReadStatus::Ok;
 }
@@ -263,6 +272,74 @@ uint64_t NameHash(const char* windowClass, const char* title)
 
 }  // namespace
 
+// What a window keeps of one incoming connection. A peer's frame may come in pieces: the bytes so
+// far wait here while the loop goes on, and the frame's time-out runs from its first byte.
+struct IpcConnection {
+    int fd = -1;
+    bool busy = false;            // a dispatch of this connection is running further up the stack
+    std::vector<uint8_t> bytes;   // of the frame being read
+    size_t frameSize = 0;         // the whole frame's size once its header is in, else 0
+    uint32_t startedAt = 0;       // the program's clock when the frame's first byte came
+
+    enum class Progress { Partial, Complete, Closed };
+
+    // Reads what has arrived of the frame, never waiting; at Complete the frame is filled and
+    // the connection is ready for the next one. Closed: the peer went or sent no frame.
+    Progress ReadAvailable(Frame& frame)
+    {
+        for (;;) {
+            size_t target = frameSize ? frameSize : kHeaderSize;
+            size_t have = bytes.size();
+            if (have < target) {
+                // Kept as it comes, so a peer that announces a large frame and stops costs only
+                // what it has really sent.
+                uint8_t chunk[16384];
+                ssize_t n = recv(fd, chunk, std::min(sizeof chunk, target - have), MSG_DONTWAIT);
+                if (n > 0)
+                    bytes.insert(bytes.end(), chunk, chunk + n);
+                if (n == 0)
+                    return Progress::Closed;
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::Partial
+                                                                   : Progress::Closed;
+                }
+                if (have == 0)
+                    startedAt = ClockMilliseconds();
+                if (bytes.size() < target)
+                    continue;
+            }
+            size_t total = 0;
+            if (!DecodeHeader(bytes.data(), frame, total))
+                return Progress::Closed;
+            if (bytes.size() < total) {
+                frameSize = total;
+                continue;
+            }
+            const uint8_t* at = bytes.data() + kHeaderSize;
+            std::memcpy(frame.windowClass.data(), at, frame.windowClass.size());
+            at += frame.windowClass.size();
+            std::memcpy(frame.title.data(), at, frame.title.size());
+            at += frame.title.size();
+            if (!frame.payload.empty())
+                std::memcpy(frame.payload.data(), at, frame.payload.size());
+            bytes.clear();
+            frameSize = 0;
+            return Progress::Complete;
+        }
+    }
+    bool Started() const { return !bytes.empty(); }
+    uint32_t Waited(uint32_t now) const { return now - startedAt; }  // wraps with the clock
+    void Close()
+    {
+        close(fd);
+        fd = -1;
+        bytes.clear();
+        frameSize = 0;
+    }
+};
+
 // The parts of the transport that reach into the window and the sender.
 struct IpcCore {
     struct DepthGuard {
@@ -338,16 +415,16 @@ struct IpcCore {
             return 0;
         BusyGuard busy(connection);
         Frame frame;
-        if (ReadFrame(connection->fd, frame, After(kFrameCompleteMs)) != ReadStatus::Ok) {
-            close(connection->fd);
-            connection->fd = -1;
+        IpcConnection::Progress progress = connection->ReadAvailable(frame);
+        if (progress == IpcConnection::Progress::Partial)
+            return 0;
+        if (progress == IpcConnection::Progress::Closed) {
+            connection->Close();
             return 0;
         }
         if (frame.type == kFrameSend) {
-            if (!DispatchSend(&window, connection->fd, frame) && connection->fd >= 0) {
-                close(connection->fd);
-                connection->fd = -1;
-            }
+            if (!DispatchSend(&window, connection->fd, frame) && connection->fd >= 0)
+                connection->Close();
             return 1;
         }
         if (frame.type == kFramePost)
@@ -356,11 +433,36 @@ struct IpcCore {
         return 0;
     }
 
+    // Drops every connection whose frame has been unfinished for its time-out; returns how long
+    // the next wait may last before another one runs out (timeoutMs when none is pending).
+    static int DropStalled(CIpcWindow& window, int timeoutMs)
+    {
+        uint32_t now = ClockMilliseconds();
+        int wait = timeoutMs;
+        for (auto& connection : window.m_connections) {
+            if (connection->fd < 0 || connection->busy || !connection->Started())
+                continue;
+            uint32_t waited = connection->Waited(now);
+            if (waited >= kIpcFrameCompleteMs) {
+                WriteErrorLog("IPC: window %s dropped a connection whose frame was not complete "
+                              "within %u ms",
+                              window.m_class.c_str(), static_cast<unsigned>(kIpcFrameCompleteMs));
+                connection->Close();
+                continue;
+            }
+            int left = static_cast<int>(kIpcFrameCompleteMs - waited);
+            if (wait < 0 || left < wait)
+                wait = left;
+        }
+        return wait;
+    }
+
     // One wait over the window's sockets and, when given, one more socket; serves what the window
     // has and tells whether the extra socket is readable.
     static int PollWindow(CIpcWindow& window, int extraFd, int timeoutMs, bool* extraReady)
     {
         DepthGuard depth(window);
+        timeoutMs = DropStalled(window, timeoutMs);
         std::vector<pollfd> fds;
         std::vector<IpcConnection*> connections;
         if (extraFd >= 0)

@@ -22,6 +22,9 @@ enum class IpcResult {
 
 // Largest copy-data payload carried; a larger frame breaks the connection.
 inline constexpr uint32_t kIpcMaxPayload = 1u << 20;
+// A frame a connection has started must be complete within this time on the program's clock
+// (platform/Clock.h), else the window drops the connection.
+inline constexpr uint32_t kIpcFrameCompleteMs = 2000;
 // Most posts a window keeps waiting for TakePost; further ones are dropped (and logged).
 inline constexpr size_t kIpcMaxQueuedPosts = 1024;
 

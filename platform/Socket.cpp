@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,25 +27,33 @@ bool SockSetKeepAlive(int fd)
     return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0;
 }
 
-bool SockConnect(int fd, uint32_t dwAddrNet, uint16_t wPortNet)
+bool SockConnect(int fd, uint32_t dwAddrNet, uint16_t wPortNet, int nTimeoutMs)
 {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = dwAddrNet;
     sa.sin_port = wPortNet;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) return true;
-    if (errno != EINTR) return false;
-    // The connect goes on in the background; wait for it to end and read its result.
-    for (;;) {
-        pollfd p{fd, POLLOUT, 0};
-        int n = ::poll(&p, 1, -1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return false;
-        return err == 0;
+    // Non-blocking for the connect only: an address that never answers would otherwise hold the
+    // caller for as long as the system keeps trying (about two minutes).
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
+    if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs < 0 ? 0 : nTimeoutMs);
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLOUT, 0};
+            int n = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break; // failed, or no answer in time
+            int err = 0;
+            socklen_t len = sizeof err;
+            connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+            break;
+        }
     }
+    if (::fcntl(fd, F_SETFL, flags) != 0) return false;
+    return connected;
 }
 
 bool SockPoll(int fd, SockReady* pReady)

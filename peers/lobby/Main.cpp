@@ -13,6 +13,7 @@
 //   --silent KIND      never answer that kind          --oversize KIND  answer it with 6000 bytes
 //   --hang-ms N        hold each request N ms          --unknown        send kind 77 before answers
 //   --truncate         send the account data and session as 100-byte records
+//   --never-answer     take the first request in and never answer it, nor anything after it
 #include "host/LobbyLink.h"
 #include "peers/lobby/Portraits.h"
 #include "peers/lobby/SampleOptions.h"
@@ -52,6 +53,7 @@ public:
     bool kind17 = false;
     bool truncate = false;
     bool unknown = false;
+    bool neverAnswer = false;
     int hangMs = 0;
     int createDelayMs = 100;
     std::set<uint32_t> silent;
@@ -120,6 +122,8 @@ public:
                            uint32_t size) override
     {
         Log("recv", kind, data, size);
+        while (neverAnswer && !g_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (hangMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
         if (silent.count(kind))
@@ -226,6 +230,7 @@ int main(int argc, char** argv)
         else if (option == "--kind17") lobby.kind17 = true;
         else if (option == "--truncate") lobby.truncate = true;
         else if (option == "--unknown") lobby.unknown = true;
+        else if (option == "--never-answer") lobby.neverAnswer = true;
         else if (!value) {
             std::fprintf(stderr, "zarn-lobby: %s needs a value\n", option.c_str());
             return 2;

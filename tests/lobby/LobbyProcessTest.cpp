@@ -203,6 +203,39 @@ TEST_F(LobbyProcessTest, SilentLobbyCostsOneTimeOutPerRequest)
     EXPECT_THAT(ErrorLog(), HasSubstr("Lobby message 25: no answer within 300 ms"));
 }
 
+TEST_F(LobbyProcessTest, LobbyThatNeverAnswersCostsTheStartUpOneTimeOut)
+{
+    StartLobby({"--session", "none", "--never-answer"});
+    LobbyLink().SetTimeout(300);
+    auto timeOuts = [this] {
+        std::string log = ErrorLog();
+        size_t count = 0;
+        for (size_t at = log.find("no answer within"); at != std::string::npos;
+             at = log.find("no answer within", at + 1))
+            ++count;
+        return count;
+    };
+    // The start-up's requests, in the program's order; after the first time-out the start-up
+    // goes on as it would without a lobby.
+    EXPECT_EQ(LobbyLink().RequestParameter(), 1) << "the lobby took it; it only did not answer";
+    EXPECT_EQ(LobbyLink().RequestCommandLine2(), 0);
+    LobbyLink().RequestStartupLists();
+    EXPECT_EQ(timeOuts(), 1u);
+    EXPECT_THAT(ErrorLog(), HasSubstr("Lobby message 25: no answer within 300 ms"));
+    EXPECT_THAT(ErrorLog(), HasSubstr("the lobby is taken as gone for the rest of the start-up"));
+    EXPECT_STREQ(LobbyLink().GameOption(), "");
+    EXPECT_STREQ(LobbyLink().CommandLine(), "");
+    EXPECT_EQ(service.GetTemperDataCount(), 0);
+    EXPECT_TRUE(game.calls.empty());
+    EXPECT_THAT(Received(), ElementsAre("25 0 "));
+
+    // Once the start-up is over, each request tries the lobby again and has its own time-out.
+    LobbyLink().EndStartup();
+    EXPECT_EQ(LobbyLink().RegisterGameWindow(), 1);
+    EXPECT_EQ(LobbyLink().NotifyGameCode(), 1);
+    EXPECT_EQ(timeOuts(), 3u);
+}
+
 TEST_F(LobbyProcessTest, NoLobbyAtAll)
 {
     auto start = std::chrono::steady_clock::now();
