@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -148,6 +150,9 @@ int main(int argc, char** argv)
         CServerLink link(client, keys);
         link.SetLog(log.get());
         if (table) {
+            // Many small messages each way, each waiting for the other side's answer.
+            int on = 1;
+            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             CTable(link, options).Run();
         } else {
             PlayScenario(link, lines, deadline);
