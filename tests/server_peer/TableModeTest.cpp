@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -275,10 +276,11 @@ TEST(TableMode, AClientThatGoesEarlyOrStaysSilentEndsTheRun)
     }
     {
         TABLE_OPTIONS options = Seed(1);
-        options.nTimeoutMs = 100;
+        options.nTimeoutMs = 50;
         InProcessTable table;
         ASSERT_TRUE(table.Start(options));
-        EXPECT_EQ(table.Finish(), 2) << "closed at once";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(table.Finish(), 3) << "silent past the time-out";
     }
 }
 
@@ -309,4 +311,19 @@ TEST(TableMode, ExitNoticesGoOutAfterTheJoinOrAfterAHand)
         EXPECT_EQ(p.hands.size(), static_cast<size_t>(c.hand));
         EXPECT_EQ(CountOf(p.received, "103 200"), 0);
     }
+}
+
+// Every seat deals in turn over several hands; whatever the seed, the run ends normally and what
+// the client saw adds up to the server's mirror.
+TEST(TableMode, ManySeedsAndHandsKeepTheMirrorExact)
+{
+    for (uint64_t seed = 1; seed <= 20; ++seed)
+        for (auto policy : {TableClient::FIRST_OFFER, TableClient::DECLARE_READY}) {
+            TABLE_OPTIONS options = Seed(seed, 4);
+            options.bFlowers = seed % 3 != 0;
+            PlayedTable p = PlayTable(options, policy);
+            ASSERT_EQ(p.nExit, 0) << "seed " << seed << ": " << p.error;
+            ASSERT_EQ(p.hands.size(), 4u) << seed;
+            ASSERT_EQ(VisibleEndLines(p.log), p.mirror) << "seed " << seed;
+        }
 }
