@@ -48,23 +48,14 @@ std::vector<int> HeldCodes(const std::vector<std::string>& fields, size_t from, 
     return codes;
 }
 
-// The counts of the faces out of the wall's reach for this seat: its hand and its sets.
-FaceCounts HeldFaces(const TABLE_SEAT& seat)
-{
-    FaceCounts held = CountFaces(seat.vHand);
-    for (const TABLE_MELD& meld : seat.vSets)
-        for (int code : meld.anCode)
-            if (code >= 0) ++held[FaceOf(code)];
-    return held;
-}
-
-// Whether giving up one tile of the face leaves the hand waiting for a winning tile.
+// Whether giving up one tile of the face leaves the hand waiting for a winning tile. As on the
+// client, only the concealed tiles count against a fifth copy of a face.
 bool WaitsWithout(const TABLE_SEAT& seat, int nFace)
 {
     FaceCounts hand = CountFaces(seat.vHand);
     if (hand[nFace] == 0) return false;
     --hand[nFace];
-    return !WaitingFaces(hand, HeldFaces(seat)).empty();
+    return !WaitingFaces(hand, hand).empty();
 }
 
 bool CanDeclareReady(const TABLE_SEAT& seat)

@@ -91,6 +91,7 @@ void CTable::LogIn()
     if (!m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
     // The service code the host may send first is taken and never shown.
     if (line.compare(0, 4, "123 ") == 0 && !m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
+    // The nickname is one word: it goes to the client again in the user list.
     std::vector<std::string> fields = SplitFields(line);
     if (fields.size() != 4 || fields[0] != "104" || fields[1] != kGameCode || fields[2].empty() || fields[3].empty())
         Refuse(line, "not the log-in line \"104 tbq50002 <account> <nickname>\"");
