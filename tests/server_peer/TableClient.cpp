@@ -88,6 +88,7 @@ bool TableClient::Play(const std::string& account, bool bServiceCode)
                                                (m_vReceived.empty() ? std::string() : m_vReceived.back()) + "\"";
             return false;
         }
+        if (m_nOnCount > 0 && text.rfind(m_OnPrefix, 0) == 0 && --m_nOnCount == 0) Send(m_OnLine);
         std::vector<std::string> w = Words(text);
         if (w.size() >= 2 && w[0] == "107") {
             Send("103 107 0 ");

@@ -36,6 +36,13 @@ public:
         m_nSabotageType = nOptionType;
         m_Sabotage = line;
     }
+    // Sends the line on the n-th server message that starts with the prefix.
+    void SendOn(const std::string& prefix, const std::string& line, int nth)
+    {
+        m_OnPrefix = prefix;
+        m_OnLine = line;
+        m_nOnCount = nth;
+    }
     // Sends the lines a client may send at any time (keep-alive, tone, the creator's settings,
     // record queries, acknowledgements) after the join and after each deal.
     void SendAnyTimeLines() { m_bAnyTime = true; }
@@ -83,6 +90,8 @@ private:
     int m_nSabotageType = -2;
     std::string m_Sabotage;
     bool m_bAnyTime = false;
+    std::string m_OnPrefix, m_OnLine;
+    int m_nOnCount = 0;
 };
 
 // The END lines of a server log.

@@ -327,3 +327,27 @@ TEST(TableMode, ManySeedsAndHandsKeepTheMirrorExact)
             ASSERT_EQ(VisibleEndLines(p.log), p.mirror) << "seed " << seed;
         }
 }
+
+// The Auto button hands the local seat to the server: no more offers, the hand still ends with an
+// exact mirror; pressed again it gives the seat back.
+TEST(TableMode, TheAutoButtonHandsTheLocalSeatToTheServerAndBack)
+{
+    for (int type : {13, 0, 11}) {
+        PlayedTable p = PlayTable(Seed(22), TableClient::FIRST_OFFER,
+                                  [&](TableClient& c) { c.Sabotage(type, "103 136"); });
+        ASSERT_EQ(p.nExit, 0) << type << ": " << p.error;
+        auto on = std::find(p.received.begin(), p.received.end(), "103 201 1 0");
+        ASSERT_NE(on, p.received.end()) << type;
+        EXPECT_EQ(std::count_if(on, p.received.end(), [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }), 0);
+        EXPECT_EQ(VisibleEndLines(p.log), p.mirror) << type;
+    }
+    PlayedTable p = PlayTable(Seed(22, 2), TableClient::FIRST_OFFER, [](TableClient& c) {
+        c.Sabotage(13, "103 136");
+        c.SendOn("103 178", "103 136", 2); // pressed again once the second hand is dealt
+    });
+    ASSERT_EQ(p.nExit, 0) << p.error;
+    auto off = std::find(p.received.begin(), p.received.end(), "103 201 0 0");
+    ASSERT_NE(off, p.received.end());
+    EXPECT_GT(std::count_if(off, p.received.end(), [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }), 0);
+    EXPECT_EQ(VisibleEndLines(p.log), p.mirror);
+}
