@@ -160,3 +160,30 @@ TEST(ServerProgram, BadCommandLinesAreRefused)
         EXPECT_EQ(server.Wait(), 1) << (args.empty() ? "" : args.back());
     }
 }
+
+TEST(ServerProgram, ScenarioModeLogsTheLinesBothWaysToo)
+{
+    ztest::TempFolder folder;
+    ASSERT_TRUE(folder.Make("zserver-"));
+    std::string scenario = folder.Path() + "/scenario.txt";
+    std::string log = folder.Path() + "/server.log";
+    std::FILE* f = std::fopen(scenario.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("skip\nexpect 104 tbq50002 p0 Nick\nsend 107 2011.05.25 x\nburst 2 103 155 1 n{n}\nexpect 105\n", f);
+    std::fclose(f);
+    ServerProgram server;
+    int port = server.Start({"--timeout", "5000", "--log", log, scenario});
+    ASSERT_GT(port, 0);
+    int fd = Connect(port);
+    ASSERT_NE(fd, INVALID_SOCKET_FD);
+    TableClient client(fd);
+    client.Send("123 SECRET99");
+    client.Send("104 tbq50002 p0 Nick");
+    std::string text;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(client.Next(&text));
+    client.Send("105");
+    EXPECT_EQ(server.Wait(), 0);
+    SockClose(fd);
+    EXPECT_EQ(ztest::ReadWholeFile(log), "C: 123 ***\nC: 104 tbq50002 p0 Nick\nS: 107 2011.05.25 x\n"
+                                         "S: 103 155 1 n1\nS: 103 155 1 n2\nC: 105\n");
+}
