@@ -72,14 +72,14 @@ int main(int argc, char** argv)
         else if (a == "--log") ok = hasValue && (logPath = value, true);
         else if (a == "--exit") {
             // REASON or REASON:TEXT; the text is one word, as the client reads it.
-            std::string spec = value;
-            size_t colon = spec.find(':');
-            ok = hasValue && ParseNumber(spec.substr(0, colon).c_str(), 0, 1000, &v) &&
-                 (colon == std::string::npos || (colon + 1 < spec.size() && spec.find(' ') == std::string::npos));
+            std::string notice = value;
+            size_t colon = notice.find(':');
+            ok = hasValue && ParseNumber(notice.substr(0, colon).c_str(), 0, 1000, &v) &&
+                 (colon == std::string::npos || (colon + 1 < notice.size() && notice.find(' ') == std::string::npos));
             if (ok) {
                 options.nExitReason = static_cast<int>(v);
                 options.bExitText = colon != std::string::npos;
-                if (options.bExitText) options.strExitText = spec.substr(colon + 1);
+                if (options.bExitText) options.strExitText = notice.substr(colon + 1);
             }
         } else if (!scenario && !a.empty() && a[0] != '-') {
             scenario = argv[i];
