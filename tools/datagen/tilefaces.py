@@ -31,7 +31,7 @@ def tile_face(kind, w, h, colour):
         ink = F.RED if kind == 32 or kind <= 9 else (F.BLUE if kind <= 18 else
                                                      (F.GREEN if kind <= 27 else F.DARK))
         top = 4
-        if h >= 30:
+        if h >= 40:
             # Tall enough: the graphic kind in small figures above the name.
             small = max(8, h // 5)
             pic.text_centred(w // 2, top, "%d" % kind, small, F.GREY, FONT)
