@@ -311,4 +311,43 @@ def gen_dialogs(out):
         out[reg + "/" + name] = F.bmp8(pic)
 
 
-CONTENT = [gen_tile_scripts, gen_scene, gen_dialogs]
+def gen_controls(out):
+    reg = Z.DATA_REGULAR
+    # The two option icons: 2609 always shown, 2610 popping up beside it.
+    icon = button_strip(32, 32, "設", F.TEAL, 16)
+    out[reg + "/sysicon.bmp"] = F.bmp8(icon)
+    out[reg + "/sysicon2.bmp"] = F.bmp8(button_strip(64, 32, "系統", F.TEAL, 16))
+    out[reg + "/systemsetting_icon_unicode.txt"] = F.script_utf16([
+        "# the option icons: 2609 is always shown, 2610 pops up while the pointer is over 2609",
+        'PUSHBUTTON "系統設定", 2609, 760, 4, 32, 32, 2, "sysicon.bmp"',
+        'PUSHBUTTON "系統設定", 2610, 692, 4, 64, 32, 2, "sysicon2.bmp", NOT GS_VISIBLE'])
+    out[reg + "/activedraw.bmp"] = F.bmp8(button_strip(80, 40, "摸牌", F.RED))
+    out[reg + "/active_draw.txt"] = F.script_ansi([
+        "# the active-draw button, shown while the player may draw",
+        'PUSHBUTTON "", 2667, 680, 488, 80, 40, 4, "activedraw.bmp", NOT GS_VISIBLE'])
+    # Temper entries: an icon, the emote number and the default text each.
+    lines = ["# temper entries: icon, emote number, default text"]
+    for n, (word, colour) in enumerate([("你好", F.GOLD), ("謝謝", F.GREEN), ("快點", F.RED),
+                                        ("好牌", F.BLUE), ("可惜", F.GREY), ("加油", F.ORANGE),
+                                        ("哈哈", F.PINK), ("再見", F.PURPLE)], 1):
+        name = "temper%02d.bmp" % n
+        pic = F.Canvas(32, 32, F.KEY)
+        pic.fill(2, 2, 28, 28, colour)
+        pic.frame(2, 2, 28, 28, F.DARK)
+        pic.text_centred(16, 9, word[0], 14, F.WHITE, FONT)
+        out[reg + "/" + name] = F.bmp8(pic)
+        lines.append('GRAPHIC "%s", %d, 0, 0, 32, 32, "%s"' % (word, n, name))
+    out[reg + "/temper_ex_data_unicode.txt"] = F.script_utf16(lines)
+    # The curtain's paths: the primary part comes down from above the screen, the secondary
+    # follows it a little behind; the rises run the same points backwards.
+    steps = 21
+    down = [(0, -Z.SCREEN_H + Z.SCREEN_H * k // (steps - 1)) for k in range(steps)]
+    second = [(0, min(0, y - 60)) for _, y in down] + [(0, 0)]
+    for part, points in (("primary", down), ("secondary", second)):
+        for way, seq in (("down", points), ("up", points[::-1])):
+            lines = ["# curtain, %s part, %s: one point per step" % (part, way)]
+            lines += ['STATIC "", -1, %d, %d, 0, 0' % p for p in seq]
+            out[reg + "/curtain_%s_trace_%s.txt" % (part, way)] = F.script_ansi(lines)
+
+
+CONTENT = [gen_tile_scripts, gen_scene, gen_dialogs, gen_controls]

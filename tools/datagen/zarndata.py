@@ -178,3 +178,16 @@ DIALOG_SCRIPTS = {
         (list(range(2612, 2626)), (10, None)),
     ])),
 }
+
+# Scripts of the option icons, the active-draw button, the temper entries and the curtain's
+# paths, in ".\Data\Regular": least and most items, the control ids of the first items, the
+# item type needed (None: any) and whether the items name pictures.
+CONTROL_SCRIPTS = {
+    "temper_ex_data_unicode.txt": (1, None, None, None, True),
+    "systemsetting_icon_unicode.txt": (2, 2, [2609, 2610], 6, True),
+    "active_draw.txt": (1, None, [2667], 6, True),
+    "curtain_primary_trace_down.txt": (2, None, None, None, False),
+    "curtain_primary_trace_up.txt": (2, None, None, None, False),
+    "curtain_secondary_trace_down.txt": (2, None, None, None, False),
+    "curtain_secondary_trace_up.txt": (2, None, None, None, False),
+}

@@ -673,6 +673,11 @@ VARIANTS = {
                       "control 2537 has 42 frames, 43 needed"),
     "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
                          "picture sys_check.bmp of control 2612 is in neither"),
+    "icon-count": (lambda t: _edit(os.path.join(t, REG, "systemsetting_icon_unicode.txt"),
+                                   _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2610[^\r]*\r\n", "", s))),
+                   "systemsetting_icon_unicode.txt: 1 items, 2 needed"),
+    "active-draw-picture": (lambda t: os.remove(os.path.join(t, REG, "activedraw.bmp")),
+                            "picture activedraw.bmp of control 2667 is in neither"),
     "dialog-profile": (lambda t: _edit(os.path.join(t, Z.PROFILE_TABLE), _utf16_edit(lambda s: re.sub(r"\r\n2611 [^\r]*", "", s))),
                        "dialog 2611 must name system_setting_unicode.txt"),
 }

@@ -164,9 +164,10 @@ def dialog_picture(lint, sizes, rel, it):
     return None, None
 
 
-def check_control(lint, sizes, rel, it, dw, dh):
+def check_control(lint, sizes, rel, it, dw, dh, within="its"):
     if it.x < 0 or it.y < 0 or it.x + it.w > dw or it.y + it.h > dh:
-        lint.breach(rel, "line %d: control %d lies outside its %d x %d dialog" % (it.line, it.id, dw, dh))
+        lint.breach(rel, "line %d: control %d lies outside %s %d x %d %s"
+                    % (it.line, it.id, within, dw, dh, "dialog" if within == "its" else "table"))
     if it.type == 10 or (it.type in (5, 6, 8) and it.files[0]):
         folder, wh = dialog_picture(lint, sizes, rel, it)
         if folder is None or wh[0] is None:
@@ -210,7 +211,27 @@ def check_dialogs(lint, sizes):
                             % (it.line, cid, it.param if t == 6 else it.frames, frames))
 
 
+def check_controls(lint, sizes):
+    for name, (least, most, ids, want, pictures) in sorted(Z.CONTROL_SCRIPTS.items()):
+        rel = "%s/%s" % (REG, name)
+        s = lint.script(rel)
+        if s is None:
+            continue
+        if len(s.items) < least or (most is not None and len(s.items) > most):
+            lint.breach(rel, "%d items, %s needed" % (len(s.items), least if least == most else
+                                                      "at least %d" % least if most is None else
+                                                      "%d to %d" % (least, most)))
+        for i, it in enumerate(s.items):
+            if ids and i < len(ids) and it.id != ids[i]:
+                lint.breach(rel, "line %d: control id %d, item %d needs %d" % (it.line, it.id, i, ids[i]))
+            if want and (ids is None or i < len(ids)) and it.type != want:
+                lint.breach(rel, "line %d: a %s, a %s is needed" % (it.line, type_name(it.type), type_name(want)))
+            elif pictures:
+                check_control(lint, sizes, rel, it, Z.SCREEN_W, Z.SCREEN_H, "the")
+
+
 def run(lint, sizes):
     check_tiles(lint, sizes)
     check_scene(lint, sizes)
     check_dialogs(lint, sizes)
+    check_controls(lint, sizes)
