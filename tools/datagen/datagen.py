@@ -16,11 +16,10 @@ import formats as F            # noqa: E402
 import ftfont                  # noqa: E402
 import tabledata              # noqa: E402
 import texts                   # noqa: E402
-from tilefaces import alpha_of, tile_face  # noqa: E402
+from tilefaces import FONT, alpha_of, tile_face  # noqa: E402
 import zarndata as Z           # noqa: E402
 
 MARKER = ".zarn-data"
-FONT = ftfont.get_font()
 
 # ---------------------------------------------------------------------------------------------
 # The packs: for each, the folder whose pictures it caches, their size and colour (those of the

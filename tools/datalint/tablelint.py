@@ -1,7 +1,6 @@
 """Checks of the table's data: the tile scripts of every seat and place, the scene scripts and
 the table's dialogs. Each check takes the Lint object (its readers and breach list) and the
 sizes of every bitmap of the tree."""
-import os
 
 import zarndata as Z
 
@@ -45,8 +44,8 @@ def check_tile_script(lint, sizes, reader, seat, index, folder, name, rects):
         lint.breach(rel, "%d items, at least %d needed" % (len(items), least))
         return
     if most is not None and len(items) > most:
-        lint.breach(rel, "%d items, at most %d: item %d has no tile kind %d"
-                    % (len(items), most, most, most + first_kind))
+        lint.breach(rel, "%d items, at most %d: item %d has %s" % (
+            len(items), most, most, "no wall stack" if reader == "wall" else "no tile kind %d" % (most + first_kind)))
     used = [(i, it) for i, it in enumerate(items) if it.type in types]
     if not used:
         lint.breach(rel, "no %s item: the place gets no widget" % " or ".join(type_name(t) for t in types))
