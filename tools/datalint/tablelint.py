@@ -43,6 +43,10 @@ def check_tile_script(lint, sizes, reader, seat, index, folder, name, rects):
     if len(items) < least:
         lint.breach(rel, "%d items, at least %d needed" % (len(items), least))
         return
+    if most is not None and least <= len(items) < most:
+        # The loader takes the script, but the tiles of the missing kinds can never be shown
+        # at this place (the own hand's shared names would even point at the bare folder).
+        lint.breach(rel, "%d items: tile kind %d has no picture at this place" % (len(items), len(items) + first_kind))
     if most is not None and len(items) > most:
         lint.breach(rel, "%d items, at most %d: item %d has %s" % (
             len(items), most, most, "no wall stack" if reader == "wall" else "no tile kind %d" % (most + first_kind)))
