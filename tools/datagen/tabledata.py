@@ -247,7 +247,8 @@ def gen_dialogs(out):
 
     # The action choice: the main row, the chow list (left) and the kong list (right); a list
     # takes the main row's place while it is open.
-    dw, dh = 420, 210
+    dw, dh = 420, 240
+    tw, th = SEAT_TILE[0][:2]            # the candidates look like the own hand's tiles
     bw, bh = 56, 44
     lines = ["# action choice: placed at (189, 246) by the table", "DIALOG 2527, 189, 246, %d, %d" % (dw, dh), "BEGIN"]
     pics["mjopt_back.bmp"] = panel(dw, 60, "", F.DARK)
@@ -256,10 +257,10 @@ def gen_dialogs(out):
                                       (2533, "明聽"), (2534, "胡"), (2535, "過")]):
         name = button("mjopt_%d.bmp" % cid, bw, bh, label, F.RED if cid == 2534 else F.BLUE)
         lines.append('PUSHBUTTON "", %d, %d, 8, %d, %d, 4, "%s"' % (cid, 6 + 58 * k, bw, bh, name))
-    tile = F.Canvas(30, 40 * 43, F.KEY)
+    tile = F.Canvas(tw, th * 43, F.KEY)
     for kind in range(43):
-        face, _ = tile_face(kind, 30, 40, F.GREEN)
-        tile.blit(face, 0, kind * 40)
+        face, _ = tile_face(kind, tw, th, SEAT_TILE[0][2])
+        tile.blit(face, 0, kind * th)
     pics["mjopt_tile.bmp"] = tile
     pics["mjopt_chow_title.bmp"] = panel(200, 22, "吃哪一組", F.BROWN)
     pics["mjopt_chow_back.bmp"] = panel(200, dh - 22, "", F.BROWN)
@@ -269,18 +270,18 @@ def gen_dialogs(out):
     lines += ['GRAPHIC "", 2778, 0, 0, 200, 22, "mjopt_chow_title.bmp"' + hidden,
               'GRAPHIC "", 2536, 0, 22, 200, %d, "mjopt_chow_back.bmp"%s' % (dh - 22, hidden)]
     for r, (t1, t2, b) in enumerate([(2537, 2538, 2539), (2540, 2541, 2542), (5000, 5001, 5002)]):
-        y = 30 + 58 * r
-        lines += ['ANIMATION "", %d, 10, %d, 30, 40, 43, "mjopt_tile.bmp"%s' % (t1, y, hidden),
-                  'ANIMATION "", %d, 42, %d, 30, 40, 43, "mjopt_tile.bmp"%s' % (t2, y, hidden),
+        y = 28 + 60 * r
+        lines += ['ANIMATION "", %d, 10, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t1, y, tw, th, hidden),
+                  'ANIMATION "", %d, %d, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t2, 12 + tw, y, tw, th, hidden),
                   'PUSHBUTTON "", %d, 100, %d, %d, %d, 4, "%s"%s'
-                  % (b, y - 2, bw, bh, button("mjopt_%d.bmp" % b, bw, bh, str(r + 1), F.BROWN), hidden)]
+                  % (b, y + (th - bh) // 2, bw, bh, button("mjopt_%d.bmp" % b, bw, bh, str(r + 1), F.BROWN), hidden)]
     lines += ['GRAPHIC "", 2779, 210, 0, 200, 22, "mjopt_kong_title.bmp"' + hidden,
               'GRAPHIC "", 2543, 210, 22, 200, %d, "mjopt_kong_back.bmp"%s' % (dh - 22, hidden)]
     for r, (t, b) in enumerate([(2544, 2545), (2546, 2547), (2548, 2549), (2550, 2551)]):
-        y = 26 + 46 * r
-        lines += ['ANIMATION "", %d, 220, %d, 30, 40, 43, "mjopt_tile.bmp"%s' % (t, y, hidden),
+        y = 26 + 53 * r
+        lines += ['ANIMATION "", %d, 220, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t, y, tw, th, hidden),
                   'PUSHBUTTON "", %d, 270, %d, %d, 40, 4, "%s"%s'
-                  % (b, y, bw, button("mjopt_%d.bmp" % b, bw, 40, str(r + 1), F.PURPLE), hidden)]
+                  % (b, y + (th - 40) // 2, bw, button("mjopt_%d.bmp" % b, bw, 40, str(r + 1), F.PURPLE), hidden)]
     lines.append("END")
     out[reg + "/" + Z.DIALOG_SCRIPTS[2527][0]] = F.script_utf16(lines)
 

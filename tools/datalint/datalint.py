@@ -672,7 +672,7 @@ VARIANTS = {
                                        _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2534[^\r]*\r\n", "", s))),
                        "dialog 2527: control 2534 missing"),
     "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
-                                      _utf16_edit(lambda s: s.replace("2537, 10, 30, 30, 40, 43,", "2537, 10, 30, 30, 40, 42,"))),
+                                      _utf16_edit(lambda s: re.sub(r"(2537, 10, \d+, \d+, \d+, )43,", r"\g<1>42,", s))),
                       "control 2537 has 42 frames, 43 needed"),
     "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
                          "picture sys_check.bmp of control 2612 is in neither"),
