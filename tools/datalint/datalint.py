@@ -681,6 +681,8 @@ VARIANTS = {
                    "systemsetting_icon_unicode.txt: 1 items, 2 needed"),
     "active-draw-picture": (lambda t: os.remove(os.path.join(t, REG, "activedraw.bmp")),
                             "picture activedraw.bmp of control 2667 is in neither"),
+    "active-draw-place": (lambda t: _edit(os.path.join(t, REG, "active_draw.txt"), lambda d: d.replace(b"2667, 680, 488,", b"2667, 600, 540,")),
+                          "overlaps Data/Regular/active_draw.txt line 2"),
     "dialog-profile": (lambda t: _edit(os.path.join(t, Z.PROFILE_TABLE), _utf16_edit(lambda s: re.sub(r"\r\n2611 [^\r]*", "", s))),
                        "dialog 2611 must name system_setting_unicode.txt"),
 }

@@ -123,11 +123,9 @@ def check_layout(lint, rects):
                             % (ra[1], ra[2], ra[3], ra[4], ra[5], rb[0], rb[1]))
 
 
-def check_tiles(lint, sizes):
-    rects = []
+def check_tiles(lint, sizes, rects):
     for reader, seat, index, folder, name in Z.tile_scripts():
         check_tile_script(lint, sizes, reader, seat, index, folder, name, rects)
-    check_layout(lint, rects)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -214,7 +212,9 @@ def check_dialogs(lint, sizes):
                             % (it.line, cid, it.param if t == 6 else it.frames, frames))
 
 
-def check_controls(lint, sizes):
+def check_controls(lint, sizes, rects):
+    """The scripts of the table's own controls; the permanent ones (icons, active draw) take
+    their place beside the tiles."""
     for name, (least, most, ids, want, pictures) in sorted(Z.CONTROL_SCRIPTS.items()):
         rel = "%s/%s" % (REG, name)
         s = lint.script(rel)
@@ -231,10 +231,14 @@ def check_controls(lint, sizes):
                 lint.breach(rel, "line %d: a %s, a %s is needed" % (it.line, type_name(it.type), type_name(want)))
             elif pictures:
                 check_control(lint, sizes, rel, it, Z.SCREEN_W, Z.SCREEN_H, "the")
+            if ids and i < len(ids):
+                rects.append((rel, it.line, it.x, it.y, it.w, it.h, ("control", it.id), None))
 
 
 def run(lint, sizes):
-    check_tiles(lint, sizes)
+    rects = []
+    check_tiles(lint, sizes, rects)
     check_scene(lint, sizes)
     check_dialogs(lint, sizes)
-    check_controls(lint, sizes)
+    check_controls(lint, sizes, rects)
+    check_layout(lint, rects)
