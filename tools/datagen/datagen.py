@@ -14,76 +14,29 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import formats as F            # noqa: E402
 import ftfont                  # noqa: E402
+import tabledata              # noqa: E402
 import texts                   # noqa: E402
+from tilefaces import FONT, alpha_of, tile_face  # noqa: E402
 import zarndata as Z           # noqa: E402
 
 MARKER = ".zarn-data"
-FONT = ftfont.get_font()
 
 # ---------------------------------------------------------------------------------------------
-# Tiles: graphic kind 0 is the back; 1-27 the suits, 28-34 winds and dragons, 35-42 flowers.
-SUIT_NAMES = ["萬", "筒", "條"]
-HONOUR_NAMES = ["東", "南", "西", "北", "中", "發", "白", "春", "夏", "秋", "冬", "梅", "蘭", "竹", "菊"]
-
-
-def tile_label(kind):
-    if kind == 0:
-        return ""
-    if kind <= 27:
-        return "%d%s" % ((kind - 1) % 9 + 1, SUIT_NAMES[(kind - 1) // 9])
-    return HONOUR_NAMES[kind - 28]
-
-
-def tile_face(kind, w, h, colour):
-    """A tile face and its mask: rounded corners are transparent, the edge is a little
-    translucent, the face shows its graphic kind and its name."""
-    pic = F.Canvas(w, h, F.IVORY)
-    if kind == 0:
-        pic.fill(0, 0, w, h, colour)
-        pic.frame(2, 2, w - 4, h - 4, F.IVORY)
-    else:
-        pic.fill(0, 0, w, 3, colour)
-        label = tile_label(kind)
-        ink = F.RED if kind == 32 or kind <= 9 else (F.BLUE if kind <= 18 else
-                                                     (F.GREEN if kind <= 27 else F.DARK))
-        top = 4
-        if h >= 30:
-            # Tall enough: the graphic kind in small figures above the name.
-            small = max(8, h // 5)
-            pic.text_centred(w // 2, top, "%d" % kind, small, F.GREY, FONT)
-            top += small
-        lines = [label[:-1], label[-1]] if len(label) == 2 and h >= w * 1.2 else [label]
-        px = min((h - top - 2) // len(lines), (w - 4) // max(len(l) for l in lines)
-                 if all(ord(c) > 255 for c in label) else (w - 4) * 2 // max(len(l) for l in lines))
-        for n, line in enumerate(lines):
-            pic.text_centred(w // 2, top + n * px, line, px, ink, FONT)
-    pic.frame(0, 0, w, h, F.DARK)
-    mask = F.Canvas(w, h, 1, F.MASK_PALETTE)
-    for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-        mask.put(x, y, 0)
-    return pic, mask
-
-
-def alpha_of(mask):
-    """Alpha bytes of a mask as the mask maker reads them: the blue of each palette entry."""
-    blue = [b for (_, _, b) in mask.palette]
-    return bytes(blue[i] for i in mask.pix)
-
-
-# The packs: for each, the folder whose pictures it caches, their size, the graphic kinds it
-# holds and the colour of the set. Entry names are the paths the table builds for its pictures.
+# The packs: for each, the folder whose pictures it caches, their size and colour (those of the
+# table's tile scripts) and the graphic kinds it holds. Entry names are the paths the table
+# builds for its pictures.
 PACK_CONTENT = {
-    "discard": ("discard\\discard01", 24, 32, range(1, 35), F.TEAL),
-    "immediatesuccessor": ("immediatesuccessor_ExposedPrivateHand01", 30, 24, range(43), F.BLUE),
-    "myown": ("myown_PrivateHand", 38, 52, range(43), F.GREEN),
-    "opposition": ("opposition_ExposedPrivateHand01", 28, 38, range(43), F.PURPLE),
-    "predecessor": ("predecessor_ExposedPrivateHand01", 30, 24, range(43), F.ORANGE),
+    "discard": ("discard\\discard01", tabledata.DISCARD_TILE, range(1, 35)),
+    "immediatesuccessor": ("immediatesuccessor_ExposedPrivateHand01", tabledata.SEAT_TILE[1], range(43)),
+    "myown": ("myown_PrivateHand", tabledata.SEAT_TILE[0], range(43)),
+    "opposition": ("opposition_ExposedPrivateHand01", tabledata.SEAT_TILE[2], range(43)),
+    "predecessor": ("predecessor_ExposedPrivateHand01", tabledata.SEAT_TILE[3], range(43)),
 }
 
 
 def gen_packs(out):
     for name in Z.PACKS:
-        folder, w, h, kinds, colour = PACK_CONTENT[name]
+        folder, (w, h, colour), kinds = PACK_CONTENT[name]
         entries, lines = [], []
         for n, kind in enumerate(kinds):
             pic, mask = tile_face(kind, w, h, colour)
@@ -146,7 +99,7 @@ def gen_profile(out):
     out[Z.PROFILE_TABLE] = F.script_utf16(lines)
 
 
-DIALOGS = {}
+DIALOGS = {dlg_id: entry[0] for dlg_id, entry in Z.DIALOG_SCRIPTS.items()}
 
 
 def gen_string_table(out):
@@ -306,7 +259,7 @@ def gen_libraries(out):
 CONTENT = [
     gen_config, gen_packs, gen_score_templates, gen_profile, gen_pictures, gen_loading_bar,
     gen_string_table, gen_backgrounds, gen_speech, gen_sounds, gen_game_score, gen_libraries,
-]
+] + tabledata.CONTENT
 
 
 def build():

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "datagen"))
 
 import rcscript as R        # noqa: E402
+import tablelint            # noqa: E402
 import texts                # noqa: E402
 import zarndata as Z        # noqa: E402
 
@@ -30,6 +31,8 @@ class Lint:
     def __init__(self, root):
         self.root = root
         self.breaches = []
+        self.profile = None       # dialog id -> script name, once the profile is read
+        self.listings = {}
 
     def breach(self, path, msg):
         self.breaches.append("%s: %s" % (path, msg))
@@ -41,19 +44,35 @@ class Lint:
         cur = self.root
         parts = rel.split("/")
         for i, part in enumerate(parts):
-            try:
-                names = os.listdir(cur)
-            except OSError:
-                names = []
+            names = self.listdir(cur)
             if part in names:
                 cur = os.path.join(cur, part)
                 continue
-            other = [n for n in names if n.lower() == part.lower()]
+            other = sorted(n for n in names if n.lower() == part.lower())
             if other:
                 self.breach(rel, "wrong letter case: found %s" % "/".join(parts[:i] + [other[0]]))
             else:
                 self.breach(rel, "missing")
             return None
+        return cur
+
+    def listdir(self, folder):
+        """The names in a folder of the tree (read once; the tree does not change while it is
+        checked)."""
+        if folder not in self.listings:
+            try:
+                self.listings[folder] = set(os.listdir(folder))
+            except OSError:
+                self.listings[folder] = set()
+        return self.listings[folder]
+
+    def resolve_quiet(self, rel):
+        """The path of rel when it exists with exactly this name, else None (no breach)."""
+        cur = self.root
+        for part in rel.split("/"):
+            if part not in self.listdir(cur):
+                return None
+            cur = os.path.join(cur, part)
         return cur
 
     def read(self, rel):
@@ -80,7 +99,8 @@ class Lint:
 
     # -- bitmaps ----------------------------------------------------------------------------
     def bitmap(self, rel, data):
-        """(width, height, palette) of an 8-bit bitmap file the picture readers accept."""
+        """(width, height, palette bytes: blue, green, red, 0 per entry) of an 8-bit bitmap
+        file the picture readers accept."""
         if data is None:
             return None
         if len(data) < 54 or data[:2] != b"BM":
@@ -105,7 +125,7 @@ class Lint:
         if len(data) < offset + stride * h:
             self.breach(rel, "bitmap is cut short: %d bytes, %d needed" % (len(data), offset + stride * h))
             return None
-        pal = [tuple(data[14 + hsize + 4 * i:14 + hsize + 4 * i + 3]) for i in range(ncol)]
+        pal = data[14 + hsize:14 + hsize + 4 * ncol]
         used = set()
         for y in range(h):
             used.update(data[offset + y * stride:offset + y * stride + w])
@@ -358,8 +378,10 @@ class Lint:
         s = self.script(Z.PROFILE_TABLE)
         if s is None:
             return
+        self.profile = {}
         for e in self.table_entries(Z.PROFILE_TABLE, s):
             name = e.caption.decode("cp950")
+            self.profile.setdefault(e.id, name)
             for folder in (Z.DATA_REGULAR, Z.DATA_LANGUAGE):
                 path = os.path.join(self.root, folder, name)
                 if os.path.isfile(path):
@@ -514,6 +536,7 @@ class Lint:
         self.check_sounds()
         self.check_pictures(sizes)
         self.check_libraries(sizes)
+        tablelint.run(self, sizes)
         return self.breaches
 
 
@@ -522,8 +545,22 @@ class Lint:
 def _edit(path, fn):
     with open(path, "rb") as f:
         data = f.read()
+    _replace(path, fn(data))
+
+
+def _replace(path, data):
+    """Writes a new file in place of path: the broken copy shares its other files with the
+    tree it was made from, so a file is never changed where it lies."""
+    os.remove(path)
     with open(path, "wb") as f:
-        f.write(fn(data))
+        f.write(data)
+
+
+def _link_or_copy(src, dst):
+    try:
+        os.link(src, dst)
+    except OSError:
+        shutil.copy2(src, dst)
 
 
 def _utf16_edit(fn):
@@ -538,8 +575,7 @@ def _bmp_resize(path, w, h):
     off = struct.unpack_from("<I", data, 10)[0]
     n = (off - 54) // 4
     pal = [(data[54 + 4 * i + 2], data[54 + 4 * i + 1], data[54 + 4 * i]) for i in range(n)]
-    with open(path, "wb") as f:
-        f.write(F.bmp8(F.Canvas(w, h, 1, pal)))
+    _replace(path, F.bmp8(F.Canvas(w, h, 1, pal)))
 
 
 def _pipe(path):
@@ -599,7 +635,72 @@ VARIANTS = {
                   "discard.zmx: not a file"),
     "game-score": (lambda t: _edit(os.path.join(t, Z.GAME_SCORE), lambda d: d.rsplit(b" ", 1)[0] + b"\r\n"),
                    "78 numbers, the leading value and 78 items needed"),
+    # The table's tile scripts.
+    "tile-script-missing": (lambda t: os.remove(_tile(t, "opposition_ExposedSuit0203", ".txt")),
+                            "opposition_ExposedSuit0203/opposition_ExposedSuit0203.txt: missing"),
+    "tile-folder-case": (lambda t: os.rename(os.path.join(t, REG, "immediateSuccessorPrivateHand"),
+                                             os.path.join(t, REG, "immediatesuccessorPrivateHand")),
+                         "immediateSuccessorPrivateHand.txt: wrong letter case"),
+    "tile-items-short": (lambda t: _edit(_tile(t, "myown_ExposedPrivateHand07", ".txt"), lambda d: d.rsplit(b"GRAPHIC", 2)[0]),
+                         "myown_ExposedPrivateHand07.txt: 41 items, at least 42 needed"),
+    "tile-kind-short": (lambda t: _edit(_tile(t, "immediatesuccessor_Exposed4thOfQuadruplet03", ".txt"),
+                                        lambda d: d.rsplit(b"GRAPHIC", 1)[0]),
+                        "immediatesuccessor_Exposed4thOfQuadruplet03.txt: 34 items: tile kind 34 has no picture"),
+    "tile-items-long": (lambda t: _edit(_tile(t, "predecessor_Exposed4thOfQuadruplet02", ".txt"),
+                                        lambda d: d + d.splitlines(True)[-1]),
+                        "36 items, at most 35: item 35 has no tile kind 35"),
+    "own-hand-id": (lambda t: _edit(_tile(t, "myown_PrivateHand05", ".txt"), lambda d: d.replace(b"2514", b"2515")),
+                    "control id 2515, hand place 4 needs 2514"),
+    "own-hand-graphic": (lambda t: _edit(_tile(t, "myown_PrivateHand01", ".txt"),
+                                         lambda d: re.sub(rb'PUSHBUTTON ("", )2510(, \d+, \d+, \d+, \d+, )1, ', rb"GRAPHIC \1-1\2", d)),
+                         "myown_PrivateHand01.txt: line 2: item 0 must be a PUSHBUTTON"),
+    "wall-stacks": (lambda t: _edit(_tile(t, "predecessorStockpile_z1", ".txt"), lambda d: d.rsplit(b"ANIMATION", 1)[0]),
+                    "predecessorStockpile_z1.txt: 17 items, at least 18 needed"),
+    "sheet-frames": (lambda t: _edit(_tile(t, "oppositionPrivateHand", ".txt"), lambda d: d.replace(b", 14, ", b", 12, ")),
+                     "12 frames, place 12 shows frame 12"),
+    "discard-missing": (lambda t: shutil.rmtree(os.path.join(t, REG, Z.DISCARD_FOLDER, "discard31")),
+                        "discard/discard31/discard31.txt: missing"),
+    "tile-picture": (lambda t: os.remove(_tile(t, "opposition_ExposedPrivateHand09", "", "t17.bmp")),
+                     "opposition_ExposedPrivateHand09/t17.bmp: missing"),
+    "tile-picture-size": (lambda t: _bmp_resize(_tile(t, "predecessor_FlowersSuit03", "", "t37.bmp"), 20, 28),
+                          "t37.bmp is 20 x 28, the place needs 28 x 20"),
+    "tile-overlap": (lambda t: _edit(os.path.join(t, REG, Z.DISCARD_FOLDER, "discard40", "discard40.txt"),
+                                     lambda d: d.replace(b", 496, 244, ", b", 604, 446, ")),
+                     "overlaps Data/Regular/discard/discard40/discard40.txt line 2"),
+    # The scene scripts.
+    "dice-frames": (lambda t: _edit(os.path.join(t, REG, "dice_unicode.txt"), _utf16_edit(lambda s: s.replace(", 6, ", ", 5, "))),
+                    "dice_unicode.txt: line 2: 5 frames, at least 6 needed"),
+    "throw-id": (lambda t: _edit(os.path.join(t, REG, "throw_dice_unicode.txt"), _utf16_edit(lambda s: s.replace("2502", "2509"))),
+                 "control id 2509, item 2 needs 2502"),
+    "throw-strip": (lambda t: _bmp_resize(os.path.join(t, REG, "throw_dice1.bmp"), 140, 90),
+                    "8 frames of 140 x 90 need a strip of 140 x 720"),
+    "wind-visible": (lambda t: _edit(os.path.join(t, REG, "wind_4_sequence_unicode.txt"),
+                                     _utf16_edit(lambda s: s.replace(", NOT GS_VISIBLE", "", 1))),
+                     "item 0 starts visible"),
+    # The table's dialogs.
+    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+                                       _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2534[^\r]*\r\n", "", s))),
+                       "dialog 2527: control 2534 missing"),
+    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+                                      _utf16_edit(lambda s: re.sub(r"(2537, 10, \d+, \d+, \d+, )43,", r"\g<1>42,", s))),
+                      "control 2537 has 42 frames, 43 needed"),
+    "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
+                         "picture sys_check.bmp of control 2612 is in neither"),
+    "icon-count": (lambda t: _edit(os.path.join(t, REG, "systemsetting_icon_unicode.txt"),
+                                   _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2610[^\r]*\r\n", "", s))),
+                   "systemsetting_icon_unicode.txt: 1 items, 2 needed"),
+    "active-draw-picture": (lambda t: os.remove(os.path.join(t, REG, "activedraw.bmp")),
+                            "picture activedraw.bmp of control 2667 is in neither"),
+    "active-draw-place": (lambda t: _edit(os.path.join(t, REG, "active_draw.txt"), lambda d: d.replace(b"2667, 680, 488,", b"2667, 600, 540,")),
+                          "overlaps Data/Regular/active_draw.txt line 2"),
+    "dialog-profile": (lambda t: _edit(os.path.join(t, Z.PROFILE_TABLE), _utf16_edit(lambda s: re.sub(r"\r\n2611 [^\r]*", "", s))),
+                       "dialog 2611 must name system_setting_unicode.txt"),
 }
+
+
+def _tile(tree, name, ext, leaf=None):
+    """A file of a tile script's folder: the script (ext ".txt") or the picture leaf."""
+    return os.path.join(tree, REG, name, leaf if leaf else name + ext)
 
 
 def main(argv):
@@ -611,7 +712,7 @@ def main(argv):
     if len(argv) == 5 and argv[1] == "break" and argv[4] in VARIANTS:
         if os.path.exists(argv[3]):
             shutil.rmtree(argv[3])
-        shutil.copytree(argv[2], argv[3])
+        shutil.copytree(argv[2], argv[3], copy_function=_link_or_copy)
         VARIANTS[argv[4]][0](argv[3])
         return 0
     if len(argv) == 2 and argv[1] == "variants":

@@ -1,0 +1,244 @@
+"""Checks of the table's data: the tile scripts of every seat and place, the scene scripts and
+the table's dialogs. Each check takes the Lint object (its readers and breach list) and the
+sizes of every bitmap of the tree."""
+
+import zarndata as Z
+
+REG = Z.DATA_REGULAR
+TYPE_NAMES = {5: "GRAPHIC", 6: "PUSHBUTTON", 8: "ANIMATION", 10: "CHECKBOX"}
+
+
+def type_name(t):
+    return TYPE_NAMES.get(t, "type %d" % t)
+
+
+def item_file(item):
+    return item.files[0].decode("cp950", "replace")
+
+
+def picture(lint, sizes, rel):
+    """(w, h) of a picture that must exist; None when it is missing (a breach of its own) or
+    not a bitmap the readers take (named by the bitmap check)."""
+    if lint.resolve(rel) is None:
+        return None
+    return sizes[rel][:2] if rel in sizes else None
+
+
+# ---------------------------------------------------------------------------------------------
+def place_slots(reader, index):
+    """The hand places that a place of the hand area covers; exposed sets lie over the hand
+    places they take from it, and a fourth tile over its whole set."""
+    if reader == "fourth":
+        return set(range(index * Z.SET_TILES, index * Z.SET_TILES + Z.SET_TILES))
+    return {index}
+
+
+def check_tile_script(lint, sizes, reader, seat, index, folder, name, rects):
+    rel = "%s/%s.txt" % (folder, name)
+    s = lint.script(rel)
+    if s is None:
+        return
+    least, most, types, first_kind = Z.READERS[reader]
+    items = s.items
+    if len(items) < least:
+        lint.breach(rel, "%d items, at least %d needed" % (len(items), least))
+        return
+    if most is not None and least <= len(items) < most:
+        # The loader takes the script, but the tiles of the missing kinds can never be shown
+        # at this place (the own hand's shared names would even point at the bare folder).
+        lint.breach(rel, "%d items: tile kind %d has no picture at this place" % (len(items), len(items) + first_kind))
+    if most is not None and len(items) > most:
+        lint.breach(rel, "%d items, at most %d: item %d has %s" % (
+            len(items), most, most, "no wall stack" if reader == "wall" else "no tile kind %d" % (most + first_kind)))
+    used = [(i, it) for i, it in enumerate(items) if it.type in types]
+    if not used:
+        lint.breach(rel, "no %s item: the place gets no widget" % " or ".join(type_name(t) for t in types))
+        return
+    if reader in ("sheet", "wall"):
+        check_sheet(lint, sizes, reader, seat, index, folder, name, rel, items, rects)
+        return
+    first = used[0][1]
+    if reader == "hand":
+        want = Z.OWN_HAND_FIRST_ID + index
+        if used[0][0] != 0 or first.type != 6:
+            lint.breach(rel, "line %d: item 0 must be a PUSHBUTTON: the place is a tile button" % first.line)
+        elif first.id != want:
+            lint.breach(rel, "line %d: control id %d, hand place %d needs %d" % (first.line, first.id, index, want))
+        elif not 1 <= first.param <= 4:
+            lint.breach(rel, "line %d: %d frames, a tile button has 1 to 4" % (first.line, first.param))
+        pictures = "%s/%s" % (REG, Z.OWN_HAND_SHARED)
+        mask = "%s/%sa.bmp" % (pictures, Z.OWN_HAND_SHARED)
+    else:
+        pictures = folder
+        mask = "%s/%sa.bmp" % (folder, name)
+    frames = first.param if first.type == 6 else 1
+    need = (first.w, first.h * frames)
+    for pic in [mask] + ["%s/%s" % (pictures, item_file(it)) for _, it in used]:
+        wh = picture(lint, sizes, pic)
+        if wh and wh != need:
+            lint.breach(rel, "%s is %d x %d, the place needs %d x %d" % ((pic,) + wh + need))
+    rects.append((rel, first.line, first.x, first.y, first.w, first.h,
+                  (seat, "flowers" if reader == "flowers" else "hand") if seat >= 0 else ("discard",),
+                  place_slots(reader, index)))
+
+
+def check_sheet(lint, sizes, reader, seat, layer, folder, name, rel, items, rects):
+    """Another seat's hand or a wall layer: one sheet with a frame per place."""
+    count = Z.HAND_PLACES if reader == "sheet" else Z.WALL_STACKS
+    sheet = "%s/%s.bmp" % (folder, name)
+    wh = picture(lint, sizes, sheet)
+    picture(lint, sizes, "%s/%sa.bmp" % (folder, name))
+    for i, it in enumerate(items[:count]):
+        if it.type != 8:
+            lint.breach(rel, "line %d: a %s; place %d must be an ANIMATION frame of the sheet"
+                        % (it.line, type_name(it.type), i))
+            continue
+        if it.frames <= i:
+            lint.breach(rel, "line %d: %d frames, place %d shows frame %d" % (it.line, it.frames, i, i))
+        if wh and (wh[0] < it.w or wh[1] < (i + 1) * it.h):
+            lint.breach(rel, "line %d: frame %d of %d x %d lies outside the sheet %s of %d x %d"
+                        % ((it.line, i, it.w, it.h, sheet) + wh))
+        area = (seat, "hand") if reader == "sheet" else (seat, "wall")
+        rects.append((rel, it.line, it.x, it.y, it.w, it.h, area, {i} if reader == "sheet" else None))
+
+
+def check_layout(lint, rects):
+    """Every place on the screen, and no place over a place of another group."""
+    for rel, line, x, y, w, h, _, _ in rects:
+        if x < 0 or y < 0 or x + w > Z.SCREEN_W or y + h > Z.SCREEN_H:
+            lint.breach(rel, "line %d: place %d, %d, %d x %d lies off the %d x %d table"
+                        % (line, x, y, w, h, Z.SCREEN_W, Z.SCREEN_H))
+    reported = set()
+    for a in range(len(rects)):
+        ra = rects[a]
+        for b in range(a + 1, len(rects)):
+            rb = rects[b]
+            if ra[2] >= rb[2] + rb[4] or rb[2] >= ra[2] + ra[4] or ra[3] >= rb[3] + rb[5] or rb[3] >= ra[3] + ra[5]:
+                continue
+            if ra[6] == rb[6] and (ra[7] is None or rb[7] is None or ra[7] & rb[7]):
+                continue
+            if (ra[0], rb[0]) not in reported:
+                reported.add((ra[0], rb[0]))
+                lint.breach(ra[0], "line %d: place %d, %d, %d x %d overlaps %s line %d"
+                            % (ra[1], ra[2], ra[3], ra[4], ra[5], rb[0], rb[1]))
+
+
+def check_tiles(lint, sizes, rects):
+    for reader, seat, index, folder, name in Z.tile_scripts():
+        check_tile_script(lint, sizes, reader, seat, index, folder, name, rects)
+
+
+# ---------------------------------------------------------------------------------------------
+def check_scene(lint, sizes):
+    for name, (count, ids, min_frames, built) in Z.SCENE_SCRIPTS.items():
+        rel = "%s/%s.txt" % (REG, name)
+        s = lint.script(rel)
+        if s is None:
+            continue
+        if len(s.items) < count:
+            lint.breach(rel, "%d items, %d needed" % (len(s.items), count))
+        for i, it in enumerate(s.items[:count]):
+            if it.type != 8:
+                lint.breach(rel, "line %d: a %s, an ANIMATION is needed" % (it.line, type_name(it.type)))
+                continue
+            if ids and it.id != ids[i]:
+                lint.breach(rel, "line %d: control id %d, item %d needs %d" % (it.line, it.id, i, ids[i]))
+            if built and it.gs & 0x10:
+                lint.breach(rel, "line %d: item %d starts visible; the scene shows it (NOT GS_VISIBLE)" % (it.line, i))
+            if it.x < 0 or it.y < 0 or it.x + it.w > Z.SCREEN_W or it.y + it.h > Z.SCREEN_H:
+                lint.breach(rel, "line %d: item %d lies off the %d x %d table" % (it.line, i, Z.SCREEN_W, Z.SCREEN_H))
+            if picture(lint, sizes, "%s/%s" % (REG, item_file(it))):
+                lint.animation(rel, it, REG, sizes, min_frames)
+            elif it.frames < min_frames:
+                lint.breach(rel, "line %d: %d frames, at least %d needed" % (it.line, it.frames, min_frames))
+
+
+# ---------------------------------------------------------------------------------------------
+def dialog_picture(lint, sizes, rel, it):
+    """The builder looks a picture up in the common data folder, then in the language one."""
+    name = item_file(it)
+    for folder in (REG, Z.DATA_LANGUAGE):
+        if lint.resolve_quiet(folder + "/" + name):
+            return folder, sizes.get(folder + "/" + name, (None, None))[:2]
+    lint.breach(rel, "line %d: picture %s of control %d is in neither %s nor %s"
+                % (it.line, name, it.id, REG, Z.DATA_LANGUAGE))
+    return None, None
+
+
+def check_control(lint, sizes, rel, it, dw, dh, within="its"):
+    if it.x < 0 or it.y < 0 or it.x + it.w > dw or it.y + it.h > dh:
+        lint.breach(rel, "line %d: control %d lies outside %s %d x %d %s"
+                    % (it.line, it.id, within, dw, dh, "dialog" if within == "its" else "table"))
+    if it.type == 10 or (it.type in (5, 6, 8) and it.files[0]):
+        folder, wh = dialog_picture(lint, sizes, rel, it)
+        if folder is None or wh[0] is None:
+            return
+        frames = {6: it.param, 8: it.frames, 10: 2}.get(it.type, 1)
+        if it.type == 10 and wh[1] % 2:
+            lint.breach(rel, "line %d: check box picture of %d rows cannot be cut into 2 frames" % (it.line, wh[1]))
+        elif it.type != 10 and (wh[0] < it.w or wh[1] < max(1, frames) * it.h):
+            lint.breach(rel, "line %d: control %d shows %d frames of %d x %d, its picture is %d x %d"
+                        % ((it.line, it.id, max(1, frames), it.w, it.h) + wh))
+
+
+def check_dialogs(lint, sizes):
+    for dlg_id, (script, place, controls) in sorted(Z.DIALOG_SCRIPTS.items()):
+        rel = "%s/%s" % (REG, script)
+        if lint.profile is not None and lint.profile.get(dlg_id) != script:
+            lint.breach(Z.PROFILE_TABLE, "dialog %d must name %s" % (dlg_id, script))
+        s = lint.script(rel)
+        if s is None:
+            continue
+        dialogs = [it for it in s.items if it.kind == 0 and it.id == dlg_id]
+        if not dialogs:
+            continue          # named by the profile check
+        d = dialogs[0]
+        x, y = place if place else (d.x, d.y)
+        if x < 0 or y < 0 or x + d.w > Z.SCREEN_W or y + d.h > Z.SCREEN_H:
+            lint.breach(rel, "dialog %d of %d x %d at %d, %d lies off the %d x %d table"
+                        % (dlg_id, d.w, d.h, x, y, Z.SCREEN_W, Z.SCREEN_H))
+        by_id = {}
+        for it in d.children:
+            check_control(lint, sizes, rel, it, d.w, d.h)
+            by_id.setdefault(it.id, it)
+        for cid, (t, frames) in sorted(controls.items()):
+            it = by_id.get(cid)
+            if it is None:
+                lint.breach(rel, "dialog %d: control %d missing" % (dlg_id, cid))
+            elif it.type != t:
+                lint.breach(rel, "line %d: control %d is a %s, a %s is needed" % (it.line, cid, type_name(it.type), type_name(t)))
+            elif frames and (it.param if t == 6 else it.frames) < frames:
+                lint.breach(rel, "line %d: control %d has %d frames, %d needed"
+                            % (it.line, cid, it.param if t == 6 else it.frames, frames))
+
+
+def check_controls(lint, sizes, rects):
+    """The scripts of the table's own controls; the permanent ones (icons, active draw) take
+    their place beside the tiles."""
+    for name, (least, most, ids, want, pictures) in sorted(Z.CONTROL_SCRIPTS.items()):
+        rel = "%s/%s" % (REG, name)
+        s = lint.script(rel)
+        if s is None:
+            continue
+        if len(s.items) < least or (most is not None and len(s.items) > most):
+            lint.breach(rel, "%d items, %s needed" % (len(s.items), least if least == most else
+                                                      "at least %d" % least if most is None else
+                                                      "%d to %d" % (least, most)))
+        for i, it in enumerate(s.items):
+            if ids and i < len(ids) and it.id != ids[i]:
+                lint.breach(rel, "line %d: control id %d, item %d needs %d" % (it.line, it.id, i, ids[i]))
+            if want and (ids is None or i < len(ids)) and it.type != want:
+                lint.breach(rel, "line %d: a %s, a %s is needed" % (it.line, type_name(it.type), type_name(want)))
+            elif pictures:
+                check_control(lint, sizes, rel, it, Z.SCREEN_W, Z.SCREEN_H, "the")
+            if ids and i < len(ids):
+                rects.append((rel, it.line, it.x, it.y, it.w, it.h, ("control", it.id), None))
+
+
+def run(lint, sizes):
+    rects = []
+    check_tiles(lint, sizes, rects)
+    check_scene(lint, sizes)
+    check_dialogs(lint, sizes)
+    check_controls(lint, sizes, rects)
+    check_layout(lint, rects)
