@@ -30,6 +30,7 @@ void FreePackages(CList_<CPackage*>& queue)
 CZarn::CZarn()
 {
     m_aryLayer.Alloc_(LAYER_COUNT);
+    m_aryPlayer.Alloc_(PLAYER_SEAT_COUNT);
     guiSetLayerTable(&m_aryLayer);
     ResourceRegistryInit();
     ResetGameSetting();
@@ -98,6 +99,7 @@ void CZarn::Release()
               &m_pLuckyTileDlg, &m_pActiveDrawButton, &m_pLicenceDlg, &m_pCurtainDlg,
               &m_pRibbonDlg, &m_pScoreDetailDlg})
             *ppWidget = nullptr;
+        m_aryPlayer.Free_();
         m_aryDealWidget.Free_();
         m_lstPollingKey.clear();
         m_nPressX = m_nPressY = 0;

@@ -22,6 +22,8 @@
 #include "gui/Task.h"
 #include "interfaces/MJClient.h"
 #include "table/Tile.h"
+#include "table/model/Player.h"
+#include "table/model/User.h"
 #include "table/protocol/MessageReader.h"
 
 #include <cstdint>
@@ -29,7 +31,6 @@
 
 class CPackage;
 class CZarn;
-struct USER;
 
 // The routines the root widget calls for keys, pointer moves, presses and hand clicks.
 typedef void (*ZARN_KEY_ROUTINE)(CZarn* pGame, int32_t nKey);
@@ -50,8 +51,6 @@ struct TEMPER_ENTRY {
     int32_t nNumber = 0;
 };
 
-// The number of discard places of the table.
-inline constexpr int32_t DISCARD_PLACE_COUNT = 84;
 // The root widget's control id.
 inline constexpr int32_t ZARN_ROOT_ID = 100;
 // The game code of the log-in line.
@@ -295,7 +294,10 @@ public:
     uint16_t m_wServerPort = 0;
     CString_ m_strGameCode;
 
+    CAryE_<PLAYER> m_aryPlayer;
+    STOCKPILE_TILE m_aStockpile[PLAYER_SEAT_COUNT][STOCKPILE_LEVEL_COUNT][STOCKPILE_STACK_COUNT];
     CGObject* m_apDiscardPicture[DISCARD_PLACE_COUNT] = {};
+    GRAPHIC_RELOAD m_aDiscardReload[DISCARD_PLACE_COUNT][TILE_GRAPHIC_KIND_COUNT];
 
     CString_ m_strBanker;
     CString_ m_strFirstBanker;
