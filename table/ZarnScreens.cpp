@@ -1,0 +1,119 @@
+// The screens of a table's start: the background picture, and the steps that the loading of the
+// table, the game settings and the score detail will take over. Until those screens are built,
+// their steps write one log line and report that nothing was done.
+#include "table/Zarn.h"
+
+#include "foundation/LogForward.h"
+#include "gui/Factory.h"
+#include "gui/Layer.h"
+#include "gui/Resource.h"
+#include "interfaces/MJService.h"
+#include "table/ZarnGuard.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string LanguagePath(CMJService* pService, const char* pszFile)
+{
+    const int nMax = pService->GetMaxPath() > 0 ? pService->GetMaxPath() : 260;
+    std::vector<char> path(static_cast<size_t>(nMax) + 1, '\0');
+    const char* pszFolder = pService->GetDataLanguagePath();
+    pService->MakePath(path.data(), "", pszFolder ? pszFolder : "", pszFile, "");
+    path.back() = '\0';
+    return path.data();
+}
+
+} // namespace
+
+int32_t CZarn::LoadBackground(const char* pszFile)
+{
+    ZARN_GUARD_BEGIN
+        if (!m_pIService || !pszFile) return 0;
+        if (!m_pBackground) {
+            m_pBackground = static_cast<CGObject*>(CreateObject(OBJECT_KIND_IMAGE));
+            if (!m_pBackground) ThrowText("Memory allocate fail!");
+            if (!LayerPush(0, m_pBackground)) return 0;
+        }
+        Handle__ hOld = m_pBackground->SetGraphic(Handle__{});
+        if (IsValidHandle(hOld)) ReleaseHandle(hOld);
+
+        const std::string path = LanguagePath(m_pIService, pszFile);
+        Handle__ hGraphic{};
+        if (!QueryResource(path.c_str(), &hGraphic)) {
+            if (HANDLE_FAILED(CreateHandle(&hGraphic))) return 0;
+            if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0)) {
+                ReleaseHandle(hGraphic);
+                return 0;
+            }
+            if (!RegResource(path.c_str(), "", hGraphic)) {
+                ClientLogPrintf("SmartReadResource: RegResource(%s, %s, %s) fail!", path.c_str(), "",
+                                HandleToString(hGraphic));
+                ReleaseHandle(hGraphic);
+                return 1;
+            }
+        }
+        char szFile[RESOURCE_MAX_PATH];
+        char szAlpha[RESOURCE_MAX_PATH];
+        if (!QueryResourceFile(hGraphic, szFile, szAlpha)) {
+            ReleaseHandle(hGraphic);
+            return 0;
+        }
+        m_pBackground->SetGraphic(hGraphic);
+        m_pBackground->SetText("desktop");
+        m_pBackground->SetID(m_pIService->GetStaticID());
+        m_pBackground->SetPosition(0, 0, 0);
+        m_pBackground->SetWidth(m_pScreenBuffer ? m_pScreenBuffer->nWidth : 800);
+        m_pBackground->SetHeight(m_pScreenBuffer ? m_pScreenBuffer->nHeight : 600);
+        m_pBackground->SetGraphicFile(szFile);
+        m_pBackground->Show(1);
+        return 1;
+    ZARN_GUARD_END("CZarn::LoadBackground(%s)", LogText(pszFile))
+}
+
+int32_t CZarn::LoadLoadingBar()
+{
+    ClientLogPrintf("CZarn::LoadLoadingBar: no loading bar in this build");
+    return 0;
+}
+
+int32_t CZarn::LoadRoomBackground(const char* pszZone, const char* pszHall)
+{
+    ClientLogPrintf("CZarn::LoadRoomBackground(%s, %s): no room pictures in this build",
+                    LogText(pszZone), LogText(pszHall));
+    return 0;
+}
+
+int32_t CZarn::ScheduleInitResourceLoading()
+{
+    ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
+    return 0;
+}
+
+int32_t CZarn::OpenGameSettingDialog()
+{
+    ClientLogPrintf("CZarn::OpenGameSettingDialog: no game settings dialog in this build");
+    return 0;
+}
+
+int32_t CZarn::OpenScoreDetailDialog()
+{
+    ClientLogPrintf("CZarn::OpenScoreDetailDialog: no score detail dialog in this build");
+    return 0;
+}
+
+void CZarn::LoadInitialData() { ClientLogPrintf("CZarn::LoadInitialData: nothing to load in this build"); }
+
+void CZarn::Loading(int32_t nStep) { ClientLogPrintf("CZarn::Loading(%d): nothing to load in this build", nStep); }
+
+void CZarn::ActivatePrivateGameAccept()
+{
+    ClientLogPrintf("CZarn::ActivatePrivateGameAccept: no acceptance screen in this build");
+}
+
+void CZarn::UpdateSceneAnimation() {}
+
+int32_t CZarn::AllSeatPanelsPresent() { return 0; }
+
+int32_t CZarn::SeatPanelsSettled() { return 1; }
