@@ -343,11 +343,17 @@ public:
     int32_t m_nLastConcealedKongCount = 0;
     int32_t m_anLastAddedKong[OPTION_KIND_LIST_SIZE] = {};
     int32_t m_nLastAddedKongCount = 0;
+    // The seat whose discard was the last tile event of the hand, -1 when a draw, a replacement,
+    // a flower or a claim came after it: a win then is on that discard.
+    int32_t m_nLastDiscardSeat = -1;
 
     // Player actions ------------------------------------------------------------------------------
     // A hand tile button was pressed at the place (exposed-set places first): the installed
     // hand-click handler gets the place, or the first flower's place while the hand holds one.
     void PrivateHandClicked(int32_t nPosition);
+    // The last win-pattern declaration the local player sent (3 kept, 4 shown), 0 none; the ready
+    // hand message takes its mark from it.
+    int32_t m_nDeclaredWinPattern = 0;
 
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }

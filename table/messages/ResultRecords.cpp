@@ -35,3 +35,8 @@ int32_t RiseStakeLevelOf(float fMultiplier)
         if (fMultiplier == kMultipliers[level]) return level;
     return -1;
 }
+
+uint16_t g_wTokenTotal = 0;
+uint16_t g_wTokenCount = 0;
+ITEM_ENTRY g_aItem[ITEM_LIST_LIMIT] = {};
+int32_t g_nItemCount = 0;

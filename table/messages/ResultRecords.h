@@ -44,3 +44,17 @@ int32_t MoneyResultItemFrame(int32_t nItem);
 // The stake level of a multiplier, compared exactly: 2, 3, 4, 6, 8 and 0 give 0-5; -1 for any
 // other value.
 int32_t RiseStakeLevelOf(float fMultiplier);
+
+// The token and item records of the token screens.
+constexpr int ITEM_NAME_SIZE = 64;
+constexpr int ITEM_LIST_LIMIT = 64;
+struct ITEM_ENTRY {
+    char szName[ITEM_NAME_SIZE];
+    int32_t nValue;
+    uint16_t wValue2;
+    uint16_t wValue3;
+};
+extern uint16_t g_wTokenTotal;   // tokens of the table
+extern uint16_t g_wTokenCount;   // the own tokens left
+extern ITEM_ENTRY g_aItem[ITEM_LIST_LIMIT];
+extern int32_t g_nItemCount;
