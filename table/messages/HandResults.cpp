@@ -54,6 +54,10 @@ void OnWin(CZarn& game, CMessageReader& reader)
     const bool bOnDiscard = game.m_nLastDiscardSeat >= 0 && game.m_nLastDiscardSeat != nSeat;
     if (bOnDiscard && game.GetLastDiscard() != nTile)
         return DropMessage("code 195 wins on %d while the last discard is %d, dropped", nTile, game.GetLastDiscard());
+    if (!bOnDiscard && nSeat != game.m_nTurnSeat)
+        return DropMessage("code 195 self-drawn win of seat %d out of its turn, dropped", nSeat);
+    if (!bOnDiscard && nSeat == 0 && game.m_eTableMode == 0 && FindInPlayerHand(game.m_aryPlayer[0], nTile) < 0)
+        return DropMessage("code 195 self-drawn win on %d not in the hand, dropped", nTile);
     game.m_ePhase = 2;
     PLAYER& winner = game.m_aryPlayer[nSeat];
     if (bOnDiscard) {
