@@ -5,6 +5,7 @@
 
 #include "foundation/LogForward.h"
 #include "gui/Factory.h"
+#include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/Resource.h"
 #include "interfaces/MJService.h"
@@ -114,6 +115,24 @@ void CZarn::ActivatePrivateGameAccept()
 
 void CZarn::UpdateSceneAnimation() {}
 
-int32_t CZarn::AllSeatPanelsPresent() { return 0; }
+int32_t CZarn::AllSeatPanelsPresent()
+{
+    if (m_aryPlayer.Size_() < PLAYER_SEAT_COUNT) return 0;
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        if (!m_aryPlayer[nSeat].m_pSeatPanel) return 0;
+    return 1;
+}
 
-int32_t CZarn::SeatPanelsSettled() { return 1; }
+int32_t CZarn::SeatPanelsSettled()
+{
+    // Done when a seat has no panel, or when every panel's portrait control reports its last
+    // frame (message 506) one below its frame count (message 505).
+    if (!AllSeatPanelsPresent()) return 1;
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
+        CGObject* pPanel = m_aryPlayer[nSeat].m_pSeatPanel;
+        const intptr_t nLast = guiSendDlgItemMessage(pPanel, 2001, 506, 0, 0);
+        const intptr_t nCount = guiSendDlgItemMessage(pPanel, 2001, 505, 0, 0);
+        if (nLast != nCount - 1) return 0;
+    }
+    return 1;
+}
