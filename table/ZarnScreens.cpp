@@ -8,6 +8,7 @@
 #include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/Resource.h"
+#include "interfaces/GameOption.h"
 #include "interfaces/MJService.h"
 #include "table/ZarnGuard.h"
 
@@ -88,8 +89,48 @@ int32_t CZarn::LoadRoomBackground(const char* pszZone, const char* pszHall)
 
 int32_t CZarn::ScheduleInitResourceLoading()
 {
-    ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
-    return 0;
+    ZARN_GUARD_BEGIN
+        // The loading music, then the end of loading. The table's pictures, panels and option bar
+        // load between the two once their screens exist.
+        ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
+        Handle__ hMusic = CreatePlayBGMTask(3);
+        Handle__ hJob = CreateObjectWithHandle(OBJECT_KIND_JOB_SENDMESSAGE);
+        if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
+        JOB_SENDMESSAGE* pJob = static_cast<JOB_SENDMESSAGE*>(GetJobData(hJob));
+        if (!pJob) ThrowText("GetHandleData fail!");
+        pJob->nType = JOB_TYPE_SENDMESSAGE;
+        pJob->pObject = this;
+        pJob->nMessage = GUIM_DATA_LOADED;
+        Handle__ hDone = CreateObjectWithHandle(OBJECT_KIND_TASK);
+        if (!IsValidHandle(hDone)) ThrowText("CreateObjectWithHandle fail!");
+        CTask* pDone = GetTaskData(hDone);
+        if (!pDone) ThrowText("GetHandleData fail!");
+        pDone->SetJob(hJob);
+        CTask* pMusic = GetTaskData(hMusic);
+        if (!pMusic || TaskAdd(hMusic) != 0 || pMusic->DoAfterRun(hDone) != 0) {
+            ReleaseHandle(hJob);
+            ReleaseHandle(hDone);
+            return 0;
+        }
+        return 1;
+    ZARN_GUARD_END("CZarn::ScheduleInitResourceLoading")
+}
+
+void CZarn::OnDataLoaded()
+{
+    ZARN_GUARD_BEGIN
+        // The loading music stops.
+        if (IsValidHandle(m_hBGM)) {
+            if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
+            m_hBGM = Handle__{};
+        }
+        // The lobby learns that the table is ready.
+        if (!m_pIService) return;
+        m_pIService->RegisterLobbyWindow();
+        m_pIService->RequestEncodenickname();
+        if (m_eExecuteMode == EXECUTE_CREATE || m_eExecuteMode == EXECUTE_MATCH) m_pIService->NotifyLobbyNewTable();
+        m_pIService->NotifyLobbyStatus2();
+    ZARN_GUARD_END("CZarn::OnDataLoaded")
 }
 
 int32_t CZarn::OpenGameSettingDialog()
