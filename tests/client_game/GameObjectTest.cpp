@@ -6,6 +6,7 @@
 #include "gui/Factory.h"
 #include "gui/Gui.h"
 
+#include <dlfcn.h>
 #include <functional>
 
 using namespace clienttest;
@@ -265,4 +266,23 @@ TEST_F(GameObject, TheReleaseFreesEverythingOnceAndCanRunAgain)
     game->OnExit();
     EXPECT_TRUE(Logged("CZarn::OnExit: QueryUser my account fail!"));
     game.reset();
+}
+
+TEST(ClientLibrary, LoadClientMakesTheGameObjectAndReleaseClientFreesIt)
+{
+    void* library = dlopen(ZARN_BIN_DIR "/libZarnClient.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto load = reinterpret_cast<PFN_LoadClient>(dlsym(library, "LoadClient"));
+    auto release = reinterpret_cast<PFN_ReleaseClient>(dlsym(library, "ReleaseClient"));
+    auto template42 = reinterpret_cast<int (*)()>(dlsym(library, "fnZarnClient"));
+    ASSERT_TRUE(load && release && template42);
+    EXPECT_EQ(template42(), 42);
+    release(nullptr);
+    CMJClient* client = load();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->ExecuteMode(EXECUTE_JOIN), 1);
+    EXPECT_EQ(client->IsQuitGame(), 0);
+    client->OnExit();
+    release(client);
+    dlclose(library);
 }
