@@ -346,3 +346,52 @@ TEST_F(Protocol, TheHistoryKeepsFiftyLines)
     option.RemoveChild(&history);
     game->m_pOptionDlg = nullptr;
 }
+
+TEST_F(Protocol, TheReaderTakesOnlyWholeNumbersAndStopsAtTheMessagesEnd)
+{
+    auto reader = [this](const std::string& text) { return CMessageReader(&service, text.c_str(), static_cast<int32_t>(text.size()) + 1); };
+    const std::string numbers = "103 182 5";
+    CMessageReader r = reader(numbers);
+    int32_t n = 0;
+    ASSERT_EQ(r.PopInt32(&n), 1);
+    EXPECT_EQ(n, 103);
+    ASSERT_EQ(r.PopInt32(&n), 1);
+    EXPECT_EQ(n, 182);
+    EXPECT_EQ(r.HasMore(), 1);
+    ASSERT_EQ(r.PopInt32(&n), 1);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(r.BytesLeft(), 0);
+    EXPECT_EQ(r.PopInt32(&n), 0) << "nothing is read past the end";
+
+    const std::string mixed = "300 70000 1.5 -7x 1.5x +4";
+    CMessageReader m = reader(mixed);
+    uint8_t by = 0;
+    int16_t w = 0;
+    float f = 0;
+    EXPECT_EQ(m.PopUint8(&by), 1);
+    EXPECT_EQ(by, 44);
+    EXPECT_EQ(m.PopInt16(&w), 1);
+    EXPECT_EQ(w, 4464);
+    EXPECT_EQ(m.PopFloat(&f), 1);
+    EXPECT_EQ(f, 1.5f);
+    const char* before = m.Cursor();
+    EXPECT_EQ(m.PopInt32(&n), 0);
+    EXPECT_EQ(m.Cursor(), before) << "a malformed number leaves the cursor";
+    char word[8];
+    EXPECT_EQ(m.PopString(word, sizeof word), 3);
+    EXPECT_EQ(m.PopFloat(&f), 0);
+    EXPECT_EQ(m.PopString(word, sizeof word), 4);
+    EXPECT_EQ(m.PopInt32(&n), 1);
+    EXPECT_EQ(n, 4);
+
+    const std::string chat = "103 118 hi  there";
+    CMessageReader c = reader(chat);
+    c.PopInt32(&n);
+    c.PopInt32(&n);
+    char rest[64];
+    EXPECT_EQ(c.PopRest(rest, sizeof rest), 9);
+    EXPECT_STREQ(rest, "hi  there");
+    EXPECT_EQ(c.BytesLeft(), 0);
+    CMessageReader none(nullptr, numbers.c_str(), 10);
+    EXPECT_EQ(none.PopInt32(&n), 0);
+}
