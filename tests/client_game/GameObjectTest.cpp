@@ -254,6 +254,8 @@ TEST_F(GameObject, TheReleaseFreesEverythingOnceAndCanRunAgain)
     game->TaskAdd(CreateFadeTask(game->m_apDiscardPicture[3], 0, -10, 20));
     game->m_vecUser.push_back(new USER("me", "Me"));
     Frame();
+    // A chain whose second task still waits for the first one.
+    ASSERT_EQ(game->ScheduleInitResourceLoading(), 1);
     game->OnExit();
     EXPECT_EQ(service.savedTone, 2) << "the tone read at the start is saved again";
     EXPECT_EQ(service.buffersLive, 0);
