@@ -3,6 +3,7 @@
 // release.
 #include "ClientTestSupport.h"
 
+#include "gui/Animation.h"
 #include "gui/Factory.h"
 #include "gui/Gui.h"
 
@@ -211,6 +212,21 @@ TEST_F(GameObject, AFrameRunsClockTasksMessagesPostedMessagesAndTimersInThatOrde
     option.RemoveChild(&target);
     game->m_pOptionDlg = nullptr;
     order = nullptr;
+}
+
+TEST_F(GameObject, EveryShownWidgetOfTheFactoryUpdatesWithTheFrameTime)
+{
+    auto* shown = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
+    auto* hidden = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
+    for (CGAnimation* a : {shown, hidden}) {
+        a->SetFrameCount(4);
+        a->SetFrameDelay(100);
+        a->Play(0, 3, -1);
+    }
+    shown->Show(1);
+    Frame(100);
+    EXPECT_EQ(shown->GetFrame(), 1);
+    EXPECT_EQ(hidden->GetFrame(), 0);
 }
 
 TEST_F(GameObject, AHeldKeyRepeatsToTheFocusEveryThreeHundredMilliseconds)
