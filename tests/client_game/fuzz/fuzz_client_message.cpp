@@ -2,6 +2,7 @@
 // queues in answer is a whole message with its zero byte.
 #include "foundation/ErrorLog.h"
 #include "host/services/ServiceClientW32.h"
+#include "interfaces/GameOption.h"
 #include "table/Zarn.h"
 
 #include <cstddef>
