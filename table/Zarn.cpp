@@ -9,11 +9,27 @@
 #include "table/ZarnGuard.h"
 #include "table/protocol/Package.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void GameJobHandler(CTask* pTask, JOBHEADER* pJob, void* pContext)
 {
     static_cast<CZarn*>(pContext)->ExecuteGameJob(pTask, pJob);
+}
+
+// The tasks that wait on the run-after list of a listed task (and those waiting on them): no
+// list holds them yet, so only their own handle keeps them. Leaders come before their followers.
+void CollectWaitingTasks(CTask* pTask, std::vector<Handle__>& waiting)
+{
+    for (const Handle__& hFollower : *pTask) {
+        CTask* pFollower = GetTaskData(hFollower);
+        if (!pFollower || pFollower->GetStatus() != TASK_SUSPENDED) continue;
+        if (std::find(waiting.begin(), waiting.end(), hFollower) != waiting.end()) continue;
+        waiting.push_back(hFollower);
+        CollectWaitingTasks(pFollower, waiting);
+    }
 }
 
 void FreePackages(CList_<CPackage*>& queue)
@@ -65,7 +81,13 @@ void CZarn::Release()
     ZARN_GUARD_BEGIN
         // Tasks first: each list gives up its reference, which frees the task; the jobs are left
         // to the factory's sweep below, so that nothing is freed twice.
+        std::vector<Handle__> waiting;
+        for (int32_t nList = 0; nList < CTaskLists::LIST_COUNT; ++nList)
+            for (const Handle__& hTask : m_TaskLists.GetList(nList))
+                if (CTask* pTask = GetTaskData(hTask)) CollectWaitingTasks(pTask, waiting);
         m_TaskLists.Clear();
+        for (const Handle__& hTask : waiting)
+            if (GetTaskData(hTask)) ReleaseHandle(hTask);
         FreePackages(m_lstReceived);
         FreePackages(m_lstSend);
 

@@ -185,6 +185,8 @@ public:
     int32_t LoadLoadingBar();
     int32_t LoadRoomBackground(const char* pszZone, const char* pszHall);
     int32_t ScheduleInitResourceLoading();
+    // The end of loading: the loading music stops and the lobby hears that the table is ready.
+    void OnDataLoaded();
     int32_t OpenGameSettingDialog();
     int32_t OpenScoreDetailDialog();
     void LoadInitialData();

@@ -9,7 +9,6 @@
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
 
-#include <vector>
 
 namespace {
 
@@ -98,17 +97,11 @@ void CZarn::UpdateData()
 void CZarn::ProcessGraphic(uint32_t dwElapsed)
 {
     ZARN_GUARD_BEGIN
-        // A widget's update may make or delete widgets: walk a snapshot and skip any that went.
         const CList_<CGObject*>& list = GetGraphicObjectList();
-        std::vector<CGObject*> snapshot(list.begin(), list.end());
-        for (CGObject* pObject : snapshot) {
-            bool bLive = false;
-            for (CGObject* pListed : list)
-                if (pListed == pObject) {
-                    bLive = true;
-                    break;
-                }
-            if (bLive && pObject->IsVisible() == 1) pObject->Update(static_cast<int32_t>(dwElapsed));
+        for (auto it = list.begin(); it != list.end();) {
+            // The next entry is taken first, so that a widget may make new widgets as it updates.
+            CGObject* pObject = *it++;
+            if (pObject->IsVisible() == 1) pObject->Update(static_cast<int32_t>(dwElapsed));
         }
     ZARN_GUARD_END("CZarn::ProcessGraphic(%u)", dwElapsed)
 }

@@ -23,5 +23,9 @@ void CZarn::OnKeyUp(int32_t nKey)
 
 intptr_t CZarn::MessageProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
+    if (nMessage == GUIM_DATA_LOADED) {
+        if (wParam == 0) static_cast<CZarn*>(pObject)->OnDataLoaded();
+        return GUI_NOT_HANDLED;
+    }
     return guiDefaultProc(pObject, nMessage, wParam, lParam);
 }

@@ -5,8 +5,10 @@
 
 #include "foundation/LogForward.h"
 #include "gui/Factory.h"
+#include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/Resource.h"
+#include "interfaces/GameOption.h"
 #include "interfaces/MJService.h"
 #include "table/ZarnGuard.h"
 
@@ -87,8 +89,48 @@ int32_t CZarn::LoadRoomBackground(const char* pszZone, const char* pszHall)
 
 int32_t CZarn::ScheduleInitResourceLoading()
 {
-    ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
-    return 0;
+    ZARN_GUARD_BEGIN
+        // The loading music, then the end of loading. The table's pictures, panels and option bar
+        // load between the two once their screens exist.
+        ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
+        Handle__ hMusic = CreatePlayBGMTask(3);
+        Handle__ hJob = CreateObjectWithHandle(OBJECT_KIND_JOB_SENDMESSAGE);
+        if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
+        JOB_SENDMESSAGE* pJob = static_cast<JOB_SENDMESSAGE*>(GetJobData(hJob));
+        if (!pJob) ThrowText("GetHandleData fail!");
+        pJob->nType = JOB_TYPE_SENDMESSAGE;
+        pJob->pObject = this;
+        pJob->nMessage = GUIM_DATA_LOADED;
+        Handle__ hDone = CreateObjectWithHandle(OBJECT_KIND_TASK);
+        if (!IsValidHandle(hDone)) ThrowText("CreateObjectWithHandle fail!");
+        CTask* pDone = GetTaskData(hDone);
+        if (!pDone) ThrowText("GetHandleData fail!");
+        pDone->SetJob(hJob);
+        CTask* pMusic = GetTaskData(hMusic);
+        if (!pMusic || TaskAdd(hMusic) != 0 || pMusic->DoAfterRun(hDone) != 0) {
+            ReleaseHandle(hJob);
+            ReleaseHandle(hDone);
+            return 0;
+        }
+        return 1;
+    ZARN_GUARD_END("CZarn::ScheduleInitResourceLoading")
+}
+
+void CZarn::OnDataLoaded()
+{
+    ZARN_GUARD_BEGIN
+        // The loading music stops.
+        if (IsValidHandle(m_hBGM)) {
+            if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
+            m_hBGM = Handle__{};
+        }
+        // The lobby learns that the table is ready.
+        if (!m_pIService) return;
+        m_pIService->RegisterLobbyWindow();
+        m_pIService->RequestEncodenickname();
+        if (m_eExecuteMode == EXECUTE_CREATE || m_eExecuteMode == EXECUTE_MATCH) m_pIService->NotifyLobbyNewTable();
+        m_pIService->NotifyLobbyStatus2();
+    ZARN_GUARD_END("CZarn::OnDataLoaded")
 }
 
 int32_t CZarn::OpenGameSettingDialog()
@@ -114,6 +156,24 @@ void CZarn::ActivatePrivateGameAccept()
 
 void CZarn::UpdateSceneAnimation() {}
 
-int32_t CZarn::AllSeatPanelsPresent() { return 0; }
+int32_t CZarn::AllSeatPanelsPresent()
+{
+    if (m_aryPlayer.Size_() < PLAYER_SEAT_COUNT) return 0;
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        if (!m_aryPlayer[nSeat].m_pSeatPanel) return 0;
+    return 1;
+}
 
-int32_t CZarn::SeatPanelsSettled() { return 1; }
+int32_t CZarn::SeatPanelsSettled()
+{
+    // Done when a seat has no panel, or when every panel's portrait control reports its last
+    // frame (message 506) one below its frame count (message 505).
+    if (!AllSeatPanelsPresent()) return 1;
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
+        CGObject* pPanel = m_aryPlayer[nSeat].m_pSeatPanel;
+        const intptr_t nLast = guiSendDlgItemMessage(pPanel, 2001, 506, 0, 0);
+        const intptr_t nCount = guiSendDlgItemMessage(pPanel, 2001, 505, 0, 0);
+        if (nLast != nCount - 1) return 0;
+    }
+    return 1;
+}

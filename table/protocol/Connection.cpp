@@ -36,7 +36,7 @@ void CZarn::OnEncodenicknameReceived(const char* pszText)
         if (!pszText) return;
         std::strncpy(m_szEncodedNickname, pszText, sizeof m_szEncodedNickname - 1);
         m_szEncodedNickname[sizeof m_szEncodedNickname - 1] = '\0';
-    ZARN_GUARD_END("CZarn::OnEncodenicknameReceived(%s)", LogText(pszText))
+    ZARN_GUARD_END("CZarn::OnEncodenicknameReceived(%p)", static_cast<const void*>(pszText))
 }
 
 void CZarn::OnGameServerConnected()

@@ -38,29 +38,18 @@ int32_t CMessageReader::IsIntegerField() const
     return 1;
 }
 
-int32_t CMessageReader::PopInt32(int32_t* pnValue)
+template <class T>
+int32_t CMessageReader::PopInteger(T* pnValue, T (CMJService::*pfnRead)(char**, int))
 {
     if (!m_pService || !IsIntegerField()) return 0;
-    int32_t nValue = m_pService->PopInt32(&m_pCursor, BytesLeft());
+    T nValue = (m_pService->*pfnRead)(&m_pCursor, BytesLeft());
     if (pnValue) *pnValue = nValue;
     return 1;
 }
 
-int32_t CMessageReader::PopInt16(int16_t* pnValue)
-{
-    if (!m_pService || !IsIntegerField()) return 0;
-    int16_t nValue = m_pService->PopInt16(&m_pCursor, BytesLeft());
-    if (pnValue) *pnValue = nValue;
-    return 1;
-}
-
-int32_t CMessageReader::PopUint8(uint8_t* pnValue)
-{
-    if (!m_pService || !IsIntegerField()) return 0;
-    uint8_t nValue = m_pService->PopUint8(&m_pCursor, BytesLeft());
-    if (pnValue) *pnValue = nValue;
-    return 1;
-}
+int32_t CMessageReader::PopInt32(int32_t* pnValue) { return PopInteger(pnValue, &CMJService::PopInt32); }
+int32_t CMessageReader::PopInt16(int16_t* pnValue) { return PopInteger(pnValue, &CMJService::PopInt16); }
+int32_t CMessageReader::PopUint8(uint8_t* pnValue) { return PopInteger(pnValue, &CMJService::PopUint8); }
 
 int32_t CMessageReader::PopFloat(float* pfValue)
 {

@@ -39,6 +39,8 @@ private:
     // The length of the field at the cursor (up to a blank, the zero byte or the end).
     int32_t FieldLength() const;
     int32_t IsIntegerField() const;
+    template <class T>
+    int32_t PopInteger(T* pnValue, T (CMJService::*pfnRead)(char**, int));
 
     CMJService* m_pService;
     char* m_pCursor;
