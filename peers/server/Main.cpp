@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -70,14 +72,14 @@ int main(int argc, char** argv)
         else if (a == "--log") ok = hasValue && (logPath = value, true);
         else if (a == "--exit") {
             // REASON or REASON:TEXT; the text is one word, as the client reads it.
-            std::string spec = value;
-            size_t colon = spec.find(':');
-            ok = hasValue && ParseNumber(spec.substr(0, colon).c_str(), 0, 1000, &v) &&
-                 (colon == std::string::npos || (colon + 1 < spec.size() && spec.find(' ') == std::string::npos));
+            std::string notice = value;
+            size_t colon = notice.find(':');
+            ok = hasValue && ParseNumber(notice.substr(0, colon).c_str(), 0, 1000, &v) &&
+                 (colon == std::string::npos || (colon + 1 < notice.size() && notice.find(' ') == std::string::npos));
             if (ok) {
                 options.nExitReason = static_cast<int>(v);
                 options.bExitText = colon != std::string::npos;
-                if (options.bExitText) options.strExitText = spec.substr(colon + 1);
+                if (options.bExitText) options.strExitText = notice.substr(colon + 1);
             }
         } else if (!scenario && !a.empty() && a[0] != '-') {
             scenario = argv[i];
@@ -148,6 +150,9 @@ int main(int argc, char** argv)
         CServerLink link(client, keys);
         link.SetLog(log.get());
         if (table) {
+            // Many small messages each way, each waiting for the other side's answer.
+            int on = 1;
+            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             CTable(link, options).Run();
         } else {
             PlayScenario(link, lines, deadline);

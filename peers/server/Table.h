@@ -73,6 +73,8 @@ private:
     // here, and the first line whose code is one of the codes is returned (its fields split).
     std::vector<std::string> Await(std::initializer_list<int> codes);
     bool TakeAnyTimeLine(const std::vector<std::string>& fields);
+    // The client's Auto button: the server plays the local seat until it is pressed again.
+    void ToggleTakeOver();
     [[noreturn]] void Refuse(const std::string& line, const std::string& why);
 
     // One hand (TableHand.cpp).
@@ -106,6 +108,7 @@ private:
     int m_nBankerMoves = 0;
     int m_nBankerStreak = 0;
     bool m_bAllHandsPlayed = false;
+    bool m_bTakeOver = false; // the server plays the local seat
 };
 
 // The decisions of a simulated player (TablePlayers.cpp): deterministic from the tiles alone.

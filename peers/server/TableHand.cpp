@@ -48,23 +48,14 @@ std::vector<int> HeldCodes(const std::vector<std::string>& fields, size_t from, 
     return codes;
 }
 
-// The counts of the faces out of the wall's reach for this seat: its hand and its sets.
-FaceCounts HeldFaces(const TABLE_SEAT& seat)
-{
-    FaceCounts held = CountFaces(seat.vHand);
-    for (const TABLE_MELD& meld : seat.vSets)
-        for (int code : meld.anCode)
-            if (code >= 0) ++held[FaceOf(code)];
-    return held;
-}
-
-// Whether giving up one tile of the face leaves the hand waiting for a winning tile.
+// Whether giving up one tile of the face leaves the hand waiting for a winning tile. As on the
+// client, only the concealed tiles count against a fifth copy of a face.
 bool WaitsWithout(const TABLE_SEAT& seat, int nFace)
 {
     FaceCounts hand = CountFaces(seat.vHand);
     if (hand[nFace] == 0) return false;
     --hand[nFace];
-    return !WaitingFaces(hand, HeldFaces(seat)).empty();
+    return !WaitingFaces(hand, hand).empty();
 }
 
 bool CanDeclareReady(const TABLE_SEAT& seat)
@@ -142,9 +133,13 @@ bool CTable::DrawFront(int nOrder)
     TurnTo(nOrder, nOrder == 0);
     int code = m_vWall[static_cast<size_t>(m_nFront)];
     if (nOrder == 0) {
-        Send("103 228 " + std::to_string(1u << kOptionDraw) + " 0 1 " + std::to_string(kOptionDraw));
-        std::vector<std::string> fields = Await({121});
-        if (fields.size() != 2) Refuse("103 121 ...", "the draw request carries no fields");
+        if (!m_bTakeOver) {
+            Send("103 228 " + std::to_string(1u << kOptionDraw) + " 0 1 " + std::to_string(kOptionDraw));
+            // The draw request, or the Auto button (the server then draws for the player).
+            std::vector<std::string> fields = Await({121, 136});
+            if (fields.size() != 2) Refuse("103 " + fields[1] + " ...", "the request carries no fields");
+            if (CodeOf(fields) == 136) ToggleTakeOver();
+        }
         Send("103 181 " + std::to_string(code));
     } else {
         Send("103 181");
@@ -213,6 +208,7 @@ TABLE_ACTION CTable::SimulatedAction(int nOrder, bool bDrew)
 // (and a ready declaration) is offered.
 TABLE_ACTION CTable::LocalAction(bool bDrew)
 {
+    if (m_bTakeOver) return SimulatedAction(0, bDrew);
     const TABLE_SEAT& me = m_aSeat[0];
     FaceCounts counts = CountFaces(me.vHand);
     bool win = bDrew && IsWinningHand(counts);
@@ -243,10 +239,14 @@ TABLE_ACTION CTable::LocalAction(bool bDrew)
 
     int mark = 0;
     for (;;) {
-        std::vector<std::string> fields = Await({122, 128, 129, 130, 131, 132});
+        std::vector<std::string> fields = Await({122, 128, 129, 130, 131, 132, 136});
         std::string line = "103 " + fields[1] + " ...";
         int code = CodeOf(fields);
         int value = 0;
+        if (code == 136) {
+            if (!TakeAnyTimeLine(fields)) Refuse(line, "the Auto request carries no fields");
+            return SimulatedAction(0, bDrew);
+        }
         if (mark != 0 && code != 122) Refuse(line, "a ready declaration must be followed by the discard");
         if (code == 131) {
             if (!win || fields.size() != 2) Refuse(line, "no win was offered");
@@ -319,6 +319,11 @@ TABLE_CLAIM CTable::SimulatedClaim(int nOrder, int nDiscarder, int nCode)
 TABLE_CLAIM CTable::LocalClaim(int nDiscarder, int nCode)
 {
     const TABLE_SEAT& me = m_aSeat[0];
+    auto automatic = [&] {
+        TABLE_CLAIM claim = SimulatedClaim(0, nDiscarder, nCode);
+        return me.nReadyMark == 0 || claim.eKind == TABLE_CLAIM::WIN ? claim : TABLE_CLAIM{};
+    };
+    if (m_bTakeOver) return automatic();
     int face = FaceOf(nCode);
     FaceCounts counts = CountFaces(me.vHand);
     ++counts[face];
@@ -347,10 +352,13 @@ TABLE_CLAIM CTable::LocalClaim(int nDiscarder, int nCode)
     options.push_back({17, {}});
     Send(OptionLine(options));
 
-    std::vector<std::string> fields = Await({125, 126, 127, 131, 132});
+    std::vector<std::string> fields = Await({125, 126, 127, 131, 132, 136});
     std::string line = "103 " + fields[1] + " ...";
     int value = 0;
     switch (CodeOf(fields)) {
+    case 136:
+        if (!TakeAnyTimeLine(fields)) Refuse(line, "the Auto request carries no fields");
+        return automatic();
     case 131:
         if (!win || fields.size() != 2) Refuse(line, "no win was offered");
         return {TABLE_CLAIM::WIN, 0, {}};

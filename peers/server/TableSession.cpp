@@ -51,11 +51,14 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
     int value = 0;
     size_t n = fields.size();
     switch (CodeOf(fields)) {
+    case 136: // automatic play on or off
+        if (n != 2) return false;
+        ToggleTakeOver();
+        return true;
     case 141: // keep-alive
     case 108: // the chief's start request, repeated
     case 135: // the cycle result was read
-    case 136: // automatic play
-    case 137: // pause
+    case 137: // pause (the stand-in does not pause)
         return n == 2;
     case 143: // acknowledgement of an exit notice or a kick-out
         return n == 3 && (fields[2] == "207" || fields[2] == "168");
@@ -83,6 +86,12 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
     }
 }
 
+void CTable::ToggleTakeOver()
+{
+    m_bTakeOver = !m_bTakeOver;
+    Send(std::string("103 201 ") + (m_bTakeOver ? "1" : "0") + " 0");
+}
+
 void CTable::LogIn()
 {
     std::string line;
@@ -91,6 +100,7 @@ void CTable::LogIn()
     if (!m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
     // The service code the host may send first is taken and never shown.
     if (line.compare(0, 4, "123 ") == 0 && !m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
+    // The nickname is one word: it goes to the client again in the user list.
     std::vector<std::string> fields = SplitFields(line);
     if (fields.size() != 4 || fields[0] != "104" || fields[1] != kGameCode || fields[2].empty() || fields[3].empty())
         Refuse(line, "not the log-in line \"104 tbq50002 <account> <nickname>\"");

@@ -88,9 +88,11 @@ bool TableClient::Play(const std::string& account, bool bServiceCode)
                                                (m_vReceived.empty() ? std::string() : m_vReceived.back()) + "\"";
             return false;
         }
+        if (m_nOnCount > 0 && text.rfind(m_OnPrefix, 0) == 0 && --m_nOnCount == 0) Send(m_OnLine);
         std::vector<std::string> w = Words(text);
         if (w.size() >= 2 && w[0] == "107") {
             Send("103 107 0 ");
+            AnyTimeLines();
             continue;
         }
         if (w.size() < 2 || w[0] != "103") continue;
@@ -107,6 +109,20 @@ bool TableClient::Play(const std::string& account, bool bServiceCode)
         }
     }
     return true;
+}
+
+void TableClient::AnyTimeLines()
+{
+    if (!m_bAnyTime) return;
+    std::string settings = "103 105 0 0 0 1 0 15 3 1 1 MyTable 0 0 0 1";
+    std::string options = "103 106 0";
+    for (int i = 0; i < 82; ++i) options += " " + std::to_string(i % 3);
+    std::string fields = "103 112 b1 33";
+    for (int i = 1; i <= 33; ++i) fields += " " + std::to_string(i);
+    for (const std::string& line : {std::string("103 141"), std::string("103 140 2"), settings, options,
+                                    std::string("103 114 b1"), fields, std::string("103 143 207"),
+                                    std::string("103 118 hello there"), std::string("103 108")})
+        Send(line);
 }
 
 int TableClient::DiscardChoice() const
@@ -154,6 +170,7 @@ bool TableClient::Take(const std::vector<int>& f)
         }
         m_nLastAdded = m_vHand.back();
         Send("103 120");
+        AnyTimeLines();
         break;
     case 180:
         m_nTurn = f[1];
@@ -282,6 +299,12 @@ void TableClient::Offer(const std::vector<int>& f)
         for (int k = 0; k < data && i < f.size(); ++k) option.push_back(f[i++]);
         options.push_back(option);
     }
+    if (m_nSabotageType != -2)
+        for (const auto& o : options)
+            if (m_nSabotageType == -1 || o[0] == m_nSabotageType) {
+                m_nSabotageType = -2;
+                return Send(m_Sabotage);
+            }
     for (const auto& o : options)
         if (o[0] == 13) return Send("103 121");
     if (m_ePolicy == DECLARE_READY)

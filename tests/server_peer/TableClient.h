@@ -29,6 +29,24 @@ public:
 
     explicit TableClient(int fd, Policy policy = FIRST_OFFER) : m_fd(fd), m_ePolicy(policy) {}
 
+    // At the first option list that offers the option type (-1: any list), the line goes out in
+    // place of the answer.
+    void Sabotage(int nOptionType, const std::string& line)
+    {
+        m_nSabotageType = nOptionType;
+        m_Sabotage = line;
+    }
+    // Sends the line on the n-th server message that starts with the prefix.
+    void SendOn(const std::string& prefix, const std::string& line, int nth)
+    {
+        m_OnPrefix = prefix;
+        m_OnLine = line;
+        m_nOnCount = nth;
+    }
+    // Sends the lines a client may send at any time (keep-alive, tone, the creator's settings,
+    // record queries, acknowledgements) after the join and after each deal.
+    void SendAnyTimeLines() { m_bAnyTime = true; }
+
     void Send(const std::string& text);
     // The next server message; false when the server closed or nothing came within the time.
     bool Next(std::string* pText, int timeoutMs = 5000);
@@ -49,6 +67,7 @@ private:
     int DiscardChoice() const;
     int ReadyDiscard() const;
     void Mirror(int nHand);
+    void AnyTimeLines();
 
     int m_fd;
     Policy m_ePolicy;
@@ -68,6 +87,11 @@ private:
     int m_nRecords = 0;
     int m_nWinner = -1, m_nWinTile = -1, m_nSelfDrawn = 0;
     bool m_bDone = false;
+    int m_nSabotageType = -2;
+    std::string m_Sabotage;
+    bool m_bAnyTime = false;
+    std::string m_OnPrefix, m_OnLine;
+    int m_nOnCount = 0;
 };
 
 // The END lines of a server log.
