@@ -24,8 +24,10 @@
 #include "table/Tile.h"
 #include "table/model/Player.h"
 #include "table/model/User.h"
+#include "table/messages/OptionRecord.h"
 #include "table/protocol/MessageReader.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -259,6 +261,102 @@ public:
     static void DiscardModule(CZarn* pGame, int32_t nPlace);
     static void EmptyHandRoutine(CZarn* pGame, int32_t nPlace);
 
+    // Users and seats ----------------------------------------------------------------------------
+    // The first user with the account, or null.
+    USER* QueryUser(const char* pszAccount);
+    // The user at the index 0 to count - 1; any other index logs "CZarn::QueryUser: nIndex=%d"
+    // and gives null.
+    USER* QueryUser(int32_t nIndex);
+    USER* QueryUserByNickname(const char* pszNickname);
+    int32_t IsUserInList(const char* pszAccount);
+    // The first user with a record whose platform number (field 22) is the number, or null.
+    USER* QueryUserByPlatformNumber(int32_t nNumber);
+    int32_t GetUserCount();
+    // A new user appended to the list (a bot with its 34 zeros); null when none can be made.
+    USER* AddUser(const char* pszAccount, const char* pszNickname, uint16_t wKind);
+    // Frees the first user with the account and closes the gap; nothing when absent.
+    void RemoveUser(const char* pszAccount);
+    // 103 114 <account>, then 103 112 <account> 33 1 2 ... 33.
+    void QueryRecordFromServer(const char* pszAccount);
+    // 1 when every seat that is not vacant has a user whose record has arrived.
+    int32_t IsAllUserRecordArrivied();
+    // The seat (0-3) of the account when it is not vacant, else -1.
+    int32_t QuerySeat(const char* pszAccount);
+    // The first vacant seat, else -1.
+    int32_t QueryVacantSeat();
+    // The seat's record; any other seat gives a dummy whose account is "error@QueryPlayer" (made
+    // again at every such call, so nothing written into it lasts).
+    PLAYER* QueryPlayer(int32_t nSeat);
+    // The seat with the play order; none gives a dummy "error@QueryPlayerByWind!!".
+    PLAYER* QueryPlayerByWind(int32_t nOrder);
+    // The seat whose play order is the number, searching seats 0 to 3; -1 when none.
+    int32_t Sequence2Seat(int32_t nOrder);
+    // Empties the seat: vacant, no play order, counts, money and marks 0.
+    void ClearPlayer(int32_t nSeat);
+    // Puts the account on the seat with its play order and its nickname from the user list.
+    void SeatPlayer(int32_t nSeat, int32_t nOrder, const char* pszAccount);
+    int32_t IsAllSeatArranged();
+    int32_t IsMyTurn();
+    const char* GetChiefAccount() const { return m_szChief.GetString(); }
+    int32_t GetPrivateTable() const;
+    // 1 when the late viewer has the table state, seat list, wall, exposed sets and hands.
+    int32_t IsLateViewerReady() const;
+    int32_t GetBankerSequence();
+    int32_t GetSequenceToBeginDrawFromStockpile();
+    int32_t GetRoundIndex() const { return m_nRound; }
+
+    // Wall, hands and discards --------------------------------------------------------------------
+    // Copies count codes into the seat's hand: 1; 0 and no change for missing codes, a count
+    // outside 0-14 or a seat outside 0-3.
+    int32_t Deal(int32_t nSeat, const int32_t* pnCodes, int32_t nCount);
+    // Flower, exposed-set and hand counts 0 and the seat's tiles hidden. A seat outside 0-3
+    // throws "Unknow seat %d!".
+    void ResetHandTiles(int32_t nSeat);
+    void ResetPlayerStatus(int32_t nSeat);
+    // 1 after adding; a full hand logs "CZarn::AddToPrivateHand(%d, %d) private hand is full!".
+    int32_t AddToPrivateHand(int32_t nSeat, int32_t nCode);
+    int32_t RemoveFromPrivateHand(int32_t nSeat, int32_t nCode);
+    void SortPrivateHand(int32_t nSeat);
+    // Stores the code in the next discard place: 1; 0 when all 84 are used.
+    int32_t PutTileToDiscardedArea(int32_t nCode);
+    // The code of the last discard place, TILE_EMPTY when none is used.
+    int32_t GetLastDiscard() const;
+    // Takes the last discard back (a claim or a win on it): its code, TILE_EMPTY when none.
+    int32_t TakeBackLastDiscard();
+    // The tiles left in the wall.
+    int32_t GetStockpileTileCount();
+    // 0 after taking the tile at the front (rear); -1 empty wall, -2 or -3 a broken position.
+    int32_t RemoveOneInStockpileAtFront();
+    int32_t RemoveOneInStockpileAtRear();
+    void SetStockpileIterators(int32_t nSeat, int32_t nStack);
+    // The slot; a seat, layer or stack out of range throws "CZarn::GetStockpileTileGraphic: ...
+    // over limit!".
+    STOCKPILE_TILE* GetStockpileTileGraphic(int32_t nSeat, int32_t nZ, int32_t nIndex);
+    void SetStockpileTileGraphic(int32_t nSeat, int32_t nZ, int32_t nIndex, CGObject* pGraphic);
+    // The stacks per wall side in play: 17 or 18.
+    int32_t GetStockpileLength() const;
+    // The ready-hand test of the own seat's hand.
+    int CanMakeWinPattern(int* pnKinds, int* pnCount);
+
+    // Server messages -----------------------------------------------------------------------------
+    // The option record of the last offer and the kong kinds offered last time.
+    MAHJONG_OPTION m_MahJongOption{};
+    int32_t m_anLastConcealedKong[OPTION_KIND_LIST_SIZE] = {};
+    int32_t m_nLastConcealedKongCount = 0;
+    int32_t m_anLastAddedKong[OPTION_KIND_LIST_SIZE] = {};
+    int32_t m_nLastAddedKongCount = 0;
+    // The seat whose discard was the last tile event of the hand, -1 when a draw, a replacement,
+    // a flower or a claim came after it: a win then is on that discard.
+    int32_t m_nLastDiscardSeat = -1;
+
+    // Player actions ------------------------------------------------------------------------------
+    // A hand tile button was pressed at the place (exposed-set places first): the installed
+    // hand-click handler gets the place, or the first flower's place while the hand holds one.
+    void PrivateHandClicked(int32_t nPosition);
+    // The last win-pattern declaration the local player sent (3 kept, 4 shown), 0 none; the ready
+    // hand message takes its mark from it.
+    int32_t m_nDeclaredWinPattern = 0;
+
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }
     int32_t IsGameRunning() const { return m_bGameRunning; }
@@ -393,4 +491,17 @@ public:
     CAryE_<LAYER> m_aryLayer;
     // Four lucky-tile values.
     int32_t m_anLuckyTile[4] = {};
+
+    // Wall, hands and discards: the codes of the 84 discard places, and the placeholders the
+    // other seats' hidden hands are dealt from.
+    int32_t m_aDiscardedTile[DISCARD_PLACE_COUNT] = {};
+    std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> m_aanDealPlaceholder = EmptyPlaceholders();
+
+private:
+    static constexpr std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> EmptyPlaceholders()
+    {
+        std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> table{};
+        for (auto& row : table) row.fill(TILE_EMPTY);
+        return table;
+    }
 };

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program on the generated installation tree, with the stand-in peers that exist.
-# The stand-in lobby runs beside the program (arguments for it in ZARN_LOBBY_ARGS, default a join
-# session) and is stopped when the program ends.
+# The stand-in game server runs first, in table mode (many hands, a long idle time-out; more
+# arguments for it in ZARN_SERVER_ARGS, its message log in ZARN_SERVER_LOG), or in scenario mode
+# when ZARN_SERVER_SCENARIO names a scenario file. The stand-in lobby runs beside the program
+# (arguments for it in ZARN_LOBBY_ARGS, default a join session towards that server) and both are
+# stopped when the program ends.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shift || true
@@ -23,9 +26,40 @@ stop_peers() {
   done
 }
 trap stop_peers EXIT
+lobby_args="--session join"
+if [ -x "$bin/tilmora-server" ]; then
+  server_args=(--timeout 3600000)
+  if [ -n "${ZARN_SERVER_LOG:-}" ]; then
+    server_args+=(--log "$ZARN_SERVER_LOG")
+  fi
+  if [ -n "${ZARN_SERVER_SCENARIO:-}" ]; then
+    server_args+=("$ZARN_SERVER_SCENARIO")
+  else
+    # shellcheck disable=SC2206
+    server_args+=(--table --hands 1000 ${ZARN_SERVER_ARGS:-})
+  fi
+  port_file=$(mktemp)
+  "$bin/tilmora-server" "${server_args[@]}" >"$port_file" &
+  peers+=("$!")
+  # Its first line on stdout is "PORT <n>".
+  port=
+  for _ in $(seq 50); do
+    port=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$port_file")
+    if [ -n "$port" ]; then
+      break
+    fi
+    sleep 0.1
+  done
+  rm -f "$port_file"
+  if [ -z "$port" ]; then
+    echo "run: the stand-in game server did not start" >&2
+    exit 1
+  fi
+  lobby_args="--session join --server 127.0.0.1:$port"
+fi
 if [ -x "$bin/zarn-lobby" ]; then
   # shellcheck disable=SC2086
-  "$bin/zarn-lobby" ${ZARN_LOBBY_ARGS:---session join} &
+  "$bin/zarn-lobby" ${ZARN_LOBBY_ARGS:-$lobby_args} &
   peers+=("$!")
   # The program asks the lobby for its options at once: wait until the lobby window is up.
   if [ -n "${TILMORA_RUNTIME_DIR:-}" ]; then

@@ -18,21 +18,21 @@ void AddKind(int32_t* list, int32_t* count, int32_t kind)
 
 int ParseMahJongOptions(const int32_t* pValues, int nValues, int nOptions, MAHJONG_OPTION* pRecord)
 {
-    if (!pRecord) return 0;
+    if (!pRecord) return -1;
     std::memset(pRecord, 0, sizeof *pRecord);
-    if (nOptions < 0 || (nOptions > 0 && !pValues)) return 0;
+    if (nOptions < 0 || (nOptions > 0 && !pValues)) return -1;
     int at = 0;
     for (int n = 0; n < nOptions; ++n) {
-        if (at >= nValues) return 0;
+        if (at >= nValues) return -1;
         const int32_t type = pValues[at++];
-        if (type < 0 || type >= OPTION_TYPE_COUNT) return 0;
+        if (type < 0 || type >= OPTION_TYPE_COUNT) return -1;
         int length = kDataLength[type];
         if (length < 0) {
-            if (at >= nValues) return 0;
+            if (at >= nValues) return -1;
             length = pValues[at++];
-            if (length < 0) return 0;
+            if (length < 0) return -1;
         }
-        if (length > nValues - at) return 0;
+        if (length > nValues - at) return -1;
         const int32_t* data = pValues + at;
         at += length;
         switch (type) {
@@ -71,7 +71,7 @@ int ParseMahJongOptions(const int32_t* pValues, int nValues, int nOptions, MAHJO
         default: break; // 12 and 14 carry nothing
         }
     }
-    return 1;
+    return at;
 }
 
 int IsIdentical(const int32_t* a, int na, const int32_t* b, int nb)

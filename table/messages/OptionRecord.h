@@ -57,9 +57,10 @@ struct MAHJONG_OPTION {
 };
 
 // Fills the record from the options after the count: n options, each a type and its data, read
-// from the values given (count nValues). A type outside 0-17, a counted list longer than what is
-// left, or an option cut short ends the parse: the result is 0 and the record holds what came
-// before. A kong list that is already full ignores further kinds. 1 when all n options were read.
+// from the values given (count nValues). Returns the number of values the n options took. A type
+// outside 0-17, a counted list longer than what is left, or an option cut short ends the parse:
+// the result is -1 and the record holds what came before. A kong list that is already full
+// ignores further kinds.
 int ParseMahJongOptions(const int32_t* pValues, int nValues, int nOptions, MAHJONG_OPTION* pRecord);
 
 // 1 when every value of a is equal to exactly one value of b and the lists are as long.

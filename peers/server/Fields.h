@@ -1,0 +1,11 @@
+// The fields of a client line: words between single blanks (two blanks make an empty field).
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> SplitFields(const std::string& line);
+// A decimal number as the client writes one (an optional minus, then digits, 32 bits).
+bool ParseInt(const std::string& text, int* pValue);
+// The code of a "103 <code> ..." line, or -1 for any other line.
+int CodeOf(const std::vector<std::string>& fields);
