@@ -1,10 +1,29 @@
-// The client library's exported loaders.
+// The client library's exported loaders: the one game object is made and freed here.
 #include "interfaces/MJClient.h"
+#include "table/Zarn.h"
+
+#include <new>
 
 #define ZARN_EXPORT extern "C" __attribute__((visibility("default")))
 
-// The game object is not part of this build yet: the loader reports that no client could be made,
-// which the program's start-up reports as a failed start.
-ZARN_EXPORT CMJClient* LoadClient() { return nullptr; }
+ZARN_EXPORT CMJClient* LoadClient()
+{
+    CZarn* pGame = new (std::nothrow) CZarn;
+    return pGame;
+}
 
-ZARN_EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }
+ZARN_EXPORT void ReleaseClient(CMJClient* pClient)
+{
+    if (pClient) delete pClient;
+}
+
+// Left over from the library's first template; nothing uses them.
+class __attribute__((visibility("default"))) CZarnClient {
+public:
+    CZarnClient();
+    CZarnClient& operator=(const CZarnClient&);
+};
+CZarnClient::CZarnClient() {}
+CZarnClient& CZarnClient::operator=(const CZarnClient&) { return *this; }
+ZARN_EXPORT int fnZarnClient() { return 42; }
+ZARN_EXPORT int nZarnClient = 0;
