@@ -1,6 +1,7 @@
 // Dice, the wall opening, the deal, the end of the deal and the turn.
 #include "table/messages/Handlers.h"
 #include "table/messages/MessageSupport.h"
+#include "table/messages/ResultRecords.h"
 
 #include "table/ZarnGlobals.h"
 #include "table/model/Hand.h"
@@ -61,6 +62,9 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     game.m_nDiscardCount = 0;
     for (int32_t& nCode : game.m_aDiscardedTile) nCode = TILE_EMPTY;
     game.m_nLastDiscardSeat = -1;
+    g_nWinnerSeat = -1;
+    g_nWinKind = WIN_KIND_NONE;
+    g_nWinningTile = TILE_EMPTY;
     game.m_bDealing = 1;
     game.m_nPendingWin = 0;
     game.m_nLastClaim = 0;
