@@ -77,6 +77,8 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
         SendRefresh(game, game.m_pLuckyTileDlg, REFRESH_LUCKY_RESET);
     }
     if (game.m_eSceneState == 48) ScreenStep(game, SCREEN_SCENE_SKIPPED);
+    // The deal scene ends with the client's "ready to play" (120), which the server awaits before
+    // the first turn.
     ScreenStep(game, SCREEN_DEAL_SCENE);
 }
 

@@ -236,6 +236,8 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     game.m_strDrawStart = accounts[0];
     game.m_nRound = 0;
     ScreenStep(game, SCREEN_ROUND_SHOWN);
+    // The seating scene ends with the client's "seats arranged" (119), which the server awaits
+    // before the first hand.
     ScreenStep(game, SCREEN_SEATING_SCENE);
     ScreenStep(game, SCREEN_ACCEPT_CLOSE);
     ScreenStep(game, SCREEN_WAIT_ACCEPT_CLOSE);
