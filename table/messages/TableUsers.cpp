@@ -194,6 +194,9 @@ void OnChief(CZarn& game, CMessageReader& reader)
     if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_CHIEF format error(account)!");
     if (!AtEnd(reader, 162)) return;
     game.m_szChief = szAccount;
+    // A viewer sees the table from the chief's seat: the viewpoint follows the chief named after
+    // the table mode.
+    if (game.m_eTableMode == 1 || game.m_eTableMode == 3) game.m_strViewAccount = szAccount;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
         if (USER* pUser = game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString())) pUser->bAccepted = 0;

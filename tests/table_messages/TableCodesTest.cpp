@@ -292,3 +292,38 @@ TEST(Actions, AHandClickShowsAFlowerFirstAndIgnoresPlacesWithoutATile)
 }
 
 } // namespace
+
+namespace {
+
+// A viewer who comes late: the hand's messages wait until the state messages brought the table,
+// the seats, the wall, the exposed sets and the hands.
+TEST(LateViewer, HandMessagesWaitForTheTableState)
+{
+    TableClient client("v9", "V9");
+    CZarn& g = *client.game;
+    client.FeedAll({"161 1", "162 c0", "156 1 1 3 c0 C0 v9 V9 b1 B1 b2 B2 b3 B3", "174 3 1 2 3 0"});
+    EXPECT_EQ(g.m_strViewAccount, "c0");
+    client.Feed("180 1 0");
+    EXPECT_EQ(g.m_nTurnSeat, -1);
+    client.FeedAll({"173 2 1 1 0 3", "176 c0 b1 b2 b3", "194 1 60 2 3 70 71 72", "192 2 1 2 4 5 6"});
+    EXPECT_EQ(g.IsLateViewerReady(), 0);
+    client.Feed("181");
+    EXPECT_EQ(client.Seat(1).m_nPrivateHandCount, 13);
+    client.Feed("229 0 3 8 12 16");
+    EXPECT_EQ(g.IsLateViewerReady(), 1);
+    // The seats from the chief's viewpoint, the banker and the turn from the table state.
+    EXPECT_EQ(Seats(client), (std::vector<std::string>{"c0/0", "b1/1", "b2/2", "b3/3"}));
+    EXPECT_EQ(g.m_strBanker, "b1");
+    EXPECT_EQ(g.m_nTurnSeat, 3);
+    EXPECT_EQ(client.Discards(), (std::vector<int>{70, 71, 72}));
+    EXPECT_EQ(g.m_nFrontDrawCount, 60);
+    EXPECT_EQ(g.m_nRearDrawCount, 2);
+    EXPECT_EQ(client.Seat(2).m_nExposedSetCount, 1);
+    EXPECT_EQ(client.Hand(0), (std::vector<int>{8, 12, 16}));
+    client.FeedAll({"180 1 0", "181", "182 20"});
+    EXPECT_EQ(g.m_nTurnSeat, 1);
+    EXPECT_EQ(client.Seat(1).m_nPrivateHandCount, 13);
+    EXPECT_EQ(client.Discards(), (std::vector<int>{70, 71, 72, 20}));
+}
+
+} // namespace
