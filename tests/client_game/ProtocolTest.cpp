@@ -57,7 +57,7 @@ TEST_F(Protocol, EveryCategoryWithAGoodAShortAndAMalformedLine)
         {"unknown category", "999 1", {}, "CZarn::MessageEvent: category 999 ignored", 0},
         {"game message without code", "103", {}, "CZarn::MessageEvent: game message without code dropped", 0},
         {"game message with a malformed code", "103 2o7 1", {}, "CZarn::MessageEvent: game message without code dropped", 0},
-        {"a table code goes to the table", "103 300 1", {}, "CZarn::MessageEvent: code 300 not decoded, message dropped", 0},
+        {"an unknown code", "103 300 1", {}, "CZarn::MessageEvent: code 300 unknown, dropped", 0},
         {"join", "107 2011.05.25 x", {"103 107 0 ENC"}, "", 0},
         {"join without the second word", "107 2011.05.25", {"103 107 0 ENC"}, "", 0},
         {"join without version", "107", {}, "CZarn::MessageEvent: JOIN_SUCCESS PopString fail!", 0},
