@@ -70,6 +70,6 @@ void CZarn::DecodeTableMessage(int32_t nCode, CMessageReader& reader)
         }
         for (int32_t nIgnored : kIgnored)
             if (nIgnored == nCode) return;
-        DropMessage("code %d not decoded, message dropped", nCode);
+        DropMessage("code %d unknown, dropped", nCode);
     ZARN_GUARD_END("CZarn::DecodeTableMessage(%d)", nCode)
 }

@@ -87,8 +87,8 @@ TEST(Malformed, EveryBadLineIsLoggedAndDroppedAndTheHandGoesOn)
         {"165 b1 0 -1", "code 165 count=-1 out of range"},
         {"232 0 9 1 0 2 0 3 0", "code 232 wind 9 out of range"},
         {"211 0 5 100", "code 211 count=100 out of range"},
-        {"999", "code 999 not decoded"},
-        {"147 1 2", "code 147 not decoded"},
+        {"999", "code 999 unknown"},
+        {"147 1 2", "code 147 unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
