@@ -1,6 +1,7 @@
 // Dice, the wall opening, the deal, the end of the deal and the turn.
 #include "table/messages/Handlers.h"
 #include "table/messages/MessageSupport.h"
+#include "table/messages/ResultRecords.h"
 
 #include "table/ZarnGlobals.h"
 #include "table/model/Hand.h"
@@ -61,6 +62,9 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     game.m_nDiscardCount = 0;
     for (int32_t& nCode : game.m_aDiscardedTile) nCode = TILE_EMPTY;
     game.m_nLastDiscardSeat = -1;
+    g_nWinnerSeat = -1;
+    g_nWinKind = WIN_KIND_NONE;
+    g_nWinningTile = TILE_EMPTY;
     game.m_bDealing = 1;
     game.m_nPendingWin = 0;
     game.m_nLastClaim = 0;
@@ -73,6 +77,8 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
         SendRefresh(game, game.m_pLuckyTileDlg, REFRESH_LUCKY_RESET);
     }
     if (game.m_eSceneState == 48) ScreenStep(game, SCREEN_SCENE_SKIPPED);
+    // The deal scene ends with the client's "ready to play" (120), which the server awaits before
+    // the first turn.
     ScreenStep(game, SCREEN_DEAL_SCENE);
 }
 

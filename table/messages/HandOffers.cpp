@@ -56,6 +56,8 @@ void OnOptions(CZarn& game, CMessageReader& reader)
     game.m_MahJongOption = record;
     MAHJONG_OPTION& option = game.m_MahJongOption;
     PLAYER& own = game.m_aryPlayer[0];
+    // The local player's draw is offered alone (option 13, after the turn message) and asked for
+    // at once; the tile's code then comes with the draw message.
     if (option.bDrawAsked && !own.m_bAuto) {
         if (own.m_nWinPatternState != 1) {
             game.RequestDraw();

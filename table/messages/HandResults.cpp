@@ -94,6 +94,8 @@ void OnHandEnd(CZarn& game, CMessageReader& reader)
     int32_t values[2];
     if (!PopInts(reader, values, 2)) return DropMessage("code 196 cut short, dropped");
     if (!AtEnd(reader, 196)) return;
+    // After a win the reason is 1, which leaves the result text as the win set it; an exhausted
+    // wall gives reason 0, the drawn game's text.
     game.m_ePhase = 2;
     g_nResultMark = values[1] != 0 ? 1 : 0;
     ScreenStep(game, SCREEN_HAND_SHOWN_OPEN, 0);
@@ -117,6 +119,8 @@ void OnScoringItems(CZarn& game, CMessageReader& reader)
 
 void OnMoney(CZarn& game, CMessageReader& reader)
 {
+    // Per play order 0-3 the hand's result, then per order the amount added to the total; texts
+    // per order may follow (the server sends none).
     int32_t amounts[2 * RESULT_WIND_COUNT];
     if (!PopInts(reader, amounts, 2 * RESULT_WIND_COUNT)) return DropMessage("code 198 cut short, dropped");
     char texts[RESULT_WIND_COUNT][MESSAGE_TEXT_SIZE];

@@ -41,6 +41,25 @@ bool GetsPlaceholder(CZarn& game, int32_t nSeat)
     return (nSeat != 0 || game.m_eTableMode != 0) && game.m_eTableMode != 3;
 }
 
+// The own hand is known tile by tile: a tile it gives away must be in it (each code once).
+// Other seats' hidden hands cannot be checked.
+bool OwnHandHolds(CZarn& game, int32_t nSeat, const int32_t* pnCodes, int nCount, int32_t nCode)
+{
+    if (nSeat != 0 || game.m_eTableMode != 0) return true;
+    HAND_COPY copy = CopyPrivateHand(game.m_aryPlayer[0]);
+    for (int i = 0; i < nCount; ++i) {
+        int at = -1;
+        for (int j = 0; j < PRIVATE_HAND_SIZE && at < 0; ++j)
+            if (copy.nCode[j] == pnCodes[i]) at = j;
+        if (at < 0) {
+            DropMessage("code %d gives tile %d the own hand does not hold, dropped", nCode, pnCodes[i]);
+            return false;
+        }
+        copy.nCode[at] = TILE_EMPTY;
+    }
+    return true;
+}
+
 USER* UserOfSeat(CZarn& game, int32_t nSeat) { return game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString()); }
 
 // A wall tile taken from the rear for a replacement, with a placeholder for a hidden hand.
@@ -77,6 +96,7 @@ bool PopClaim(CZarn& game, CMessageReader& reader, int32_t nCode, int nTiles, bo
         DropMessage("code %d takes %d tiles from a hand of %d, dropped", nCode, nTiles, player.m_nPrivateHandCount);
         return false;
     }
+    if (!OwnHandHolds(game, pClaim->nSeat, pClaim->anCode, nTiles, nCode)) return false;
     if (bReplacement && game.GetStockpileTileCount() <= 0) {
         DropMessage("code %d RemoveOneInStockpileAtRear fail!", nCode);
         return false;
@@ -145,6 +165,7 @@ void OnDropTile(CZarn& game, CMessageReader& reader)
     if (nSeat < 0) return;
     if (game.m_nDiscardCount >= DISCARD_PLACE_COUNT) return DropMessage("Discard too much tile!!");
     PLAYER& player = game.m_aryPlayer[nSeat];
+    if (player.m_nPrivateHandCount % 3 == 2 && !OwnHandHolds(game, nSeat, &nTile, 1, 182)) return;
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
     ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
     player.m_nLastAction = LAST_ACTION_DISCARDED;
@@ -173,6 +194,7 @@ void OnShowFlower(CZarn& game, CMessageReader& reader)
     if (nSeat < 0) return;
     PLAYER& player = game.m_aryPlayer[nSeat];
     if (player.m_nFlowerCount >= FLOWER_SIZE) return DropMessage("code 184 shows a ninth flower, dropped");
+    if (!OwnHandHolds(game, nSeat, &nFlower, 1, 184)) return;
     if (game.GetStockpileTileCount() <= 0) return DropMessage("SC_BUHUA RemoveOneInStockpileAtRear fail!");
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
     player.m_nLastAction = LAST_ACTION_SHOWED_FLOWER;

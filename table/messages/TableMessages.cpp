@@ -7,6 +7,12 @@
 // a dropped message leaves it as it was. Nothing the server sends ends the program: where a
 // message disagrees with the mirror (a draw from an empty wall, an 85th discard, a deal that
 // does not fit) the message is logged and dropped instead of thrown.
+//
+// A table begins with the log-in and the join; then the table mode (161 0), the settings (148),
+// the user list (156), the chief (162, before its own record), a record per user (163), the
+// start (152), the seat list (175); per hand the new hand (153), the dice with three dice (174),
+// the wall opening (177), the deal (179), then the turns; after the last hand the game over
+// (200). The turn message (180) comes before every draw, discard, flower and claim of its seat.
 #include "table/Zarn.h"
 
 #include "table/ZarnGuard.h"

@@ -160,6 +160,7 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
     StopMusic(game);
 }
 
+// The server sends it after the last hand of the table.
 void OnGameOver(CZarn& game, CMessageReader& reader)
 {
     g_bCycleLeave = 0;

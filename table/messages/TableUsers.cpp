@@ -194,6 +194,9 @@ void OnChief(CZarn& game, CMessageReader& reader)
     if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_CHIEF format error(account)!");
     if (!AtEnd(reader, 162)) return;
     game.m_szChief = szAccount;
+    // A viewer sees the table from the chief's seat: the viewpoint follows the chief named after
+    // the table mode.
+    if (game.m_eTableMode == 1 || game.m_eTableMode == 3) game.m_strViewAccount = szAccount;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
         if (USER* pUser = game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString())) pUser->bAccepted = 0;
@@ -236,6 +239,8 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     game.m_strDrawStart = accounts[0];
     game.m_nRound = 0;
     ScreenStep(game, SCREEN_ROUND_SHOWN);
+    // The seating scene ends with the client's "seats arranged" (119), which the server awaits
+    // before the first hand.
     ScreenStep(game, SCREEN_SEATING_SCENE);
     ScreenStep(game, SCREEN_ACCEPT_CLOSE);
     ScreenStep(game, SCREEN_WAIT_ACCEPT_CLOSE);

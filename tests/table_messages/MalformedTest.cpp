@@ -87,6 +87,9 @@ TEST(Malformed, EveryBadLineIsLoggedAndDroppedAndTheHandGoesOn)
         {"165 b1 0 -1", "code 165 count=-1 out of range"},
         {"232 0 9 1 0 2 0 3 0", "code 232 wind 9 out of range"},
         {"211 0 5 100", "code 211 count=100 out of range"},
+        {"182 36", "code 182 gives tile 36 the own hand does not hold"},
+        {"184 516", "code 184 gives tile 516 the own hand does not hold"},
+        {"188 4 5 6 7", "code 188 gives tile 5 the own hand does not hold"},
         {"999", "code 999 unknown"},
         {"147 1 2", "code 147 unknown"},
     };

@@ -12,7 +12,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,27 @@ namespace tabletest {
 class TableService : public CNullService {
 public:
     uint32_t dwNow = 0;
+    std::map<int, std::string> texts;            // numbered texts
+    std::vector<std::string> rogues;             // the lobby's rogue list
+    std::vector<std::array<int, 3>> speech;      // (voice, tone, phrase) played
+    int LoadRCString(int nID, char* pszBuffer, int nSize) override
+    {
+        auto it = texts.find(nID);
+        if (it == texts.end() || !pszBuffer || nSize <= 0) return 0;
+        std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s", it->second.c_str());
+        return static_cast<int>(std::strlen(pszBuffer));
+    }
+    int GetRogueCount() override { return static_cast<int>(rogues.size()); }
+    int GetRogue(int nIndex, char* pszBuffer, int nSize) override
+    {
+        std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s", rogues.at(static_cast<size_t>(nIndex)).c_str());
+        return static_cast<int>(std::strlen(pszBuffer));
+    }
+    Handle__ PlaySpeech(int nVoice, int nTone, int nPhrase) override
+    {
+        speech.push_back({nVoice, nTone, nPhrase});
+        return Handle__();
+    }
     int32_t PopInt32(char** ppCursor, int nBudget) override { return PopInt32_(ppCursor, nBudget); }
     int PopString(char** ppCursor, int nBudget, char* pszOut, int nOutSize) override
     {

@@ -1,0 +1,416 @@
+// Whole hands from the log-in to the money result against the stand-in game server in its table
+// mode. The game object runs in this process on a clock of its own that moves 66 ms a frame; the
+// real server-connection library carries its messages; a test driver plays the local seat
+// through the player's actions, as a player would choose in the action choice. At the end the
+// client's mirror of the hand must be the server's own, line for line.
+#include "table_messages/TableHarness.h"
+
+#include "interfaces/MJServer.h"
+#include "support/TempFolder.h"
+#include "table/messages/MessageSupport.h"
+#include "table/messages/ResultRecords.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The stand-in server as a child process; its first stdout line names its port.
+class ServerProcess {
+public:
+    ~ServerProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) close(m_out);
+    }
+    int Start(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        m_out = fds[0];
+        std::string line;
+        char c = 0;
+        pollfd p{m_out, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(m_out, &c, 1) == 1) line += c;
+        return line.starts_with("PORT ") ? std::atoi(line.c_str() + 5) : 0;
+    }
+    // The exit status once it ended, -1 while it runs.
+    int Poll()
+    {
+        int status = 0;
+        if (m_pid <= 0) return m_status;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return -1;
+        m_pid = -1;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_status = -1;
+};
+
+// The server-connection library, loaded by name like the program loads it.
+class ServerLibrary {
+public:
+    ServerLibrary()
+    {
+        m_handle = dlopen((std::string(ZARN_BIN_DIR) + "/libRovask.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle) return;
+        auto load = reinterpret_cast<PFN_LoadServer>(dlsym(m_handle, "LoadServer"));
+        m_release = reinterpret_cast<PFN_ReleaseServer>(dlsym(m_handle, "ReleaseServer"));
+        if (load) server = load();
+    }
+    ~ServerLibrary()
+    {
+        if (server && m_release) m_release(server);
+        if (m_handle) dlclose(m_handle);
+    }
+    CMJServer* server = nullptr;
+
+private:
+    void* m_handle = nullptr;
+    PFN_ReleaseServer m_release = nullptr;
+};
+
+// What the driver saw of the hand, for the seeds' expectations.
+struct HandEvents {
+    int kongs = 0, flowers = 0, claims = 0, readyHands = 0;
+};
+
+// Plays the local seat: a win when offered, then a kong, a pung, a chow, a discard; declines
+// with a pass. A discard keeps a ready hand when it can and declares it when offered.
+class Driver {
+public:
+    explicit Driver(CZarn& game) : m_game(game) {}
+
+    void Step()
+    {
+        Each(SCREEN_SEATING_SCENE, m_seating, [&] { m_game.NotifyServerSeatArranged(); });
+        Each(SCREEN_DEAL_SCENE, m_deal, [&] { m_game.NotifyServerReadyToPlay(); });
+        Each(SCREEN_ACTION_CHOICE_OPEN, m_offers, [&] { Choose(); });
+        Each(SCREEN_MONEY_RESULT_OPEN, m_money, [&] {
+            mirrors.push_back(MirrorLines());
+            m_game.NotifyServerReadyToNextPlay();
+        });
+    }
+
+    std::vector<std::vector<std::string>> mirrors;
+    HandEvents events;
+
+private:
+    template <class F> void Each(SCREEN_STEP eStep, int& nSeen, F f)
+    {
+        while (nSeen < ScreenStepCount(eStep)) {
+            ++nSeen;
+            f();
+        }
+    }
+
+    void Choose()
+    {
+        const MAHJONG_OPTION& o = m_game.m_MahJongOption;
+        const PLAYER& own = m_game.m_aryPlayer[0];
+        if (o.bDrawAsked && own.m_nWinPatternState == 1) return m_game.RequestDraw();
+        if (o.bFlag[OPTION_WIN]) return m_game.DeclareWin();
+        if (o.bFlag[OPTION_CONCEALED_KONG] && o.nConcealedKongCount > 0) {
+            ++events.kongs;
+            return m_game.MakeConcealedQuadruplet(o.nConcealedKongKind[0]);
+        }
+        if (o.bFlag[OPTION_ADDED_KONG] && o.nAddedKongCount > 0) {
+            ++events.kongs;
+            return m_game.UpgradeToQuadruplet(o.nAddedKongKind[0]);
+        }
+        if (o.bFlag[OPTION_EXPOSED_KONG]) {
+            ++events.kongs;
+            return m_game.MakeQuadruplet();
+        }
+        if (o.bFlag[OPTION_PUNG]) {
+            ++events.claims;
+            return m_game.MakeTriplet();
+        }
+        if (o.bFlag[OPTION_CHOW]) {
+            for (const auto& kinds : o.nChowKind)
+                if (kinds[0] > 0) {
+                    ++events.claims;
+                    return m_game.MakeSequence(kinds[0], kinds[1]);
+                }
+        }
+        if (o.bFlag[OPTION_DISCARD]) {
+            int kinds[14] = {}, count = 0;
+            if (m_game.CanMakeWinPattern(kinds, &count) && count > 0) {
+                if (o.bFlag[OPTION_READY_SHOWN] && own.m_nWinPatternState == 0) {
+                    ++events.readyHands;
+                    m_game.DeclareWinPatternAndShow();
+                }
+                return m_game.Discard(kinds[0]);
+            }
+            // Else the tile that came last.
+            return m_game.Discard(CZarn::CodeToKind(own.m_aPrivateHand[own.m_nPrivateHandCount - 1]));
+        }
+        if (o.bFlag[OPTION_PASS]) return m_game.Pass();
+    }
+
+    // The hand as the server writes it at the end: the own seat whole; another seat's hand by
+    // its count only, its tiles being hidden.
+    std::vector<std::string> MirrorLines()
+    {
+        std::vector<std::string> lines;
+        std::ostringstream result;
+        const int winner = g_nWinnerSeat >= 0 ? m_game.m_aryPlayer[g_nWinnerSeat].m_nPlayOrder : -1;
+        result << "RESULT " << (winner >= 0 ? "win " : "draw ") << winner << " "
+               << (winner >= 0 ? g_nWinningTile : -1) << " " << (g_nWinKind == WIN_KIND_SELF_DRAWN ? 1 : 0);
+        lines.push_back(result.str());
+        for (int order = 0; order < 4; ++order) {
+            const PLAYER& p = *m_game.QueryPlayerByWind(order);
+            std::vector<int> hand(p.m_aPrivateHand.data, p.m_aPrivateHand.data + p.m_nPrivateHandCount);
+            std::sort(hand.begin(), hand.end());
+            std::ostringstream line;
+            line << "SEAT " << order << " " << p.m_strAccount.GetString() << " HAND " << hand.size();
+            if (order == 0)
+                for (int code : hand) line << " " << code;
+            line << " SETS " << p.m_nExposedSetCount;
+            for (int i = 0; i < p.m_nExposedSetCount; ++i) {
+                const EXPOSED_SET& s = p.m_aExposedSet[i];
+                line << " " << s.nType << " " << s.nTile[0] << " " << s.nTile[1] << " " << s.nTile[2] << " " << s.nTile[3];
+            }
+            line << " FLOWERS " << p.m_nFlowerCount;
+            for (int i = 0; i < p.m_nFlowerCount; ++i) line << " " << p.m_aFlower[i];
+            lines.push_back(line.str());
+        }
+        std::ostringstream discards;
+        discards << "DISCARDS " << m_game.m_nDiscardCount;
+        for (int i = 0; i < m_game.m_nDiscardCount; ++i) discards << " " << m_game.m_aDiscardedTile[i];
+        lines.push_back(discards.str());
+        return lines;
+    }
+
+    CZarn& m_game;
+    int m_seating = 0, m_deal = 0, m_offers = 0, m_money = 0;
+};
+
+// The server's END lines of each hand, the hand number and the other seats' hidden tiles taken
+// out the way the client's mirror shows them.
+std::vector<std::vector<std::string>> ServerMirrors(const std::string& log)
+{
+    std::vector<std::vector<std::string>> hands;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("END ")) continue;
+        std::istringstream fields(line.substr(4));
+        size_t hand = 0;
+        fields >> hand;
+        std::string rest;
+        std::getline(fields, rest);
+        rest = rest.substr(1);
+        if (rest.starts_with("SEAT ") && !rest.starts_with("SEAT 0 ")) {
+            // "SEAT o acc HAND n c... SETS": keep the count only.
+            size_t at = rest.find(" HAND ");
+            size_t sets = rest.find(" SETS ");
+            std::istringstream count(rest.substr(at + 6));
+            int n = 0;
+            count >> n;
+            rest = rest.substr(0, at) + " HAND " + std::to_string(n) + rest.substr(sets);
+        }
+        if (hands.size() < hand) hands.resize(hand);
+        hands[hand - 1].push_back(rest);
+    }
+    return hands;
+}
+
+struct RunResult {
+    int serverStatus = -1;
+    std::vector<std::vector<std::string>> client, server;
+    HandEvents events;
+    std::string log;
+};
+
+RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
+{
+    RunResult run;
+    ztest::TempFolder tmp;
+    if (!tmp.Make("tilmora-table-")) return run;
+    const std::string logPath = tmp.Path() + "/server.log";
+    ServerProcess process;
+    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed",
+                                    std::to_string(seed), "--hands", std::to_string(hands), "--port", "0",
+                                    "--timeout", "10000", "--log", logPath, "--account", "p0", "--flowers",
+                                    flowers ? "1" : "0"});
+    if (port <= 0) return run;
+
+    ResetScreenStepCounts();
+    tabletest::TableClient client;
+    ServerLibrary library;
+    if (!library.server) return run;
+    tabletest::CaptureLog serverLog;
+    CMJServer& server = *library.server;
+    server.AttachLog(&serverLog);
+    server.AttachServiceInterface(&client.service);
+    server.OnInitial();
+    CZarn& game = *client.game;
+    game.OnEncodenicknameReceived("enc");
+    game.OnGameServerAddressReceived("127.0.0.1", static_cast<uint16_t>(port));
+    if (!server.Connect("127.0.0.1", static_cast<uint16_t>(port))) return run;
+    game.OnGameServerConnected();
+
+    Driver driver(game);
+    bool quitSent = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    while (Clock::now() < deadline) {
+        client.service.dwNow += 66;
+        server.Update();
+        game.UpdateData();
+        game.UpdateInput();
+        for (;;) {
+            int size = sizeof buffer;
+            if (server.GetReceiveMessage(buffer, &size) <= 0) break;
+            game.OnReveiveMessage(buffer, size);
+        }
+        driver.Step();
+        for (;;) {
+            int size = sizeof buffer;
+            if (game.GetSendMessage(buffer, &size) <= 0) break;
+            server.SendOutMessage(buffer, size);
+        }
+        // After the last hand the table is left.
+        if (!quitSent && driver.mirrors.size() == static_cast<size_t>(hands) &&
+            ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
+            game.QuitGame();
+            quitSent = true;
+        }
+        if (process.Poll() >= 0) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // The last sends of the quit.
+    for (int i = 0; i < 20 && process.Poll() < 0; ++i) {
+        server.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.serverStatus = process.Poll();
+    run.log = ztest::ReadWholeFile(logPath);
+    run.server = ServerMirrors(run.log);
+    run.client = driver.mirrors;
+    run.events = driver.events;
+    if (run.serverStatus != 0) run.log += "\nclient log:\n" + testing::PrintToString(client.log.lines);
+    return run;
+}
+
+// The server's log as the failure shows it: the lines of the table, not the record queries.
+std::string Excerpt(const std::string& log)
+{
+    std::string out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(" 103 112 ") == std::string::npos) out += line + "\n";
+    return out.size() > 20000 ? out.substr(out.size() - 20000) : out;
+}
+
+void ExpectMirrorsAgree(const RunResult& run, int hands)
+{
+    ASSERT_EQ(run.serverStatus, 0) << Excerpt(run.log);
+    ASSERT_EQ(run.server.size(), static_cast<size_t>(hands)) << Excerpt(run.log);
+    ASSERT_EQ(run.client.size(), static_cast<size_t>(hands)) << Excerpt(run.log);
+    for (int h = 0; h < hands; ++h) EXPECT_EQ(run.client[h], run.server[h]) << "hand " << h + 1;
+}
+
+// What the server's END lines of a hand show.
+struct HandShape {
+    bool bDraw = false, bLocalWin = false, bSelfDrawn = false, bLocalKong = false, bLocalFlower = false;
+};
+
+HandShape ShapeOf(const std::vector<std::string>& lines)
+{
+    HandShape shape;
+    std::istringstream result(lines.at(0));
+    std::string word, kind;
+    int winner = -1, tile = -1, self = 0;
+    result >> word >> kind >> winner >> tile >> self;
+    shape.bDraw = kind == "draw";
+    shape.bLocalWin = winner == 0;
+    shape.bSelfDrawn = self == 1;
+    const std::string& own = lines.at(1);
+    std::istringstream sets(own.substr(own.find(" SETS ") + 6));
+    int count = 0;
+    sets >> count;
+    for (int i = 0; i < count; ++i) {
+        int type = 0, c = 0;
+        sets >> type >> c >> c >> c >> c;
+        shape.bLocalKong = shape.bLocalKong || type >= 3;
+    }
+    shape.bLocalFlower = own.find(" FLOWERS 0") == std::string::npos;
+    return shape;
+}
+
+TEST(WholeHand, SeedsPlayToTheMoneyResultWithTheMirrorExact)
+{
+    struct Case {
+        uint64_t seed;
+        bool flowers;
+        const char* shows;
+        bool (*expect)(const HandShape&, const HandEvents&);
+    };
+    const Case cases[] = {
+        {120, true, "an exhausted wall, with the local player's flowers",
+         [](const HandShape& h, const HandEvents&) { return h.bDraw && h.bLocalFlower; }},
+        {46, false, "an exhausted wall of 136 tiles (17 stacks a side)",
+         [](const HandShape& h, const HandEvents&) { return h.bDraw; }},
+        {7, true, "the local player's kong and flower, then another seat's self-drawn win",
+         [](const HandShape& h, const HandEvents& e) { return h.bLocalKong && h.bLocalFlower && h.bSelfDrawn && e.kongs > 0; }},
+        {100, true, "the local player's self-drawn win after a ready hand shown open",
+         [](const HandShape& h, const HandEvents& e) { return h.bLocalWin && h.bSelfDrawn && e.readyHands == 1; }},
+        {22, true, "the local player's win on a discard after a kong and a ready hand",
+         [](const HandShape& h, const HandEvents& e) { return h.bLocalWin && !h.bSelfDrawn && h.bLocalKong; }},
+        {1, true, "chows claimed by the local player, another seat's win on a discard",
+         [](const HandShape& h, const HandEvents& e) { return !h.bLocalWin && !h.bSelfDrawn && e.claims == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.shows);
+        RunResult run = PlayTable(c.seed, 1, c.flowers);
+        ExpectMirrorsAgree(run, 1);
+        if (run.server.size() == 1) EXPECT_TRUE(c.expect(ShapeOf(run.server[0]), run.events));
+    }
+}
+
+// Several hands at one table: the banker moves on, so the local player is dealt 13 tiles too.
+TEST(WholeHand, ATableOfHandsKeepsTheMirrorExactHandAfterHand)
+{
+    RunResult run = PlayTable(3, 4);
+    ExpectMirrorsAgree(run, 4);
+    std::istringstream in(run.log);
+    std::string line;
+    std::vector<int> dealt;
+    while (std::getline(in, line))
+        if (line.starts_with("S: 103 179 ")) dealt.push_back(static_cast<int>(std::count(line.begin(), line.end(), ' ')) - 2);
+    EXPECT_EQ(dealt.size(), 4u);
+    EXPECT_NE(std::find(dealt.begin(), dealt.end(), 13), dealt.end()) << "the banker never moved on";
+}
+
+} // namespace
