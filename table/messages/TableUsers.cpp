@@ -7,6 +7,8 @@
 #include "table/ZarnGlobals.h"
 #include "table/protocol/ProtocolCodes.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +24,17 @@ constexpr int kTextLeft = 76;
 constexpr int kTextDefaultTitle = 3;
 
 bool IsOwnChief(CZarn& game) { return game.m_szChief == game.m_strMyAccount && game.m_strMyAccount.GetLength() > 0; }
+
+// A whole decimal number, optionally signed, that fits 32 bits.
+bool ParseWholeNumber(const char* psz, int32_t* pnValue)
+{
+    char* pEnd = nullptr;
+    errno = 0;
+    const long nValue = std::strtol(psz, &pEnd, 10);
+    if (pEnd == psz || *pEnd != '\0' || errno != 0 || nValue < INT32_MIN || nValue > INT32_MAX) return false;
+    *pnValue = static_cast<int32_t>(nValue);
+    return true;
+}
 
 struct LISTED_USER {
     std::string strAccount, strNickname;
@@ -300,12 +313,18 @@ void OnUserRecord(CZarn& game, CMessageReader& reader)
     for (int i = 0; i < USER_RECORD_SIZE; ++i) pUser->vRecord[i] = record[i];
     pUser->strTitle = strTitle.c_str();
 
-    if (IsOwnChief(game) && game.m_pIService) {
+    // The lobby's rogue list names platform numbers. A name that is not a whole decimal number
+    // names nobody, and a record without a platform number (0) matches no name: otherwise every
+    // user whose record lacks field 22, the chief included, would be kicked by a list of words.
+    const int32_t nPlatformNumber = pUser->vRecord[DB_PLATFORM_NUMBER];
+    if (IsOwnChief(game) && game.m_pIService && nPlatformNumber != 0 &&
+        std::strcmp(szAccount, game.m_strMyAccount.GetString()) != 0) {
         const int nRogues = game.m_pIService->GetRogueCount();
         char szRogue[64];
         for (int i = 0; i < nRogues; ++i) {
             if (game.m_pIService->GetRogue(i, szRogue, sizeof szRogue) <= 0) continue;
-            if (std::atoi(szRogue) == pUser->vRecord[DB_PLATFORM_NUMBER]) {
+            int32_t nRogue = 0;
+            if (ParseWholeNumber(szRogue, &nRogue) && nRogue == nPlatformNumber) {
                 game.KickUser(szAccount);
                 break;
             }

@@ -80,7 +80,7 @@ TEST(TableCodes, SettingsLeaveAndRecordsDoWhatTheServerSays)
     TableClient client;
     CZarn& g = *client.game;
     client.service.texts = {{1, "Z"}, {2, "H"}, {3, "Novice"}};
-    client.service.rogues = {"4711"};
+    client.service.rogues = {"rogue1", "4711x", "4711", "0"};
 
     client.Feed("148 1 10 20 1 0 8 3 7 2 Table1 EastZTwoH 5 1 0 1 0");
     EXPECT_EQ(g_strZoneName, "East");
@@ -121,6 +121,12 @@ TEST(TableCodes, SettingsLeaveAndRecordsDoWhatTheServerSays)
     EXPECT_EQ(g.QueryUser("b1"), nullptr);
     client.Feed("158 p0");
     EXPECT_EQ(client.Sent(), (std::vector<std::string>{"103 118 why ?"}));
+
+    // Names that are not numbers, and records without a platform number, match nobody: the
+    // chief's own record and a record without field 22 bring no kick.
+    client.Feed("163 p0 0 1 22 4711");
+    client.Feed("163 b2 0 1 1 100");
+    for (const std::string& line : client.Sent()) EXPECT_NE(line.rfind("103 111", 0), 0u) << line;
 }
 
 TEST(TableCodes, ChatOfAnIgnoredUserAndPhraseFloodsAreHeldBack)
