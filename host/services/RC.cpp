@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 // Every parser operation logs the failure it passes on, then throws it on.
 #define RC_GUARD_BEGIN try {
@@ -33,6 +34,27 @@ const char* const kVarNames[] = {"CAPTION", "STYLE", "BORDER"};
 const char* const kSyntaxNames[] = {"BEGIN", "END"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the bytes of an 8-bit script from `from` stop only joining the line: the first line end,
+// CR, comment mark or 0xFF (or the end).
+size_t PlainRunEnd(const std::string& bytes, size_t from)
+{
+    const char* p = bytes.data();
+    size_t end = bytes.size();
+    for (char stop : {'\n', '\r', '#', '\xFF'}) {
+        if (const void* hit = std::memchr(p + from, stop, end - from))
+            end = static_cast<size_t>(static_cast<const char*>(hit) - p);
+    }
+    return end;
+}
+
+// The position of the word in the list, or -1.
+int IndexOf(const std::vector<std::string>& names, const std::string& word)
+{
+    for (size_t k = 0; k < names.size(); ++k)
+        if (names[k] == word) return static_cast<int>(k);
+    return -1;
+}
 
 RC_ITEM* NewItem()
 {
@@ -61,6 +83,7 @@ int32_t ParseNumber(const std::string& text)
 
 int32_t ParseId(const std::string& text)
 {
+    if (text.empty() || text[0] != 'I') return ParseNumber(text); // no id word
     if (text == "ID_STATIC") return ID_STATIC;
     if (text == "ID_OK") return ID_OK;
     if (text == "ID_CANCEL") return ID_CANCEL;
@@ -72,7 +95,7 @@ int32_t ParseId(const std::string& text)
 enum FieldKind : char { FIELD_TEXT = 'T', FIELD_NUMBER = 'N' };
 
 struct StyleWord {
-    const char* word;
+    std::string_view word;
     int field; // 0 gs, 1 ges, 2 gbs, 3 glbs, 4 gsbs
     uint32_t bit;
     uint32_t notMask; // what NOT clears; 0 when NOT does not apply
@@ -93,23 +116,29 @@ const StyleWord kStyleWords[] = {
 };
 
 // Splits at separator (also inside quotes); a double quote toggles the quote state and stays in the
-// field; outside quotes blanks end a field; empty fields are dropped.
-int SplitList(std::vector<std::string>& vArgv, const char* text, int length, char separator)
+// field; outside quotes blanks end a field; empty fields are dropped. Every byte either ends a field
+// or joins it, so each field is a piece of the text: onField gets it as a view.
+template <class ON_FIELD>
+void ForEachListField(const char* text, int length, char separator, ON_FIELD onField)
 {
-    vArgv.clear();
-    std::string field;
     bool bQuoted = false;
+    int start = 0;
     for (int i = 0; i < length; ++i) {
         char c = text[i];
         if (c == separator || (!bQuoted && IsBlank(c))) {
-            if (!field.empty()) vArgv.push_back(std::move(field));
-            field.clear();
+            if (i > start) onField(std::string_view(text + start, static_cast<size_t>(i - start)));
+            start = i + 1;
             continue;
         }
         if (c == '"') bQuoted = !bQuoted;
-        field.push_back(c);
     }
-    if (!field.empty()) vArgv.push_back(std::move(field));
+    if (length > start) onField(std::string_view(text + start, static_cast<size_t>(length - start)));
+}
+
+int SplitList(std::vector<std::string>& vArgv, const char* text, int length, char separator)
+{
+    vArgv.clear();
+    ForEachListField(text, length, separator, [&](std::string_view field) { vArgv.emplace_back(field); });
     return static_cast<int>(vArgv.size());
 }
 
@@ -118,13 +147,23 @@ int SplitList(std::vector<std::string>& vArgv, const char* text, int length, cha
 int SplitClassLine(std::vector<std::string>& vArgv, const char* text, int length, const char* kinds)
 {
     vArgv.clear();
+    vArgv.reserve(std::strlen(kinds) + 1);
     int pos = 0;
     bool bEnded = false; // the text ran out before this field
     for (const char* k = kinds; *k; ++k) {
         if (bEnded) return 0;
+        // Leading blanks go in either kind; a field with no other blank is taken whole.
+        while (pos < length && text[pos] == ' ') ++pos;
+        int end = pos;
+        bool bBlank = false;
+        for (; end < length && text[end] != ','; ++end) bBlank |= text[end] == ' ';
         std::string field;
+        if (!bBlank) {
+            field.assign(text + pos, static_cast<size_t>(end - pos));
+            pos = end;
+        }
         bool bQuoted = false;
-        for (; pos < length && text[pos] != ','; ++pos) {
+        for (; pos < end; ++pos) {
             char c = text[pos];
             if (c == '"') bQuoted = !bQuoted;
             if (c == ' ' && (*k == FIELD_NUMBER || !bQuoted)) continue;
@@ -235,7 +274,10 @@ int RC::ReadANSI(const std::string& bytes)
                 bComment = true;
                 continue;
             }
-            line.push_back(static_cast<char>(c));
+            // This byte and the plain ones after it at once.
+            size_t end = PlainRunEnd(bytes, i + 1);
+            line.append(bytes, i, end - i);
+            i = end - 1;
             continue;
         }
         bComment = false;
@@ -312,25 +354,24 @@ int RC::IsSyntaxName(const char* word) const
 
 int RC::ProcessLine(const std::string& input)
 {
-    const std::string text(input.c_str()); // the line is a zero-terminated text
+    const std::string_view text(input.c_str()); // the line is a zero-terminated text
     RC_GUARD_BEGIN
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     size_t start = i;
     while (i < text.size() && !IsBlank(text[i])) ++i;
-    std::string word = text.substr(start, i - start);
+    std::string word(text.substr(start, i - start));
     while (i < text.size() && IsBlank(text[i])) ++i;
-    std::string args = text.substr(i);
+    thread_local std::string args; // kept between lines: no allocation per line
+    args.assign(text.substr(i));
     if (word.empty()) return 1;
 
-    if (IsClassName(word.c_str())) {
-        for (size_t k = 0; k < m_ClassNames.size(); ++k)
-            if (m_ClassNames[k] == word) return ClassLine(static_cast<int>(k), args);
-    }
-    if (IsVarName(word.c_str())) return AttributeLine(word, args);
-    if (IsSyntaxName(word.c_str())) return BlockLine(word);
+    int kind = IndexOf(m_ClassNames, word);
+    if (kind >= 0) return ClassLine(kind, args);
+    if (IndexOf(m_VarNames, word) >= 0) return AttributeLine(word, args);
+    if (IndexOf(m_SyntaxNames, word) >= 0) return BlockLine(word);
     return TableEntry(word, args);
-    RC_GUARD_END("RC::ProcessLine(%s)", text.c_str())
+    RC_GUARD_END("RC::ProcessLine(%s)", input.c_str())
 }
 
 RC_ITEM* RC::Top() const
@@ -383,7 +424,7 @@ int ParseArgvBorder(std::vector<std::string>& vArgv, const char* text, int lengt
 
 int RC::ClassLine(int kind, const std::string& args)
 {
-    std::vector<std::string> vArgv;
+    thread_local std::vector<std::string> vArgv; // its room kept between lines
     switch (kind) {
     case RCK_MENU:
     case RCK_ACCELERATORS:
@@ -529,38 +570,53 @@ std::string RC::StringInQuotes(const char* text)
 {
     RC_GUARD_BEGIN
     if (!text) return {};
-    // A Big5 character is copied whole; a trail byte 0x5C is doubled so that it is no escape.
-    std::string copy;
+    // A Big5 character is taken whole and a trail byte 0x5C in it is doubled, so that it is no
+    // escape; of that text, what stands before the first quote and between it and the next one is
+    // kept, a backslash taking the byte after it as it is. Done in one pass: the doubled trail
+    // byte is the only byte the first step adds, and the text kept is never longer than the input.
     size_t n = std::strlen(text);
-    copy.reserve(n + n / 2 + 1);
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsBig5Lead(c) && i + 1 < n && IsBig5Trail(static_cast<unsigned char>(text[i + 1]))) {
-            copy.push_back(text[i]);
-            copy.push_back(text[i + 1]);
-            if (text[i + 1] == '\\') copy.push_back('\\');
-            ++i;
-            continue;
-        }
-        copy.push_back(text[i]);
-    }
-    std::string out;
-    out.reserve(copy.size());
+    std::string out(n, '\0');
+    char* o = out.data();
     bool bOpen = false;
-    for (size_t i = 0; i < copy.size(); ++i) {
-        char c = copy[i];
-        if (c == '\\') {
-            if (i + 1 >= copy.size()) ThrowText("String format error between quotes!");
-            out.push_back(copy[++i]);
-            continue;
-        }
-        if (c == '"') {
-            if (bOpen) break;
+    bool bEscaped = false; // the byte before was an escaping backslash
+    // One byte of the doubled text: false at the closing quote.
+    auto take = [&](char c) {
+        if (bEscaped) {
+            *o++ = c;
+            bEscaped = false;
+        } else if (c == '\\') {
+            bEscaped = true;
+        } else if (c == '"') {
+            if (bOpen) return false;
             bOpen = true;
+        } else {
+            *o++ = c;
+        }
+        return true;
+    };
+    // Neither backslash, quote nor a byte that may lead a Big5 character.
+    auto plain = [](unsigned char c) { return c < 0x81 && c != '\\' && c != '"'; };
+    bool bClosed = false;
+    for (size_t i = 0; i < n && !bClosed; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!bEscaped && plain(c)) { // this byte and the plain ones after it at once
+            size_t end = i + 1;
+            while (end < n && plain(static_cast<unsigned char>(text[end]))) ++end;
+            std::memcpy(o, text + i, end - i);
+            o += end - i;
+            i = end - 1;
             continue;
         }
-        out.push_back(c);
+        if (IsBig5Lead(c) && i + 1 < n && IsBig5Trail(static_cast<unsigned char>(text[i + 1]))) {
+            take(text[i]); // a lead byte is neither backslash nor quote
+            char trail = text[++i];
+            bClosed = !take(trail) || (trail == '\\' && !take('\\'));
+            continue;
+        }
+        bClosed = !take(text[i]);
     }
+    if (!bClosed && bEscaped) ThrowText("String format error between quotes!");
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
     RC_GUARD_END("RC::StringInQuotes(%s)", LogText(text))
 }
@@ -584,14 +640,13 @@ int RC::ParseStyle(std::vector<std::string>& vArgv, const char* text, int length
 void RC::AnalyseStyle(RC_ITEM* item, const char* text, int length)
 {
     RC_GUARD_BEGIN
-    if (!item || !text) return;
-    std::vector<std::string> words;
-    ParseStyle(words, text, length);
+    if (!item || !text || length < 0) return;
     bool bNot = false;
-    for (const std::string& word : words) {
+    // The words as ParseStyle splits them, read in place.
+    ForEachListField(text, length, '|', [&](std::string_view word) {
         if (word == "NOT") {
             bNot = true;
-            continue;
+            return;
         }
         for (const StyleWord& s : kStyleWords) {
             if (word != s.word) continue;
@@ -601,7 +656,7 @@ void RC::AnalyseStyle(RC_ITEM* item, const char* text, int length)
             break;
         }
         bNot = false; // NOT reaches only the next word, known or not
-    }
+    });
     RC_GUARD_END("RC::AnalyseStyle(%p, %s, %d)", static_cast<void*>(item), LogText(text), length)
 }
 

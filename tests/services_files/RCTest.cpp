@@ -246,6 +246,8 @@ TEST(RCParser, StringInQuotesTable)
         {"\"abc\"", "abc"},       {"\"\"", ""},           {"ab\"cd\"ef", "abcd"}, {"five", "five"},
         {"\"a\\\\b\"", "a\\b"},   {"\"a\\\"b\"", "a\"b"}, {"\"a\\nb\"", "anb"},  {"\"open", "open"},
         {"\"\xB3\x5C\xA5\x5C\xBB\x5C\"", "\xB3\x5C\xA5\x5C\xBB\x5C"}, {"\\\xB3\x5C", "\xB3\x5C"},
+        {"\"ab\"\\", "ab"},      {"\xA4\x5C", "\xA4\x5C"}, {"\"\xA4\"x\"", "\xA4"},
+        {"\"a\\\xA4@b\"", "a\xA4@b"},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(RC::StringInQuotes(c.input), c.output) << c.input;
 }
