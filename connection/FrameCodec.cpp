@@ -28,43 +28,38 @@ inline uint32_t LoadWord(const uint8_t* p)
 }
 inline void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
-// The word runs of a body, eight words at a time (one 256-bit register where the processor has
-// them, two 128-bit ones otherwise), then one by one. A rotation by 0 shifts right by 0 as well, so
-// no word needs a branch. Source and destination do not overlap.
+// The word runs of a body, sixteen words at a time (one 512-bit register where the processor has
+// them, else two 256-bit or four 128-bit ones), then one by one. A rotation by 0 shifts the other
+// way by 0 too, so no word needs a branch. Source and destination do not overlap.
 #if defined(__x86_64__) && !defined(__clang__)
-#define ZARN_WORD_RUN __attribute__((target_clones("avx2", "default")))
+#define ZARN_WORD_RUN __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define ZARN_WORD_RUN
 #endif
 
-using WordLanes = uint32_t __attribute__((vector_size(32)));
+using WordLanes = uint32_t __attribute__((vector_size(64)));
 constexpr size_t kLaneWords = sizeof(WordLanes) / 4;
 
-ZARN_WORD_RUN void ScrambleRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key)
+// Scrambles (or unscrambles) nWords words from src into dst.
+ZARN_WORD_RUN void WordRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key, bool bUnscramble)
 {
-    const unsigned left = key & 31, right = (32 - left) & 31;
+    const unsigned up = key & 31, down = (32 - up) & 31;
     size_t i = 0;
     for (; i + kLaneWords <= nWords; i += kLaneWords) {
         WordLanes v;
         std::memcpy(&v, src + 4 * i, sizeof v);
-        v ^= key;
-        v = (v << left) | (v >> right);
+        if (bUnscramble) {
+            v = ((v >> up) | (v << down)) ^ key;
+        } else {
+            v ^= key;
+            v = (v << up) | (v >> down);
+        }
         std::memcpy(dst + 4 * i, &v, sizeof v);
     }
-    for (; i < nWords; ++i) StoreWord(dst + 4 * i, ScrambleWord(LoadWord(src + 4 * i), key));
-}
-
-ZARN_WORD_RUN void UnscrambleRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key)
-{
-    const unsigned right = key & 31, left = (32 - right) & 31;
-    size_t i = 0;
-    for (; i + kLaneWords <= nWords; i += kLaneWords) {
-        WordLanes v;
-        std::memcpy(&v, src + 4 * i, sizeof v);
-        v = ((v >> right) | (v << left)) ^ key;
-        std::memcpy(dst + 4 * i, &v, sizeof v);
+    for (; i < nWords; ++i) {
+        uint32_t w = LoadWord(src + 4 * i);
+        StoreWord(dst + 4 * i, bUnscramble ? UnscrambleWord(w, key) : ScrambleWord(w, key));
     }
-    for (; i < nWords; ++i) StoreWord(dst + 4 * i, UnscrambleWord(LoadWord(src + 4 * i), key));
 }
 
 // The nBytes at src unscrambled into dst, a last partial word completed with zeros; returns the
@@ -72,7 +67,7 @@ ZARN_WORD_RUN void UnscrambleRun(const uint8_t* src, uint8_t* dst, size_t nWords
 int UnscrambleBytes(const uint8_t* src, int nBytes, uint32_t key, uint8_t* dst)
 {
     int whole = nBytes & ~3;
-    UnscrambleRun(src, dst, static_cast<size_t>(whole) / 4, key);
+    WordRun(src, dst, static_cast<size_t>(whole) / 4, key, true);
     if (whole == nBytes) return whole;
     uint8_t last[4] = {0, 0, 0, 0};
     std::memcpy(last, src + whole, static_cast<size_t>(nBytes - whole));
@@ -124,7 +119,7 @@ int EncodeFrameBody(int nKind, uint32_t dwKey, const void* pMessage, int nLength
         p += 4;
     }
     int whole = nLength & ~3;
-    if (whole > 0) ScrambleRun(message, p, static_cast<size_t>(whole) / 4, dwKey);
+    if (whole > 0) WordRun(message, p, static_cast<size_t>(whole) / 4, dwKey, false);
     uint8_t last[4] = {0, 0, 0, 0};
     if (nLength > whole) std::memcpy(last, message + whole, static_cast<size_t>(nLength - whole));
     StoreWord(p + whole, ScrambleWord(LoadWord(last), dwKey));
