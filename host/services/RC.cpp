@@ -152,27 +152,32 @@ int SplitClassLine(std::vector<std::string>& vArgv, const char* text, int length
     bool bEnded = false; // the text ran out before this field
     for (const char* k = kinds; *k; ++k) {
         if (bEnded) return 0;
-        // Leading blanks go in either kind; a field with no other blank is taken whole.
+        // Leading blanks go in either kind; a field with no other blank to drop is taken whole.
+        const bool bNumber = *k == FIELD_NUMBER;
         while (pos < length && text[pos] == ' ') ++pos;
         int end = pos;
-        bool bBlank = false;
-        for (; end < length && text[end] != ','; ++end) bBlank |= text[end] == ' ';
-        std::string field;
-        if (!bBlank) {
-            field.assign(text + pos, static_cast<size_t>(end - pos));
-            pos = end;
+        bool bQuoted = false, bDrop = false;
+        for (; end < length && text[end] != ','; ++end) {
+            if (text[end] == '"') bQuoted = !bQuoted;
+            else if (text[end] == ' ') bDrop |= bNumber || !bQuoted;
         }
-        bool bQuoted = false;
-        for (; pos < end; ++pos) {
-            char c = text[pos];
-            if (c == '"') bQuoted = !bQuoted;
-            if (c == ' ' && (*k == FIELD_NUMBER || !bQuoted)) continue;
-            field.push_back(c);
+        if (!bDrop) {
+            vArgv.emplace_back(text + pos, static_cast<size_t>(end - pos));
+        } else {
+            std::string field;
+            bQuoted = false;
+            for (int i = pos; i < end; ++i) {
+                char c = text[i];
+                if (c == '"') bQuoted = !bQuoted;
+                if (c == ' ' && (bNumber || !bQuoted)) continue;
+                field.push_back(c);
+            }
+            vArgv.push_back(std::move(field));
         }
+        pos = end;
         if (pos < length) ++pos; // the comma
         else bEnded = true;
-        if (field.empty()) return 0;
-        vArgv.push_back(std::move(field));
+        if (vArgv.back().empty()) return 0;
     }
     if (!bEnded) {
         int start = pos;
@@ -575,8 +580,12 @@ std::string RC::StringInQuotes(const char* text)
     // kept, a backslash taking the byte after it as it is. Done in one pass: the doubled trail
     // byte is the only byte the first step adds, and the text kept is never longer than the input.
     size_t n = std::strlen(text);
-    std::string out(n, '\0');
-    char* o = out.data();
+    // Short texts are gathered on the stack, so that the result takes only the room it needs.
+    char local[256];
+    std::string heap;
+    if (n > sizeof local) heap.resize(n);
+    char* const first = n > sizeof local ? heap.data() : local;
+    char* o = first;
     bool bOpen = false;
     bool bEscaped = false; // the byte before was an escaping backslash
     // One byte of the doubled text: false at the closing quote.
@@ -616,8 +625,9 @@ std::string RC::StringInQuotes(const char* text)
         bClosed = !take(text[i]);
     }
     if (!bClosed && bEscaped) ThrowText("String format error between quotes!");
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    if (first == local) return std::string(local, static_cast<size_t>(o - local));
+    heap.resize(static_cast<size_t>(o - first));
+    return heap;
     RC_GUARD_END("RC::StringInQuotes(%s)", LogText(text))
 }
 
@@ -649,7 +659,8 @@ void RC::AnalyseStyle(RC_ITEM* item, const char* text, int length)
             return;
         }
         for (const StyleWord& s : kStyleWords) {
-            if (word != s.word) continue;
+            // Length and last letter tell most words apart before their bytes are compared.
+            if (word.size() != s.word.size() || word.back() != s.word.back() || word != s.word) continue;
             uint32_t* fields[] = {&item->gs, &item->ges, &item->gbs, &item->glbs, &item->gsbs};
             if (bNot && s.notMask) *fields[s.field] &= ~s.notMask;
             else *fields[s.field] |= s.bit;

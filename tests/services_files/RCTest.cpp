@@ -250,6 +250,11 @@ TEST(RCParser, StringInQuotesTable)
         {"\"a\\\xA4@b\"", "a\xA4@b"},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(RC::StringInQuotes(c.input), c.output) << c.input;
+    for (size_t n : {255u, 256u, 300u, 5000u}) { // short texts and long ones take different room
+        std::string text(n, 'x');
+        text[n / 2] = '\\';
+        EXPECT_EQ(RC::StringInQuotes(("\"" + text + "\"").c_str()), text.substr(0, n / 2) + text.substr(n / 2 + 1)) << n;
+    }
 }
 
 class RCLogTest : public TempFolderTest {};
