@@ -608,12 +608,9 @@ std::string RC::StringInQuotes(const char* text)
     bool bClosed = false;
     for (size_t i = 0; i < n && !bClosed; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!bEscaped && plain(c)) { // this byte and the plain ones after it at once
-            size_t end = i + 1;
-            while (end < n && plain(static_cast<unsigned char>(text[end]))) ++end;
-            std::memcpy(o, text + i, end - i);
-            o += end - i;
-            i = end - 1;
+        if (!bEscaped && plain(c)) { // this byte and the plain ones after it, copied as they are
+            *o++ = text[i];
+            while (i + 1 < n && plain(static_cast<unsigned char>(text[i + 1]))) *o++ = text[++i];
             continue;
         }
         if (IsBig5Lead(c) && i + 1 < n && IsBig5Trail(static_cast<unsigned char>(text[i + 1]))) {
