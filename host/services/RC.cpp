@@ -56,6 +56,9 @@ int IndexOf(const std::vector<std::string>& names, const std::string& word)
     return -1;
 }
 
+// RC::StringInQuotes of a field of a line (no zero after it), logging as that does.
+std::string FieldInQuotes(std::string_view field);
+
 RC_ITEM* NewItem()
 {
     RC_ITEM* item = new (std::nothrow) RC_ITEM;
@@ -65,7 +68,7 @@ RC_ITEM* NewItem()
 
 // Decimal with an optional sign after leading white space, up to the first other character; no
 // digits give 0; out of range saturates.
-int32_t ParseNumber(const std::string& text)
+int32_t ParseNumber(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -81,7 +84,7 @@ int32_t ParseNumber(const std::string& text)
     return static_cast<int32_t>(n);
 }
 
-int32_t ParseId(const std::string& text)
+int32_t ParseId(std::string_view text)
 {
     if (text.empty() || text[0] != 'I') return ParseNumber(text); // no id word
     if (text == "ID_STATIC") return ID_STATIC;
@@ -143,11 +146,14 @@ int SplitList(std::vector<std::string>& vArgv, const char* text, int length, cha
 }
 
 // The class-line splitter: one field per letter of kinds, each up to the next comma; then the style
-// field, taken whole when not empty. 0 when a required field is missing or empty.
-int SplitClassLine(std::vector<std::string>& vArgv, const char* text, int length, const char* kinds)
+// field, taken whole when not empty. 0 when a required field is missing or empty. The fields are
+// views of the text, or of scratch for a field that lost blanks inside it.
+int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
+                   const char* kinds)
 {
     vArgv.clear();
-    vArgv.reserve(std::strlen(kinds) + 1);
+    scratch.clear();
+    scratch.reserve(static_cast<size_t>(length)); // never moves while its views are handed out
     int pos = 0;
     bool bEnded = false; // the text ran out before this field
     for (const char* k = kinds; *k; ++k) {
@@ -164,15 +170,15 @@ int SplitClassLine(std::vector<std::string>& vArgv, const char* text, int length
         if (!bDrop) {
             vArgv.emplace_back(text + pos, static_cast<size_t>(end - pos));
         } else {
-            std::string field;
+            size_t first = scratch.size();
             bQuoted = false;
             for (int i = pos; i < end; ++i) {
                 char c = text[i];
                 if (c == '"') bQuoted = !bQuoted;
                 if (c == ' ' && (bNumber || !bQuoted)) continue;
-                field.push_back(c);
+                scratch.push_back(c);
             }
-            vArgv.push_back(std::move(field));
+            vArgv.emplace_back(scratch.data() + first, scratch.size() - first);
         }
         pos = end;
         if (pos < length) ++pos; // the comma
@@ -411,17 +417,18 @@ const ClassLayout kLayouts[] = {
     {RCK_VIEWER, "VIEWER", "TNNNNN", false},
 };
 
-int ParseArgvClass(std::vector<std::string>& vArgv, const char* text, int length, const ClassLayout& layout)
+int ParseArgvClass(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
+                   const ClassLayout& layout)
 {
     RC_GUARD_BEGIN
-    return SplitClassLine(vArgv, text, length, layout.fields);
+    return SplitClassLine(vArgv, scratch, text, length, layout.fields);
     RC_GUARD_END("RC::ParseArgv%s(&vArgv, %s, %d)", layout.name, LogText(text), length)
 }
 
-int ParseArgvBorder(std::vector<std::string>& vArgv, const char* text, int length)
+int ParseArgvBorder(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length)
 {
     RC_GUARD_BEGIN
-    return SplitClassLine(vArgv, text, length, "NNT");
+    return SplitClassLine(vArgv, scratch, text, length, "NNT");
     RC_GUARD_END("RC::ParseArgvBorder(&vArgv, %s, %d)", LogText(text), length)
 }
 
@@ -429,7 +436,10 @@ int ParseArgvBorder(std::vector<std::string>& vArgv, const char* text, int lengt
 
 int RC::ClassLine(int kind, const std::string& args)
 {
-    thread_local std::vector<std::string> vArgv; // its room kept between lines
+    // Their room is kept between lines.
+    thread_local std::vector<std::string> vArgv;
+    thread_local std::vector<std::string_view> vFields;
+    thread_local std::string scratch;
     switch (kind) {
     case RCK_MENU:
     case RCK_ACCELERATORS:
@@ -465,7 +475,7 @@ int RC::ClassLine(int kind, const std::string& args)
     for (const ClassLayout& l : kLayouts)
         if (l.kind == kind) layout = &l;
     if (!layout) return 0;
-    if (!ParseArgvClass(vArgv, args.c_str(), static_cast<int>(args.size()), *layout)) {
+    if (!ParseArgvClass(vFields, scratch, args.c_str(), static_cast<int>(args.size()), *layout)) {
         if (kind == RCK_LISTBOX) WriteErrorLog("RC::ReadANSI: ParseArgvLISTBOX fail!");
         return 0;
     }
@@ -475,32 +485,32 @@ int RC::ClassLine(int kind, const std::string& args)
     size_t f = 0;
     const char* fields = layout->fields;
     if (fields[0] == FIELD_TEXT) { // the caption comes first
-        item->strCaption = StringInQuotes(vArgv[f++].c_str());
+        item->strCaption = FieldInQuotes(vFields[f++]);
         item->dwMask |= RCM_CAPTION;
     }
-    item->nID = ParseId(vArgv[f++]);
-    item->x = ParseNumber(vArgv[f++]);
-    item->y = ParseNumber(vArgv[f++]);
-    item->width = ParseNumber(vArgv[f++]);
-    item->height = ParseNumber(vArgv[f++]);
+    item->nID = ParseId(vFields[f++]);
+    item->x = ParseNumber(vFields[f++]);
+    item->y = ParseNumber(vFields[f++]);
+    item->width = ParseNumber(vFields[f++]);
+    item->height = ParseNumber(vFields[f++]);
     item->dwMask |= RCM_ID | RCM_RECT;
     if (kind == RCK_PUSHBUTTON) {
-        item->nParam = ParseNumber(vArgv[f++]);
+        item->nParam = ParseNumber(vFields[f++]);
         item->dwMask |= RCM_PARAM;
     } else if (kind == RCK_ANIMATION) {
-        item->nFrameCount = ParseNumber(vArgv[f++]);
+        item->nFrameCount = ParseNumber(vFields[f++]);
         item->dwMask |= RCM_FRAMECOUNT;
     }
     std::string* files[] = {&item->strFile1, &item->strFile2, &item->strFile3, &item->strFile4};
     const size_t required = std::strlen(fields);
     for (size_t k = 0; f < required; ++k, ++f) {
-        *files[k] = StringInQuotes(vArgv[f].c_str());
+        *files[k] = FieldInQuotes(vFields[f]);
         item->dwMask |= RCM_FILE1 << k;
     }
     if (layout->bTabStop) item->gs |= GS_TABSTOP;
-    if (vArgv.size() > required) {
-        const std::string& style = vArgv[required];
-        AnalyseStyle(item.get(), style.c_str(), static_cast<int>(style.size()));
+    if (vFields.size() > required) {
+        std::string_view style = vFields[required];
+        AnalyseStyle(item.get(), style.data(), static_cast<int>(style.size()));
         item->dwMask |= RCM_STYLE;
     }
     Place(item.release());
@@ -532,10 +542,13 @@ int RC::AttributeLine(const std::string& word, const std::string& args)
     else if (side == "HORIZONTAL") border = &top->hborder;
     else return 0;
     std::string rest = args.substr(i);
-    if (!ParseArgvBorder(vArgv, rest.c_str(), static_cast<int>(rest.size())) || vArgv.size() != 3) return 0;
-    border->nParam1 = ParseNumber(vArgv[0]);
-    border->nParam2 = ParseNumber(vArgv[1]);
-    border->strFile = StringInQuotes(vArgv[2].c_str());
+    std::vector<std::string_view> vFields;
+    std::string scratch;
+    if (!ParseArgvBorder(vFields, scratch, rest.c_str(), static_cast<int>(rest.size())) || vFields.size() != 3)
+        return 0;
+    border->nParam1 = ParseNumber(vFields[0]);
+    border->nParam2 = ParseNumber(vFields[1]);
+    border->strFile = FieldInQuotes(vFields[2]);
     top->dwMask |= border == &top->vborder ? RCM_VBORDER : RCM_HBORDER;
     return 1;
 }
@@ -571,15 +584,15 @@ int RC::TableEntry(const std::string& word, const std::string& args)
     return 1;
 }
 
-std::string RC::StringInQuotes(const char* text)
+namespace {
+
+// RC::StringInQuotes over the n bytes at text (no zero needed after them).
+std::string QuotedText(const char* text, size_t n)
 {
-    RC_GUARD_BEGIN
-    if (!text) return {};
     // A Big5 character is taken whole and a trail byte 0x5C in it is doubled, so that it is no
     // escape; of that text, what stands before the first quote and between it and the next one is
     // kept, a backslash taking the byte after it as it is. Done in one pass: the doubled trail
     // byte is the only byte the first step adds, and the text kept is never longer than the input.
-    size_t n = std::strlen(text);
     // Short texts are gathered on the stack, so that the result takes only the room it needs.
     char local[256];
     std::string heap;
@@ -625,8 +638,28 @@ std::string RC::StringInQuotes(const char* text)
     if (first == local) return std::string(local, static_cast<size_t>(o - local));
     heap.resize(static_cast<size_t>(o - first));
     return heap;
+}
+
+} // namespace
+
+std::string RC::StringInQuotes(const char* text)
+{
+    RC_GUARD_BEGIN
+    if (!text) return {};
+    return QuotedText(text, std::strlen(text));
     RC_GUARD_END("RC::StringInQuotes(%s)", LogText(text))
 }
+
+namespace {
+
+std::string FieldInQuotes(std::string_view field)
+{
+    RC_GUARD_BEGIN
+    return QuotedText(field.data(), field.size());
+    RC_GUARD_END("RC::StringInQuotes(%s)", LogText(std::string(field).c_str()))
+}
+
+} // namespace
 
 int RC::ParseArgv_separator_comma(std::vector<std::string>& vArgv, const char* text, int length)
 {
