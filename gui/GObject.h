@@ -29,8 +29,9 @@ public:
     CGObject(const CGObject&) = delete;
     // Releases the picture handle and forgets the children and owned dialogs without deleting
     // them. A widget that is destroyed while still linked anywhere is unlinked first: from its
-    // parent's children, as the parent of its children, and from the toolkit's focus, modal
-    // stack, posted messages, timers and drawing layers (see guiForgetObject).
+    // parent's children, as the parent of every live widget that names it (listed child or not),
+    // and from the toolkit's focus, modal stack, posted messages, timers and drawing layers (see
+    // guiForgetObject).
     virtual ~CGObject();                                                      // 0
 
     // Draws the widget at (nX, nY) of the surface from (nSrcX, nSrcY) of its picture; bit 0 of

@@ -96,6 +96,51 @@ TEST(FrameCodec, BodyLengthsPaddingAndLimits)
     }
 }
 
+// Words are scrambled many at a time: every length around those runs and up to the largest, with
+// rotations 0, 1, 13 and 31, gives the body a word-by-word scramble would give and decodes back.
+TEST(FrameCodec, EveryLengthMatchesTheWordByWordScrambleAndDecodesBack)
+{
+    std::vector<int> lengths;
+    for (int n = 0; n <= 80; ++n) lengths.push_back(n);
+    for (int n = 3960; n <= 3999; ++n) lengths.push_back(n);
+    for (uint32_t key : {0x12345660u, 0xA5A5A5A1u, 0x0000000Du, 0xFFFFFFFFu}) {
+        const FRAME_KEYS keys = {key, key};
+        for (int kind : {FRAME_PLUS, FRAME_MINUS}) {
+            for (int n : lengths) {
+                int body = FrameBodyLength(kind, n);
+                if (body < 0) continue;
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " length " << n << " key " << key);
+                std::string message(static_cast<size_t>(n), '\0');
+                for (int i = 0; i < n; ++i) message[static_cast<size_t>(i)] = static_cast<char>(i * 13 + 5);
+                std::vector<uint8_t> plain(static_cast<size_t>(body), 0);
+                int at = 0;
+                if (kind == FRAME_MINUS) {
+                    std::memcpy(plain.data(), &n, 4);
+                    at = 4;
+                }
+                std::memcpy(plain.data() + at, message.data(), message.size());
+                std::vector<uint8_t> expected = {FrameMarker(kind), 0, 0, 0, 0};
+                std::memcpy(expected.data() + 1, &body, 4);
+                for (int i = 0; i < body; i += 4) {
+                    uint32_t w;
+                    std::memcpy(&w, plain.data() + i, 4);
+                    w = ScrambleWord(w, key);
+                    expected.insert(expected.end(), reinterpret_cast<uint8_t*>(&w), reinterpret_cast<uint8_t*>(&w) + 4);
+                }
+                std::vector<uint8_t> frame = Encode(kind, keys, message);
+                ASSERT_EQ(frame, expected);
+
+                uint8_t packet[FRAME_MAX_BODY];
+                FRAME_DECODED d;
+                ASSERT_EQ(DecodeFrame(frame.data(), frame.size(), keys, packet, &d), FRAME_OK);
+                EXPECT_EQ(d.nLength, kind == FRAME_PLUS ? body : n);
+                EXPECT_EQ(d.nConsumed, static_cast<int>(frame.size()));
+                EXPECT_EQ(std::memcmp(packet, plain.data() + at, static_cast<size_t>(d.nLength)), 0);
+            }
+        }
+    }
+}
+
 TEST(FrameCodec, ScrambleIsXorThenLeftRotationByTheLowFiveBits)
 {
     EXPECT_EQ(ScrambleWord(0x12345678u, 0), 0x12345678u);

@@ -113,6 +113,30 @@ TEST_F(WidgetBuilderTest, EachKindFromItsItem)
     }
 }
 
+// A colour word of the system from 5-bit channels: red bits 10-14, green 5-9, blue 0-4.
+constexpr uint16_t ColourWord(int red, int green, int blue)
+{
+    return static_cast<uint16_t>(red << 10 | green << 5 | blue);
+}
+
+TEST_F(WidgetBuilderTest, CaptionsAreWhiteKeyedOnPureGreen)
+{
+    struct Case { const char* name; Builder build; Item item; };
+    const Case cases[] = {
+        {"text", &CreateText, Common(RC_TYPE_TEXT)},
+        {"checkbox", &CreateCheckBox, Common(RC_TYPE_CHECKBOX, "pic.bmp")},
+        {"editbox", &CreateEditBox, Common(RC_TYPE_EDITBOX, "pic.bmp")},
+        {"listbox", &CreateListBox, Common(RC_TYPE_LISTBOX, "pic.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGObject* w = Build(c.build, c.item);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetColor1(), ColourWord(31, 31, 31));
+        EXPECT_EQ(w->GetColor2(), ColourWord(0, 31, 0));
+    }
+}
+
 TEST_F(WidgetBuilderTest, StylesAreAppliedAndTheMenuIsNoTabStop)
 {
     const int style = GS_DISABLE | GS_DRAGMOVE | GS_TABSTOP; // and not visible

@@ -246,8 +246,15 @@ TEST(RCParser, StringInQuotesTable)
         {"\"abc\"", "abc"},       {"\"\"", ""},           {"ab\"cd\"ef", "abcd"}, {"five", "five"},
         {"\"a\\\\b\"", "a\\b"},   {"\"a\\\"b\"", "a\"b"}, {"\"a\\nb\"", "anb"},  {"\"open", "open"},
         {"\"\xB3\x5C\xA5\x5C\xBB\x5C\"", "\xB3\x5C\xA5\x5C\xBB\x5C"}, {"\\\xB3\x5C", "\xB3\x5C"},
+        {"\"ab\"\\", "ab"},      {"\xA4\x5C", "\xA4\x5C"}, {"\"\xA4\"x\"", "\xA4"},
+        {"\"a\\\xA4@b\"", "a\xA4@b"},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(RC::StringInQuotes(c.input), c.output) << c.input;
+    for (size_t n : {255u, 256u, 300u, 5000u}) { // short texts and long ones take different room
+        std::string text(n, 'x');
+        text[n / 2] = '\\';
+        EXPECT_EQ(RC::StringInQuotes(("\"" + text + "\"").c_str()), text.substr(0, n / 2) + text.substr(n / 2 + 1)) << n;
+    }
 }
 
 class RCLogTest : public TempFolderTest {};
