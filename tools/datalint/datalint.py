@@ -678,10 +678,10 @@ VARIANTS = {
                                      _utf16_edit(lambda s: s.replace(", NOT GS_VISIBLE", "", 1))),
                      "item 0 starts visible"),
     # The table's dialogs.
-    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                        _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2534[^\r]*\r\n", "", s))),
                        "dialog 2527: control 2534 missing"),
-    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                       _utf16_edit(lambda s: re.sub(r"(2537, 10, \d+, \d+, \d+, )43,", r"\g<1>42,", s))),
                       "control 2537 has 42 frames, 43 needed"),
     "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
