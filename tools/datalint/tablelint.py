@@ -2,6 +2,8 @@
 the table's dialogs. Each check takes the Lint object (its readers and breach list) and the
 sizes of every bitmap of the tree."""
 
+import re
+
 import zarndata as Z
 
 REG = Z.DATA_REGULAR
@@ -263,8 +265,11 @@ def check_dialog_controls(lint, rel, dlg_id, d, controls):
                         % (it.line, cid, it.w))
 
 
+MEDAL_PLACES = (2014, 2015, 2016, 2017)
+
+
 def check_dialogs(lint, sizes, rects, allowed):
-    placed = {}
+    placed, medal_places = {}, []
     order = sorted(Z.DIALOG_SCRIPTS.items(), key=lambda e: (isinstance(e[1].place, tuple) and e[1].place[0] == "in", e[0]))
     for dlg_id, spec in order:
         rel = "%s/%s" % (REG, spec.script)
@@ -286,6 +291,8 @@ def check_dialogs(lint, sizes, rects, allowed):
                             % (dlg_id, d.w, d.h, x, y, Z.SCREEN_W, Z.SCREEN_H))
         for it in d.children:
             check_control(lint, sizes, rel, it, d.w, d.h)
+            if dlg_id in Z.SEAT_PANELS and it.id in MEDAL_PLACES:
+                medal_places.append((rel, it))
         check_dialog_controls(lint, rel, dlg_id, d, spec.controls)
         if spec.permanent and at is not None:
             # What it shows while a hand is played must keep off the tiles and the other screens.
@@ -294,6 +301,24 @@ def check_dialogs(lint, sizes, rects, allowed):
                     rects.append((rel, it.line, at[0] + it.x, at[1] + it.y, it.w, it.h, ("dialog", dlg_id), None))
             if spec.permanent is not True:
                 allowed.update(frozenset((rel, "%s/%s" % (REG, name))) for name in spec.permanent)
+    check_medal_places(lint, medal_places)
+
+
+def check_medal_places(lint, panels):
+    """The medal widgets take the frame size of their medal and lie over the panel's medal
+    places: a larger medal would cover its neighbours and leave the panel."""
+    for lib in Z.LIB_MEDALS:
+        _, strings = lint.library(lib)
+        for n, desc in sorted((strings or {}).items()):
+            m = re.match(r"(\d+),(\d+),", desc) if 21000 < n < 31000 else None
+            if not m:
+                continue
+            fw, fh = int(m.group(1)), int(m.group(2))
+            for rel, it in panels:
+                if fw > it.w or fh > it.h:
+                    lint.breach(rel, "line %d: medal place %d is %d x %d, medal %d of %s is %d x %d"
+                                % (it.line, it.id, it.w, it.h, n - 21000, lib, fw, fh))
+                    return
 
 
 def check_controls(lint, sizes, rects):
