@@ -13,7 +13,7 @@ panel in the bottom right corner.
 """
 import formats as F
 import zarndata as Z
-from dialogwriter import (Writer, anim, burst_pic, button, button_pic, check, edit, graphic,
+from dialogwriter import (Ctl, Writer, anim, burst_pic, button, button_pic, check, edit, graphic,
                           grow_pic, label_pic, labels, listbox, panel_pic, push_check, spin,
                           static, strip_pic, text, tile_strip, viewer)
 from tabledata import DISCARD_TILE, SEAT_TILE
@@ -70,10 +70,11 @@ def seat_panel(dlg_id):
 
 
 def option_bar():
-    """The chat history, the chat line and a row of buttons; the bar's picture is control
-    2410, whose clicks the bar swallows."""
+    """The chat history, the chat line and a row of buttons. The bar's picture is the
+    one-frame button 2410 behind them, so that a click between the controls is swallowed."""
     row = [(2411, "功能"), (2412, "查詢"), (2413, "特效"), (2414, "語音")]
-    rows = [graphic(2410, 0, 0, 256, 92, lambda: panel_pic(256, 92, "", F.RAMP + 24 * 2 + 13), "opt_back.bmp"),
+    rows = [Ctl("PUSHBUTTON", 2410, 0, 0, 256, 92, count=1,
+                pics=[("opt_back.bmp", lambda: panel_pic(256, 92, "", F.RAMP + 24 * 2 + 13))]),
             listbox(2417, 4, 4, 232, 40, "opt_history.bmp"),
             button(2407, 238, 4, 14, 20, "^", F.TEAL, "opt_up.bmp"),
             button(2408, 238, 24, 14, 20, "v", F.TEAL, "opt_down.bmp"),

@@ -47,9 +47,14 @@ TEXTS = {
     311: "你的門風是 %s", 324: "八仙過海",
 }
 
-# Phrase texts 78-205 (chat phrases by code).
+# Phrase texts 78-205: the text of speech phrase code c is 78 + c; a code is made of the voice,
+# the tone, the emotion (206-209) and the phrase, and the texts follow the emotion and phrase.
+_PHRASES = [["太好了！", "運氣真好", "謝謝大家", "再來一局"],
+            ["快一點啦", "又放槍了", "真是的", "別再拖了"],
+            ["手氣好差", "又輸了", "今天不順", "下次再來"],
+            ["不會吧！", "天啊", "真的假的", "好厲害"]]
 for _c in range(128):
-    TEXTS.setdefault(78 + _c, "短語 %03d" % _c)
+    TEXTS.setdefault(78 + _c, _PHRASES[(_c // 4) % 4][_c % 4])
 # The fourteen start-up texts: defaults of the temper data.
 for _n, _word in enumerate(["你好", "謝謝", "快一點", "好牌", "可惜", "再來", "厲害",
                             "加油", "抱歉", "哈哈", "等等", "恭喜", "再見", "晚安"]):

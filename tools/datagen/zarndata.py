@@ -226,9 +226,8 @@ DIALOG_SCRIPTS = {
     2100: DialogSpec("personalinfo_opposition_unicode.txt", None, _SEAT_PANEL, True),
     2000: DialogSpec("personalinfo_predecessor_unicode.txt", None, _SEAT_PANEL, True),
     2400: DialogSpec("option_unicode.txt", None, [
-        ([2407, 2408, 2411, 2412, 2413, 2414, 2732], (PUSHBUTTON, None)),
+        ([2407, 2408, 2410, 2411, 2412, 2413, 2414, 2732], (PUSHBUTTON, None)),
         ([2409], (EDITBOX, None)),
-        ([2410], (None, None)),
         ([2415, 2416], (CHECKBOX, None, "p")),
         ([2417], (LISTBOX, None)),
     ], True),
@@ -350,8 +349,9 @@ DIALOG_SCRIPTS = {
 # Scripts of the option icons, the active-draw button, the temper entries and the curtain's
 # paths, in ".\Data\Regular": least and most items, the control ids of the first items, the
 # item type needed (None: any) and whether the items name pictures.
+TEMPER_SCRIPT = "temper_ex_data_unicode.txt"
 CONTROL_SCRIPTS = {
-    "temper_ex_data_unicode.txt": (1, None, None, None, True),
+    TEMPER_SCRIPT: (1, None, None, None, True),
     "systemsetting_icon_unicode.txt": (2, 2, [2609, 2610], 6, True),
     "active_draw.txt": (1, None, [2667], 6, True),
     "curtain_primary_trace_down.txt": (2, None, None, None, False),

@@ -34,6 +34,7 @@ class Lint:
         self.profile = None       # dialog id -> script name, once the profile is read
         self.listings = {}
         self.libraries = {}
+        self.scripts = {}
 
     def breach(self, path, msg):
         self.breaches.append("%s: %s" % (path, msg))
@@ -87,6 +88,12 @@ class Lint:
             return f.read()
 
     def script(self, rel):
+        """The parsed script, read and judged once however many checks look at it."""
+        if rel not in self.scripts:
+            self.scripts[rel] = self.parse_script(rel)
+        return self.scripts[rel]
+
+    def parse_script(self, rel):
         data = self.read(rel)
         if data is None:
             return None
@@ -709,6 +716,9 @@ VARIANTS = {
                            "overlaps Data/Regular/personalinfo_immediatesuccessor_unicode.txt"),
     "seat-item-visible": (lambda t: _dialog_edit(t, 2100, lambda s: re.sub(r"(ANIMATION [^\r]*2021,[^\r]*), NOT GS_VISIBLE", r"\1", s)),
                           "control 2021 starts visible"),
+    "temper-emote-frame": (lambda t: _edit(os.path.join(t, REG, Z.TEMPER_SCRIPT),
+                                           _utf16_edit(lambda s: s + 'GRAPHIC "多謝", 9, 0, 0, 32, 32, "temper01.bmp"\r\n')),
+                           "control 2743 has 9 frames, temper entry 9 needs frame 9"),
     "medal-place": (lambda t: _edit(os.path.join(t, "DeVuzad.res", "strings.txt"), lambda d: d.replace(b"21001\t16,16,", b"21001\t32,32,")),
                     "medal place 2014 is 16 x 16, medal 1 of DeVuzad is 32 x 32"),
     "spin-picture": (lambda t: os.remove(os.path.join(t, REG, "dlg_spin16x20d.bmp")),

@@ -266,6 +266,17 @@ def check_dialog_controls(lint, rel, dlg_id, d, controls):
 
 
 MEDAL_PLACES = (2014, 2015, 2016, 2017)
+TEMPER_PICTURE = 2743
+
+
+def check_temper_frames(lint, rel, d):
+    """The panel shows an emote as the frame numbered by the emote's id."""
+    entries = lint.script("%s/%s" % (REG, Z.TEMPER_SCRIPT))
+    ids = [it.id for it in entries.items] if entries else []
+    shown = [it for it in d.children if it.id == TEMPER_PICTURE and it.type == 8]
+    if ids and shown and shown[0].frames <= max(ids):
+        lint.breach(rel, "line %d: control %d has %d frames, temper entry %d needs frame %d"
+                    % (shown[0].line, TEMPER_PICTURE, shown[0].frames, max(ids), max(ids)))
 
 
 def check_dialogs(lint, sizes, rects, allowed):
@@ -294,6 +305,8 @@ def check_dialogs(lint, sizes, rects, allowed):
             if dlg_id in Z.SEAT_PANELS and it.id in MEDAL_PLACES:
                 medal_places.append((rel, it))
         check_dialog_controls(lint, rel, dlg_id, d, spec.controls)
+        if dlg_id in Z.SEAT_PANELS:
+            check_temper_frames(lint, rel, d)
         if spec.permanent and at is not None:
             # What it shows while a hand is played must keep off the tiles and the other screens.
             for it in d.children:
