@@ -227,12 +227,11 @@ def gen_libraries(out):
     for lib in Z.LIB_MEDALS:
         strings = {}
         for m, name in MEDALS.items():
-            # Frames as large as the medal places of the seat panels.
-            frames, fw, fh = 4, 16, 16
+            frames, fw, fh = 4, 32, 32
             strip = F.Canvas(fw * frames, fh, F.KEY)
             for k in range(frames):
-                strip.fill(k * fw + 2 + k // 2, 2, fw - 4 - k, fh - 4, [F.GOLD, F.ORANGE, F.RED, F.PINK][k])
-                strip.text_centred(k * fw + fw // 2, 3, str(m), 10, F.DARK, FONT)
+                strip.fill(k * fw + 4 + k, 4, fw - 8 - 2 * k, fh - 8, [F.GOLD, F.ORANGE, F.RED, F.PINK][k])
+                strip.text_centred(k * fw + fw // 2, 9, str(m), 14, F.DARK, FONT)
             out[lib_path(lib, "bitmap/%d.bmp" % (1000 + m))] = F.bmp8(strip)
             strings[1000 + m] = name
             strings[21000 + m] = "%d,%d,0, {0, 0 250 1 250 2 250 3 250}" % (fw, fh)

@@ -231,8 +231,8 @@ def gen_controls(out):
         'PUSHBUTTON "系統設定", 2610, 692, 4, 64, 32, 2, "sysicon2.bmp", NOT GS_VISIBLE'])
     out[reg + "/activedraw.bmp"] = F.bmp8(button_pic(80, 40, "摸牌", F.RED, px=18))
     out[reg + "/active_draw.txt"] = F.script_ansi([
-        "# the active-draw button, shown while the player may draw",
-        'PUSHBUTTON "", 2667, 680, 488, 80, 40, 4, "activedraw.bmp", NOT GS_VISIBLE'])
+        "# the active-draw button, shown while the player may draw, beside the own hand's end",
+        'PUSHBUTTON "", 2667, 566, 486, 80, 40, 4, "activedraw.bmp", NOT GS_VISIBLE'])
     # Temper entries: an icon, the emote number and the default text each.
     lines = ["# temper entries: icon, emote number, default text"]
     for n, (word, colour) in enumerate([("你好", F.GOLD), ("謝謝", F.GREEN), ("快點", F.RED),

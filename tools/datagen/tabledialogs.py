@@ -24,8 +24,8 @@ WINDS = ["東", "南", "西", "北"]
 EFFECTS = ["鞭炮", "煙火", "掌聲", "喝采", "噓聲", "大哭", "大笑", "飛吻", "愛心", "炸彈", "打雷", "下雪"]
 
 # The seat panels: where each stands, and its size.
-PANEL_W, PANEL_H = 76, 204
-PANEL_AT = {2000: (0, 96), 2300: (0, 394), 2100: (724, 76), 2200: (724, 284)}
+PANEL_W, PANEL_H = 76, 230
+PANEL_AT = {2000: (0, 96), 2300: (0, 368), 2100: (724, 76), 2200: (724, 310)}
 
 
 def background(w, h, title="", rows=(), name=None):
@@ -39,22 +39,24 @@ def seat_panel(dlg_id):
     return [
         anim(2001, 0, 0, w, h, 4, lambda: grow_pic(w, h, 4, F.RAMP + 24 * 2 + 13), "seat_open.bmp"),
         viewer(2002, 4, 2, 68, 80, hid),
-        graphic(2020, 56, 2, 16, 16, lambda: label_pic(16, 16, "離", F.GREY, px=10), "seat_away.bmp", hid),
-        text(2006, 2, 82, 72, 14, style=hid),
-        text(2003, 2, 96, 72, 28, style=hid),
-        text(2007, 2, 124, 72, 14, style=hid),
-        labels(2009, 2, 140, 20, 20, WINDS, F.RED, "seat_wind.bmp", hid),
-        text(2012, 23, 142, 14, 16, style=hid),
-        graphic(2011, 38, 142, 16, 16, lambda: label_pic(16, 16, "莊", F.RED, px=12), "seat_banker.bmp", hid),
-        graphic(2010, 56, 142, 16, 16, lambda: label_pic(16, 16, "長", F.GOLD, F.DARK, px=12), "seat_chief.bmp", hid),
-        graphic(2008, 2, 162, 16, 16, lambda: label_pic(16, 16, "", F.GREY), "seat_guild.bmp", hid),
-        graphic(2780, 20, 162, 24, 24, lambda: label_pic(24, 24, "", F.GREY), "seat_trophy.bmp", hid),
-        labels(2004, 46, 164, 16, 16, ["銅", "銀", "金"], F.BROWN, "seat_token.bmp", hid),
-        text(2005, 62, 164, 14, 16, style=hid),
-        button(2013, 0, 188, 6, 16, "<", F.TEAL, "seat_left.bmp", hid),
-        static(2014, 6, 188, 16, 16), static(2015, 22, 188, 16, 16),
-        static(2016, 38, 188, 16, 16), static(2017, 54, 188, 16, 16),
-        button(2018, 70, 188, 6, 16, ">", F.TEAL, "seat_right.bmp", hid),
+        # The marks stand in the avatar's corners.
+        labels(2009, 4, 2, 20, 20, WINDS, F.RED, "seat_wind.bmp", hid),
+        text(2012, 4, 22, 16, 14, style=hid),
+        graphic(2011, 54, 2, 16, 16, lambda: label_pic(16, 16, "莊", F.RED, px=12), "seat_banker.bmp", hid),
+        graphic(2010, 54, 20, 16, 16, lambda: label_pic(16, 16, "長", F.GOLD, F.DARK, px=12), "seat_chief.bmp", hid),
+        graphic(2020, 54, 38, 16, 16, lambda: label_pic(16, 16, "離", F.GREY, px=10), "seat_away.bmp", hid),
+        text(2006, 2, 84, 72, 14, style=hid),
+        text(2003, 2, 98, 72, 28, style=hid),
+        text(2007, 2, 126, 72, 14, style=hid),
+        graphic(2008, 2, 144, 16, 16, lambda: label_pic(16, 16, "", F.GREY), "seat_guild.bmp", hid),
+        graphic(2780, 20, 142, 24, 24, lambda: label_pic(24, 24, "", F.GREY), "seat_trophy.bmp", hid),
+        labels(2004, 46, 144, 16, 16, ["銅", "銀", "金"], F.BROWN, "seat_token.bmp", hid),
+        text(2005, 62, 144, 14, 16, style=hid),
+        # Four medal places of a medal's size, with the page arrows beside them.
+        button(2013, 0, 166, 6, 64, "<", F.TEAL, "seat_left.bmp", hid),
+        static(2014, 6, 166, 32, 32), static(2015, 38, 166, 32, 32),
+        static(2016, 6, 198, 32, 32), static(2017, 38, 198, 32, 32),
+        button(2018, 70, 166, 6, 64, ">", F.TEAL, "seat_right.bmp", hid),
         # Passing items, over the avatar: effects 0-10 and the actions (chow, pung, kong,
         # ready, win) in frames 11-15; the chat bubble; the temper emote; the level-up.
         labels(2021, 4, 18, 68, 48, EFFECTS[:11] + ["吃", "碰", "槓", "聽", "胡"], F.ORANGE, "seat_effect.bmp", hid),

@@ -255,7 +255,7 @@ DIALOG_SCRIPTS = {
     ]),
     2552: DialogSpec("game_setting_info_unicode.txt", None, [
         ([2554, 2555], (ANIMATION, 10)),
-        ([2557], (ANIMATION, 4)),
+        ([2557], (ANIMATION, None)),
         ([2558], (PUSHBUTTON, None)),
         ([2559], (None, None, "h")),
         (list(range(2560, 2569)), (TEXT, None, "h")),
