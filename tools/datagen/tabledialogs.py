@@ -23,6 +23,16 @@ BACK = F.RAMP + 24 * 3 + 14
 WINDS = ["東", "南", "西", "北"]
 EFFECTS = ["鞭炮", "煙火", "掌聲", "喝采", "噓聲", "大哭", "大笑", "飛吻", "愛心", "炸彈", "打雷", "下雪"]
 
+# The scoring items of a hand in the order of the score keys: the money result's item pictures.
+ITEM_NAMES = (
+    "莊家 連莊 拉莊 自摸 門清 門清自摸 天胡 地胡 人胡 大四喜 小四喜 大三元 小三元 五暗刻 四暗刻 三暗刻 "
+    "字一色 清一色 混一色 碰碰胡 平胡 全求人 槓上開花 海底撈月 河底撈魚 八仙過海 七搶一 花槓 搶槓 三元牌 "
+    "花牌 圈風 門風 見花見台 見風見台 無字無花 槓牌 暗槓 邊張 中洞 單吊 聽牌 明聽 清老頭 混老頭 "
+    "純全帶么 混全帶么 斷么九 一條龍 三色同順 三色同刻 十三么 全么九 花么九 無花 花胡 混對對 槓上槓 "
+    "一台花 雙碰東 雙碰南 雙碰西 雙碰北 東圈碰東 南圈碰南 西圈碰西 北圈碰北 東位碰東 南位碰南 西位碰西 "
+    "北位碰北 十八羅漢 幸運牌 一路歸西 四風連打 九么九和 四槓和牌 和牌過莊").split()
+assert len(ITEM_NAMES) == len(Z.SCORE_KEYS)
+
 # The seat panels: where each stands, and its size.
 PANEL_W, PANEL_H = 76, 230
 PANEL_AT = {2000: (0, 96), 2300: (0, 368), 2100: (724, 76), 2200: (724, 310)}
@@ -162,7 +172,7 @@ def game_setting_info():
 
 def money_result():
     w, h = 500, 420
-    items = list(Z.SCORE_KEYS[:75]) + ["ITEM%d" % n for n in range(77, 81)] + ["合計", "", "特殊", "流局"]
+    items = ITEM_NAMES[:75] + [ITEM_NAMES[77], "特殊一", "特殊二", "特殊三", "合計", "", "特殊", "流局"]
     rows = [background(w, h, "結算", name="mr_back.bmp"),
             text(2606, 16, 30, 300, 18), text(2608, 400, 30, 90, 18), text(2607, 16, 50, 468, 18)]
     for wind in range(4):
@@ -174,7 +184,7 @@ def money_result():
              viewer(2002, 404, 74, 68, 80)]
     for r in range(5):
         y = 216 + 30 * r
-        rows += [anim(2571 + 3 * r, 16, y, 160, 26, len(items), lambda: strip_pic(160, 26, items, F.TEAL, px=12), "mr_item.bmp"),
+        rows += [anim(2571 + 3 * r, 16, y, 160, 26, len(items), lambda: strip_pic(160, 26, items, F.TEAL), "mr_item.bmp"),
                  labels(2572 + 3 * r, 180, y, 18, 26, [str(d) for d in range(10)], F.DARK, "mr_digit.bmp"),
                  labels(2573 + 3 * r, 198, y, 18, 26, [str(d) for d in range(10)], F.DARK, "mr_digit.bmp")]
     rows += [button(2586, 280, 370, 60, 28, "上頁", F.TEAL, "dlg_prev60.bmp"),
