@@ -98,6 +98,7 @@ LIB_SUFFIX = ".res"
 # Numbered texts every reader of "string_unicode" relies on, with the printf conversions each
 # must hold, in order ("" for a plain text). Ids 4-15 stay out: they are the program's own.
 START_TEXT_IDS = list(range(254, 268))
+TABLE_NAME_TEXT = 21           # the default name of a table the player creates
 
 # ---------------------------------------------------------------------------------------------
 # The table's tile scripts (".\Data\Regular\<name>\<name>.txt", default mask "<name>a.bmp" in

@@ -381,6 +381,9 @@ class Lint:
         for tid in Z.ZONE_TEXT_IDS:
             if tid in seen and re.search(rb"[ \t]", seen[tid].caption):
                 self.breach(Z.STRING_TABLE, "zone text %d holds a blank" % tid)
+        # The default table name goes to the server as one word of the join line.
+        if Z.TABLE_NAME_TEXT in seen and re.search(rb"[ \t]", seen[Z.TABLE_NAME_TEXT].caption):
+            self.breach(Z.STRING_TABLE, "table name text %d holds a blank" % Z.TABLE_NAME_TEXT)
 
     def check_profile(self):
         s = self.script(Z.PROFILE_TABLE)
@@ -746,6 +749,8 @@ VARIANTS = {
                           "dialog 1028 of 820 x 440 at -10, 80 lies off"),
     "chat-background": (lambda t: _bmp_resize(os.path.join(t, REG, "opt_chat.bmp"), 200, 18),
                         "EDITBOX 2409 of 248 x 18 has a background of only 200 x 18"),
+    "table-name-blank": (lambda t: _edit(os.path.join(t, Z.STRING_TABLE), _utf16_edit(lambda s: s.replace('\r\n21 "自訂規則"', '\r\n21 "自訂 規則"'))),
+                         "table name text 21 holds a blank"),
     "format-text-30": (lambda t: _edit(os.path.join(t, Z.STRING_TABLE), _utf16_edit(lambda s: s.replace('\r\n30 "特殊規則"', '\r\n30 "特殊規則 %s"'))),
                        "text 30 has conversions 's', '' needed"),
 }
