@@ -8,6 +8,7 @@
 #include "gui/Resource.h"
 #include "host/services/ServiceClientW32.h"
 #include "support/TempFolder.h"
+#include "table_messages/TableHarness.h"
 #include "table/Zarn.h"
 #include "table/ZarnGlobals.h"
 #include "table/views/tiles/TileStores.h"
@@ -16,7 +17,6 @@
 
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,18 +25,9 @@
 
 namespace {
 
-class CaptureLog : public CLogW32 {
+// The log of a test, asked for a line holding both parts.
+class CaptureLog : public tabletest::CaptureLog {
 public:
-    std::vector<std::string> lines;
-    void LogPrintf(const char* format, ...) override
-    {
-        char line[4096];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        lines.push_back(line);
-    }
     bool Has(const std::string& a, const std::string& b = "") const
     {
         for (const std::string& line : lines)
