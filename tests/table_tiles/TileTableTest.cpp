@@ -368,6 +368,51 @@ TEST_F(TileTable, TheTableIsDrawnWhereTheScriptsPutItsTiles)
     EXPECT_EQ(game->GetDiscardTileGraphic(19)->IsVisible(), 0);
 }
 
+// Visible widgets of a store.
+template <size_t N>
+int Shown(CGObject* const (&widgets)[N])
+{
+    int n = 0;
+    for (const CGObject* p : widgets) n += p && p->IsVisible() == 1 ? 1 : 0;
+    return n;
+}
+
+// A hand as the server plays it: after every message the tiles on screen follow the mirror.
+TEST_F(TileTable, TheServerMessagesDrawWhatTheMirrorHolds)
+{
+    LoadAll();
+    game->OnAccount_NicknameReceived("p0", "N0");
+    auto feed = [&](const std::string& line) {
+        const std::string text = "103 " + line;
+        game->MessageEvent(text.c_str(), static_cast<int>(text.size()) + 1);
+    };
+    for (const std::string& line : tabletest::TableSetUp()) feed(line);
+    const std::vector<std::string> lines = {
+        "153 0 0 0 0", "174 3 3 4 5 0", "177 0", "179 4 8 12 16 20 24 28 32 68 69 256 257 320 328",
+        "180 0 0", "182 328", "180 1 0", "181", "182 70", "180 0 0", "186 68 69", "182 320",
+        "180 1 0", "181", "182 260", "180 2 0", "181", "182 36", "195 0 36", "196 0 0"};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        feed(line);
+        // The deal scene ends with every seat's hand shown.
+        if (line.rfind("179", 0) == 0)
+            for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game->DrawPrivateHand(nSeat);
+        for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
+            const PLAYER& player = Seat(nSeat);
+            if (game->m_ePhase == 2 && nSeat == 0) continue;
+            EXPECT_EQ(Shown(player.m_pPrivateHandButton), player.m_nPrivateHandCount) << nSeat;
+            int nSetTiles = 0;
+            for (int32_t nSet = 0; nSet < EXPOSED_SET_SIZE; ++nSet) nSetTiles += Shown(player.m_aRevealedSuit[nSet].pTile);
+            EXPECT_EQ(nSetTiles, SUIT_COUNT * player.m_nExposedSetCount) << nSeat;
+        }
+        EXPECT_EQ(Shown(game->m_apDiscardPicture), game->m_nDiscardCount);
+    }
+    // The hand's end shows the own hand face up, the winning tile with it.
+    EXPECT_EQ(Shown(Seat(0).m_pPrivateHandButton), 0);
+    EXPECT_EQ(Shown(Seat(0).m_pExposedPrivateHandGraphic), Seat(0).m_nPrivateHandCount);
+    EXPECT_FALSE(log.Has("cannot be read"));
+}
+
 TEST(TileCodes, GraphicKindsAndFlowerPictures)
 {
     const std::vector<std::pair<int32_t, int32_t>> kinds = {
