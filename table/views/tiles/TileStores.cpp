@@ -21,6 +21,14 @@ auto& Entry(Table& table, int32_t nPosition, int32_t nPlaces, int32_t nKind, int
     return table[nPosition * nKinds + nKind];
 }
 
+// The entry of a table of places, checked (a const table gives a const entry).
+template <typename T, size_t N>
+T& Slot(T (&table)[N], int32_t nPosition, const char* pszText)
+{
+    Check(nPosition, static_cast<int32_t>(N), pszText);
+    return table[nPosition];
+}
+
 } // namespace
 
 void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload)
@@ -82,60 +90,50 @@ GRAPHIC_RELOAD GetExposedSuitGraphicReload(const REVEALED_SUIT& suit, int32_t nP
 
 void SetExposed4thOfQuadrupletGraphicReload(REVEALED_SUIT& suit, int32_t nKind, const GRAPHIC_RELOAD& reload)
 {
-    Check(nKind, TILE_GRAPHIC_KIND_COUNT, "REVEALED_SUIT::SetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!");
-    suit.aFourthReload[nKind] = reload;
+    Slot(suit.aFourthReload, nKind, "REVEALED_SUIT::SetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!") = reload;
 }
 
 GRAPHIC_RELOAD GetExposed4thOfQuadrupletGraphicReload(const REVEALED_SUIT& suit, int32_t nKind)
 {
-    Check(nKind, TILE_GRAPHIC_KIND_COUNT, "REVEALED_SUIT::GetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!");
-    return suit.aFourthReload[nKind];
+    return Slot(suit.aFourthReload, nKind, "REVEALED_SUIT::GetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!");
 }
 
 void SetPrivateHandsGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Check(nPosition, PRIVATE_HAND_SIZE, "PLAYER::SetPrivateHandsGraphic nPosition=%d over limit!");
-    player.m_pPrivateHandButton[nPosition] = pGraphic;
+    Slot(player.m_pPrivateHandButton, nPosition, "PLAYER::SetPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetPrivateHandsGraphic(const PLAYER& player, int32_t nPosition)
 {
-    Check(nPosition, PRIVATE_HAND_SIZE, "PLAYER::GetPrivateHandsGraphic nPosition=%d over limit!");
-    return player.m_pPrivateHandButton[nPosition];
+    return Slot(player.m_pPrivateHandButton, nPosition, "PLAYER::GetPrivateHandsGraphic nPosition=%d over limit!");
 }
 
 void SetExposedPrivateHandsGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Check(nPosition, PRIVATE_HAND_SIZE, "PLAYER::SetExposedPrivateHandsGraphic nPosition=%d over limit!");
-    player.m_pExposedPrivateHandGraphic[nPosition] = pGraphic;
+    Slot(player.m_pExposedPrivateHandGraphic, nPosition, "PLAYER::SetExposedPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetExposedPrivateHandsGraphic(const PLAYER& player, int32_t nPosition)
 {
-    Check(nPosition, PRIVATE_HAND_SIZE, "PLAYER::GetExposedPrivateHandsGraphic nPosition=%d over limit!");
-    return player.m_pExposedPrivateHandGraphic[nPosition];
+    return Slot(player.m_pExposedPrivateHandGraphic, nPosition, "PLAYER::GetExposedPrivateHandsGraphic nPosition=%d over limit!");
 }
 
 void SetFlowersSuitGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Check(nPosition, FLOWER_SIZE, "PLAYER::SetFlowersSuitGraphic nPosition=%d over limit!");
-    player.m_pFlowerGraphic[nPosition] = pGraphic;
+    Slot(player.m_pFlowerGraphic, nPosition, "PLAYER::SetFlowersSuitGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetFlowersSuitGraphic(const PLAYER& player, int32_t nPosition)
 {
-    Check(nPosition, FLOWER_SIZE, "PLAYER::GetFlowersSuitGraphic nPosition=%d over limit!");
-    return player.m_pFlowerGraphic[nPosition];
+    return Slot(player.m_pFlowerGraphic, nPosition, "PLAYER::GetFlowersSuitGraphic nPosition=%d over limit!");
 }
 
 void SetExposedSuitGraphic(REVEALED_SUIT& suit, int32_t nPosition, CGObject* pGraphic)
 {
-    Check(nPosition, SUIT_COUNT, "REVEALED_SUIT::SetExposedSuitGraphic nPosition=%d over limit!");
-    suit.pTile[nPosition] = pGraphic;
+    Slot(suit.pTile, nPosition, "REVEALED_SUIT::SetExposedSuitGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetExposedSuitGraphic(const REVEALED_SUIT& suit, int32_t nPosition)
 {
-    Check(nPosition, SUIT_COUNT, "REVEALED_SUIT::GetExposedSuitGraphic nPosition=%d over limit!");
-    return suit.pTile[nPosition];
+    return Slot(suit.pTile, nPosition, "REVEALED_SUIT::GetExposedSuitGraphic nPosition=%d over limit!");
 }
