@@ -194,8 +194,6 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
         game.m_eSceneResumeState = 49;
         game.m_bSceneStopped = 1;
         break;
-    case SCREEN_HAND_DRAWN:
-    case SCREEN_DISCARD_DRAWN: game.RequestRedraw(); break;
     default: break;
     }
 }
