@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/BitmapFile.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 using namespace zmx;
 

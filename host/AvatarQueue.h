@@ -4,7 +4,7 @@
 // service and handed to the client layer by layer.
 #pragma once
 
-#include "host/QuelbeApi.h"
+#include "interfaces/Quelbe.h"
 #include "host/services/ServiceClientW32.h"
 
 #include <cstdint>

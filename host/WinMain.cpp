@@ -5,11 +5,11 @@
 #include "host/AvatarQueue.h"
 #include "host/CommandLine.h"
 #include "host/Kernel.h"
-#include "host/LobbyLink.h"
+#include "host/services/LobbyLink.h"
 #include "host/MJEntry.h"
 #include "host/ProgramStrings.h"
-#include "host/TraceClient.h"
-#include "host/WindowMessages.h"
+#include "host/services/TraceClient.h"
+#include "interfaces/WindowMessages.h"
 #include "host/WindowProc.h"
 #include "host/services/ResourceScript.h"
 #include "host/services/ServiceClientW32.h"
@@ -19,7 +19,7 @@
 #include "platform/File.h"
 #include "platform/Ipc.h"
 #include "platform/Library.h"
-#include "resources/VekResWindow.h"
+#include "interfaces/VekResWindow.h"
 
 #include <csignal>
 #include <cstdio>
@@ -30,13 +30,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The entry points the program binds, in the one list's order (the UNBOUND ones are left out).
 const char* const g_apszVekResEntries[VEKRES_ENTRY_COUNT] = {
-    "resInitResPath",   "resSetResPath",       "resGetRawResList", "resSetResName",     "resLoadCharBmp",
-    "resGetCharList",   "resGetCharBmp",       "resCheckCharBmp",  "resGetMedalBmp",    "resGetMedalName",
-    "resGetMedalDesc",  "resGetMedalList",     "resGetGuildBmp",   "resGetBigGuildBmp", "resGetGuildName",
-    "resCheckGuildBmp", "resCheckBigGuildBmp", "resGetClothBmp",   "resCheckClothBmp",  "resGetClothName",
-    "resLoadFileBmp",   "resLoadFileBmpN",     "resGetFileText",   "resLoadFileIcon",   "resLoadFileCursor",
-    "resGetBigHead",    "resGetCurHead",
+#define VEKRES_NAME(result, name, params, binding) VEKRES_IF_BOUND(binding, #name, )
+    VEKRES_ENTRY_POINTS(VEKRES_NAME)
+#undef VEKRES_NAME
 };
 
 std::string g_astrStartupText[14];
@@ -121,6 +119,16 @@ VekResWindow g_VekResWindow = {
 };
 VekResApi g_VekResApi = {};
 
+// Looks up one entry point into its slot of the table and its member; false when a required one
+// is missing.
+template <class T>
+bool BindVekResEntry(HLIBRARY hLibrary, const char* name, vekres_binding::Binding binding, void** slot, T* member)
+{
+    *slot = GetProcAddress_(hLibrary, name);
+    *member = reinterpret_cast<T>(*slot);
+    return *slot || binding == vekres_binding::OPTIONAL;
+}
+
 // Hands the bound entry points to the services, with the main window once it exists.
 void PublishVekResApi(bool bWindow)
 {
@@ -131,21 +139,14 @@ void PublishVekResApi(bool bWindow)
 bool BindVekRes(HLIBRARY hLibrary)
 {
     void* apfn[VEKRES_ENTRY_COUNT] = {};
-    for (int i = 0; i < VEKRES_ENTRY_COUNT; ++i) {
-        apfn[i] = GetProcAddress_(hLibrary, g_apszVekResEntries[i]);
-        if (!apfn[i] && std::strcmp(g_apszVekResEntries[i], "resSetResName") != 0) return false;
-    }
-    std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
     VekResApi api = {};
-#define VEKRES_TAKE(name) api.name = reinterpret_cast<decltype(api.name)>(GetProcAddress_(hLibrary, #name))
-    VEKRES_TAKE(resInitResPath); VEKRES_TAKE(resSetResPath); VEKRES_TAKE(resSetResName); VEKRES_TAKE(resGetRawResList);
-    VEKRES_TAKE(resGetMedalBmp); VEKRES_TAKE(resGetMedalName); VEKRES_TAKE(resGetMedalDesc); VEKRES_TAKE(resGetMedalList);
-    VEKRES_TAKE(resGetGuildBmp); VEKRES_TAKE(resGetBigGuildBmp); VEKRES_TAKE(resGetGuildName); VEKRES_TAKE(resCheckGuildBmp);
-    VEKRES_TAKE(resCheckBigGuildBmp); VEKRES_TAKE(resLoadCharBmp); VEKRES_TAKE(resGetCharList); VEKRES_TAKE(resGetCharBmp);
-    VEKRES_TAKE(resCheckCharBmp); VEKRES_TAKE(resGetClothBmp); VEKRES_TAKE(resCheckClothBmp); VEKRES_TAKE(resGetClothName);
-    VEKRES_TAKE(resLoadFileBmp); VEKRES_TAKE(resLoadFileBmpN); VEKRES_TAKE(resGetFileText); VEKRES_TAKE(resLoadFileIcon);
-    VEKRES_TAKE(resLoadFileCursor); VEKRES_TAKE(resGetBigHead); VEKRES_TAKE(resGetCurHead);
+    int i = 0;
+#define VEKRES_TAKE(result, name, params, binding)                                                      \
+    VEKRES_IF_BOUND(binding, if (!BindVekResEntry(hLibrary, #name, vekres_binding::binding, &apfn[i++], &api.name)) \
+                                 return false;)
+    VEKRES_ENTRY_POINTS(VEKRES_TAKE)
 #undef VEKRES_TAKE
+    std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
     g_VekResApi = api;
     return true;
 }

@@ -2,7 +2,7 @@
 // input messages of the client, the game key codes, the key poll and the screenshot key.
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 #include "platform/Window.h"
 
 #include <cstdint>

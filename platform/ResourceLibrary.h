@@ -9,7 +9,7 @@
 // new object owned by the caller (free it with `delete`).
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 #include <cstdint>
 #include <map>

@@ -19,7 +19,7 @@
 //   - PostMessage may be called from any thread.
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 #include <cstdint>
 #include <deque>

@@ -6,13 +6,12 @@
 // who frees it with `delete` (DeviceBitmap*, ResIcon*, ResCursor*). Texts are 8-bit Big5.
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
+#include "interfaces/Export.h"
+#include "interfaces/VekResWindow.h"
 #include "platform/ResourceLibrary.h"
-#include "resources/VekResWindow.h"
 
 #include <cstdint>
-
-#define VEKRES_EXPORT __attribute__((visibility("default")))
 
 class ShmEvent;
 
@@ -39,7 +38,7 @@ constexpr uint32_t LM_USERHEAD_REQUEST = 2022;
 constexpr uint32_t LM_PHOTO_ARRIVAL = 0x402;
 
 // One entry of the shared portrait list (268 bytes, fields in this order).
-struct VEKRES_EXPORT PicInfo {
+struct ZARN_VISIBLE PicInfo {
   uint32_t dwUserID;
   uint32_t dwCharCode;  // a * 100 + b of a first-set character, 0 for none
   char szPath[256];     // full path of a bitmap file, zero-terminated; empty for none
@@ -51,7 +50,7 @@ struct VEKRES_EXPORT PicInfo {
 };
 
 // The shared list: an initialised flag and ten entries (2684 bytes).
-struct VEKRES_EXPORT InfoList {
+struct ZARN_VISIBLE InfoList {
   uint32_t bInit;
   PicInfo Info[10];
 
@@ -72,7 +71,7 @@ static_assert(sizeof(InfoList) == 2684, "InfoList is 2684 bytes");
 class AutoResetEvent;
 
 // A portrait request handed to its worker.
-class VEKRES_EXPORT BigHeadInfo {
+class ZARN_VISIBLE BigHeadInfo {
 public:
   uint32_t dwUserID = 0;
   void* hWnd = nullptr;  // the window to be told: a VekResWindow*
@@ -88,7 +87,7 @@ public:
   void Set(uint32_t id, void* wnd, uint32_t msg, int32_t flag);
 };
 
-class VEKRES_EXPORT CVekRes {
+class ZARN_VISIBLE CVekRes {
 public:
   CVekRes();
   ~CVekRes();

@@ -3,7 +3,7 @@
 
 #include "foundation/Containers.h"
 #include "interfaces/Types.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 #include <cstdint>
 

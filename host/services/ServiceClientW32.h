@@ -6,7 +6,7 @@
 #include "interfaces/MJService.h"
 
 // ---- Sound, music and speech; avatars ----
-#include "host/QuelbeApi.h"
+#include "interfaces/Quelbe.h"
 #include "host/services/AvatarCache.h"
 #include "host/services/ServiceSound.h"
 

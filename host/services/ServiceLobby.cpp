@@ -4,8 +4,8 @@
 
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
-#include "host/LobbyLink.h"
-#include "host/TraceClient.h"
+#include "host/services/LobbyLink.h"
+#include "host/services/TraceClient.h"
 #include "platform/Clock.h"
 
 #include <spawn.h>

@@ -7,7 +7,7 @@
 #include "graphics/ZmxMakers.h"
 #include "graphics/ZmxPack.h"
 #include "graphics/ZmxText.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 #include "platform/Path.h"
 
 #include <algorithm>

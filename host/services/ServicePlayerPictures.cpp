@@ -3,7 +3,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "host/services/ServiceClientW32.h"
-#include "host/WindowMessages.h"
+#include "interfaces/WindowMessages.h"
 #include "host/services/VekResApi.h"
 
 #include <cstdio>

@@ -14,7 +14,8 @@
 // (how long a later answer takes, default 300; -1: only QuelbeFlushPosts posts).
 // Control entry points for tests: QuelbeReset, QuelbeSetMode, QuelbeSetPostDelay, QuelbeFlushPosts,
 // QuelbeCallCount.
-#include "host/QuelbeApi.h"
+#include "interfaces/Export.h"
+#include "interfaces/Quelbe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,10 @@
 #include <thread>
 #include <vector>
 
-#define QUELBE_EXPORT extern "C" __attribute__((visibility("default")))
+// The entry points as the one list declares them: a definition below that differs fails to build.
+#define QUELBE_DECLARE(result, name, params) ZARN_EXPORT result name params;
+QUELBE_ENTRY_POINTS(QUELBE_DECLARE)
+#undef QUELBE_DECLARE
 
 namespace {
 
@@ -230,7 +234,7 @@ void Count(const char* name)
 
 // ---- The entry points the program calls ----
 
-QUELBE_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow,
+ZARN_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow,
                                     uint32_t uMessage, int nReserved)
 {
     Count("GetAvatarListPost");
@@ -250,7 +254,7 @@ QUELBE_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, 
     return 0;
 }
 
-QUELBE_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved)
+ZARN_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved)
 {
     Count("GetAvatarList");
     State& s = S();
@@ -264,13 +268,13 @@ QUELBE_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int 
     return static_cast<int>(list.size());
 }
 
-QUELBE_EXPORT int GetAvatarLayer(int nLayer)
+ZARN_EXPORT int GetAvatarLayer(int nLayer)
 {
     auto it = kLayers.find(nLayer);
     return it != kLayers.end() ? it->second.order : 0;
 }
 
-QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
+ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
                                                 int nReserved)
 {
     auto it = kLayers.find(nLayer);
@@ -283,7 +287,7 @@ QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePo
     return bAlpha ? MakeAlpha(it->second) : MakeColor(nLayer, it->second);
 }
 
-QUELBE_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nReserved)
+ZARN_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nReserved)
 {
     auto it = kLayers.find(nLayer);
     if (it == kLayers.end() || !it->second.script) return 0;
@@ -293,14 +297,14 @@ QUELBE_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nR
 
 // ---- Bound but not called by the program ----
 
-QUELBE_EXPORT int SetPath(const char* pszPath) { return 0; }
-QUELBE_EXPORT int SetAvatarServAddr(const char* pszAddress, int nPort) { return 0; }
-QUELBE_EXPORT int IsAvatarEnabled() { return 1; }
-QUELBE_EXPORT int GetAvatarCount(const char* pszPlatformID) { return 0; }
-QUELBE_EXPORT int GetAvatarScript0(int nLayer, char* pszBuffer, int nSize) { return 0; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmp(int nLayer, int bAlpha) { return nullptr; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarBmp(int nLayer, int bAlpha) { return nullptr; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
+ZARN_EXPORT int SetPath(const char* pszPath) { return 0; }
+ZARN_EXPORT int SetAvatarServAddr(const char* pszAddress, int nPort) { return 0; }
+ZARN_EXPORT int IsAvatarEnabled() { return 1; }
+ZARN_EXPORT int GetAvatarCount(const char* pszPlatformID) { return 0; }
+ZARN_EXPORT int GetAvatarScript0(int nLayer, char* pszBuffer, int nSize) { return 0; }
+ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmp(int nLayer, int bAlpha) { return nullptr; }
+ZARN_EXPORT DeviceBitmap* GetAvatarBmp(int nLayer, int bAlpha) { return nullptr; }
+ZARN_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
                                             int nReserved)
 {
     return nullptr;
@@ -309,13 +313,13 @@ QUELBE_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint*
 // ---- Control for tests ----
 
 // Back to the settings at load: no overrides, nothing waiting, counters 0.
-QUELBE_EXPORT void QuelbeReset()
+ZARN_EXPORT void QuelbeReset()
 {
     S().Reset();
 }
 
 // The mode of one player (id 0: the default mode): 0 at once, 1 later, 2 never, 3 malformed.
-QUELBE_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
+ZARN_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
 {
     std::lock_guard guard(S().lock);
     if (nPlatformID == 0)
@@ -325,20 +329,20 @@ QUELBE_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
 }
 
 // How long a later answer takes; -1 leaves posting to QuelbeFlushPosts.
-QUELBE_EXPORT void QuelbeSetPostDelay(int nMilliseconds)
+ZARN_EXPORT void QuelbeSetPostDelay(int nMilliseconds)
 {
     std::lock_guard guard(S().lock);
     S().delayMs = nMilliseconds;
 }
 
 // Posts every later answer now; returns how many.
-QUELBE_EXPORT int QuelbeFlushPosts()
+ZARN_EXPORT int QuelbeFlushPosts()
 {
     return S().Deliver(true);
 }
 
 // How often an entry point was called since the last reset.
-QUELBE_EXPORT int QuelbeCallCount(const char* pszName)
+ZARN_EXPORT int QuelbeCallCount(const char* pszName)
 {
     std::lock_guard guard(S().lock);
     auto it = S().calls.find(pszName ? pszName : "");

@@ -14,7 +14,7 @@
 //   --hang-ms N        hold each request N ms          --unknown        send kind 77 before answers
 //   --truncate         send the account data and session as 100-byte records
 //   --never-answer     take the first request in and never answer it, nor anything after it
-#include "host/LobbyLink.h"
+#include "interfaces/LobbyWindow.h"
 #include "peers/lobby/Portraits.h"
 #include "peers/lobby/SampleOptions.h"
 #include "platform/Ipc.h"

@@ -2,7 +2,7 @@
 // "<kind><TAB><text>" on one line.
 //   --out FILE     write there instead of standard output
 //   --hang-ms N    keep each message N ms before taking it (a trace window that hangs)
-#include "host/TraceClient.h"
+#include "interfaces/TraceWindow.h"
 #include "platform/Ipc.h"
 
 #include <csignal>

@@ -5,7 +5,7 @@
 
 #include "graphics/BitmapFile.h"
 #include "graphics/ZmxMakers.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 #include "tests/graphics/GraphicsFixtures.h"
 
 using namespace gfxtest;

@@ -1,5 +1,5 @@
 // The trace-window client against the trace viewer, a process of its own.
-#include "host/TraceClient.h"
+#include "host/services/TraceClient.h"
 #include "host/services/ServiceClientW32.h"
 #include "platform/Ipc.h"
 #include "tests/lobby/Support.h"

@@ -7,7 +7,7 @@
 #include "graphics/Zmx.h"
 #include "host/services/ServiceClientW32.h"
 #include "pictures/PackFixtures.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 namespace {
 

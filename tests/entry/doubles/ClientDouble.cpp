@@ -1,15 +1,15 @@
 // A stand-in of the client library: exports LoadClient and ReleaseClient.
+#include "interfaces/Export.h"
 #include "DoubleControl.h"
 
 #include "interfaces/GameOption.h"
 #include "interfaces/MJClient.h"
 #include "tests/support/NullClient.h"
 
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <cstring>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -103,9 +103,9 @@ CClientDouble* g_pClient = nullptr;
 
 } // namespace
 
-EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
+ZARN_EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
 
-EXPORT CMJClient* LoadClient()
+ZARN_EXPORT CMJClient* LoadClient()
 {
     g_Control.Record("client.LoadClient");
     if (g_Control.bNullObject) return nullptr;
@@ -113,7 +113,7 @@ EXPORT CMJClient* LoadClient()
     return g_pClient;
 }
 
-EXPORT void ReleaseClient(CMJClient* pClient)
+ZARN_EXPORT void ReleaseClient(CMJClient* pClient)
 {
     g_Control.Record("client.ReleaseClient");
     ++g_Control.nReleased;

@@ -1,13 +1,13 @@
 // A stand-in of the server-connection library: exports LoadServer and ReleaseServer.
+#include "interfaces/Export.h"
 #include "DoubleControl.h"
 
 #include "interfaces/MJServer.h"
 
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <cstring>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -77,9 +77,9 @@ CServerDouble* g_pServer = nullptr;
 
 } // namespace
 
-EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
+ZARN_EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
 
-EXPORT CMJServer* LoadServer()
+ZARN_EXPORT CMJServer* LoadServer()
 {
     g_Control.Record("server.LoadServer");
     if (g_Control.bNullObject) return nullptr;
@@ -87,7 +87,7 @@ EXPORT CMJServer* LoadServer()
     return g_pServer;
 }
 
-EXPORT void ReleaseServer(CMJServer* pServer)
+ZARN_EXPORT void ReleaseServer(CMJServer* pServer)
 {
     g_Control.Record("server.ReleaseServer");
     ++g_Control.nReleased;

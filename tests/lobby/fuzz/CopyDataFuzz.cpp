@@ -1,6 +1,6 @@
 // OnCopyData with any kind and any bytes: the first byte picks the kind (one of the lobby's, or
 // any other value), the second the launch mode, the rest is the payload.
-#include "host/LobbyLink.h"
+#include "host/services/LobbyLink.h"
 #include "host/services/ServiceClientW32.h"
 
 #include <cstring>

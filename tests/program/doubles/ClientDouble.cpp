@@ -9,10 +9,11 @@
 // log-in line "104 tbq50002 <account> <nickname>" when the server is connected, and when asked to
 // quit queues the quit request "105" as soon as the server has sent it a message (at once when it
 // already has).
+#include "interfaces/Export.h"
 #include "interfaces/MJClient.h"
 #include "tests/support/NullClient.h"
 #include "interfaces/MJService.h"
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <SDL.h>
 
@@ -25,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -233,5 +233,5 @@ private:
 
 } // namespace
 
-EXPORT CMJClient* LoadClient() { return new CClientDouble; }
-EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }
+ZARN_EXPORT CMJClient* LoadClient() { return new CClientDouble; }
+ZARN_EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }

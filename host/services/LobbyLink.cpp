@@ -1,4 +1,4 @@
-#include "host/LobbyLink.h"
+#include "host/services/LobbyLink.h"
 
 #include "foundation/ErrorLog.h"
 #include "host/services/ServiceClientW32.h"
@@ -21,14 +21,6 @@ void CopyField(char* target, int targetMax, const char* field, size_t fieldSize)
     length = std::min(length, static_cast<size_t>(targetMax));
     std::memcpy(target, field, length);
     target[length] = 0;
-}
-
-void FillField(char* field, size_t fieldSize, const char* text)
-{
-    if (!text)
-        return;
-    size_t length = std::min(std::strlen(text), fieldSize - 1);
-    std::memcpy(field, text, length);
 }
 
 // The lobby's text as the program's own copy, its last byte set to zero as the lobby expects
@@ -65,29 +57,6 @@ private:
 };
 
 }  // namespace
-
-CreateGameData MakeCreateGameData(const char* account, const char* nickname, const char* address,
-                                  uint16_t port, const char* mateTitle)
-{
-    CreateGameData record;
-    std::memset(&record, 0, sizeof record);
-    FillField(record.UserName, sizeof record.UserName, account);
-    FillField(record.NickName, sizeof record.NickName, nickname);
-    FillField(record.GameIP, sizeof record.GameIP, address);
-    record.wPort = port;
-    FillField(record.MateTitle, sizeof record.MateTitle, mateTitle);
-    return record;
-}
-
-GameWindowInfo MakeGameWindowInfo()
-{
-    GameWindowInfo info;
-    std::memset(&info, 0, sizeof info);  // nothing of ours travels in the bytes after each text
-    FillField(info.szClass, sizeof info.szClass, kGameWindowClass);
-    FillField(info.szTitle, sizeof info.szTitle, kGameWindowClass);
-    FillField(info.szGameCode, sizeof info.szGameCode, kGameCode);
-    return info;
-}
 
 CLobbyLink::CLobbyLink() = default;
 

@@ -1,4 +1,4 @@
-#include "host/TraceClient.h"
+#include "host/services/TraceClient.h"
 
 #include "platform/Ipc.h"
 
