@@ -4,8 +4,6 @@
 
 #include "graphics/Zmx.h"
 
-using zmx::Rd16;
-using zmx::Rd32;
 
 int BitmapFileReader::Open(const char* path) {
   file_.Close();
@@ -21,11 +19,11 @@ int BitmapFileReader::Open(const char* path) {
   const int64_t size = file_.Size();
   uint8_t h[54];
   if (size < 54 || !file_.ReadAt(0, h, sizeof h)) return fail();
-  uint32_t headerSize = Rd32(h + 14);
-  int32_t width = int32_t(Rd32(h + 18)), height = int32_t(Rd32(h + 22));
-  uint16_t planes = Rd16(h + 26), bits = Rd16(h + 28);
-  uint32_t compression = Rd32(h + 30), pixelOffset = Rd32(h + 10);
-  if (Rd16(h) != 0x4D42 || headerSize < 40 || compression != 0 || planes != 1) return fail();
+  uint32_t headerSize = LoadLe32(h + 14);
+  int32_t width = int32_t(LoadLe32(h + 18)), height = int32_t(LoadLe32(h + 22));
+  uint16_t planes = LoadLe16(h + 26), bits = LoadLe16(h + 28);
+  uint32_t compression = LoadLe32(h + 30), pixelOffset = LoadLe32(h + 10);
+  if (LoadLe16(h) != 0x4D42 || headerSize < 40 || compression != 0 || planes != 1) return fail();
   if ((bits != 8 && bits != 24) || width <= 0 || height <= 0 || width > 65535 || height > 65535)
     return fail();
   uint64_t paletteStart = 14 + uint64_t(headerSize);

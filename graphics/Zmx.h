@@ -2,7 +2,7 @@
 //
 // A picture is one heap block of bytes that begins with a 16-bit little-endian kind word (0-14)
 // followed by a kind-dependent layout. The layouts are also the file format of picture packs, so
-// every field is read and written through the little-endian accessors below, never through a
+// every field is read and written through the little-endian accessors (foundation/ByteOrder.h), never through a
 // struct laid over the bytes. Offsets are in bytes from the first byte of the picture; pixel
 // data is stored row by row, top row first, without row padding.
 //
@@ -31,6 +31,8 @@
 // Pictures from outside (packs, files) must pass `ValidateGraphic` before they are used: the draw
 // and convert routines trust the fields of the pictures they are given.
 #pragma once
+
+#include "foundation/ByteOrder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -91,30 +93,11 @@ static_assert(kPal8Indices == kPal8Palette + kPaletteBytes);
 static_assert(kKeyIndices == kKeyPalette + kPaletteBytes && kRle8Stream == kKeyIndices);
 static_assert(kAlpha8Indices == kAlpha8Palette + kPaletteBytes);
 
-// Little-endian field access on a picture's (or any) bytes.
-inline uint16_t Rd16(const void* p) {
-  uint8_t b[2];
-  std::memcpy(b, p, 2);
-  return uint16_t(b[0] | (b[1] << 8));
-}
-inline uint32_t Rd32(const void* p) {
-  uint8_t b[4];
-  std::memcpy(b, p, 4);
-  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-inline void Wr16(void* p, uint16_t v) {
-  uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-  std::memcpy(p, b, 2);
-}
-inline void Wr32(void* p, uint32_t v) {
-  uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  std::memcpy(p, b, 4);
-}
 inline uint8_t* Bytes(ZMX_PICTURE* p) { return reinterpret_cast<uint8_t*>(p); }
 inline const uint8_t* Bytes(const ZMX_PICTURE* p) { return reinterpret_cast<const uint8_t*>(p); }
-inline uint16_t Kind(const ZMX_PICTURE* p) { return Rd16(Bytes(p)); }
-inline uint16_t Field16(const ZMX_PICTURE* p, size_t off) { return Rd16(Bytes(p) + off); }
-inline void SetField16(ZMX_PICTURE* p, size_t off, uint16_t v) { Wr16(Bytes(p) + off, v); }
+inline uint16_t Kind(const ZMX_PICTURE* p) { return LoadLe16(Bytes(p)); }
+inline uint16_t Field16(const ZMX_PICTURE* p, size_t off) { return LoadLe16(Bytes(p) + off); }
+inline void SetField16(ZMX_PICTURE* p, size_t off, uint16_t v) { StoreLe16(Bytes(p) + off, v); }
 }  // namespace zmx
 
 // ---- colours -----------------------------------------------------------------------------------

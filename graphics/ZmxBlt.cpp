@@ -17,11 +17,6 @@ using namespace zmx;
 namespace {
 
 inline unsigned Clamp31(unsigned a) { return a > 31 ? 31 : a; }
-inline uint16_t Ld16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 
 // ---- SSE2 blend helpers ------------------------------------------------------------------------
 
@@ -61,7 +56,7 @@ void BlendRowLevel(uint16_t* d, const uint8_t* s, int n, unsigned L) {
   int i = 0;
   const __m128i a = _mm_set1_epi16(short(L));
   for (; i + 8 <= n; i += 8) Store8(d + i, Blend8(Load8(s + 2 * i), Load8(d + i), a));
-  for (; i < n; ++i) d[i] = BlendPixel(Ld16(s + 2 * i), d[i], L);
+  for (; i < n; ++i) d[i] = BlendPixel(LoadLe16(s + 2 * i), d[i], L);
 }
 
 // n source colours with their 5-bit alpha bytes over d, combined with level L (1-31):
@@ -94,7 +89,7 @@ void AlphaRow(uint16_t* d, const uint8_t* s, const uint8_t* alpha, int n, unsign
     unsigned a = Clamp31(alpha[i]);
     if (L < 31) a = g_AlphaMul[L][a];
     if (a == 0) continue;
-    uint16_t c = Ld16(s + 2 * i);
+    uint16_t c = LoadLe16(s + 2 * i);
     d[i] = a == 31 ? c : BlendPixel(c, d[i], a);
   }
 }
@@ -113,7 +108,7 @@ void KeyRow(uint16_t* d, const uint8_t* s, int n, uint16_t key, unsigned L) {
     Store8(d + i, Select(m, dv, v));
   }
   for (; i < n; ++i) {
-    uint16_t c = Ld16(s + 2 * i);
+    uint16_t c = LoadLe16(s + 2 * i);
     if (c != key) d[i] = L == 31 ? c : BlendPixel(c, d[i], L);
   }
 }
@@ -194,9 +189,9 @@ void BltPlain(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int 
     } else if (L == 31) {
       int i = 0;
       for (; i + 8 <= w; i += 8) Store8(d - i - 7, Reverse8(Load8(s + 2 * i)));
-      for (; i < w; ++i) d[-i] = Ld16(s + 2 * i);
+      for (; i < w; ++i) d[-i] = LoadLe16(s + 2 * i);
     } else {
-      Walk(d, w, true, [&](uint16_t& o, int i) { o = BlendPixel(Ld16(s + 2 * i), o, L); });
+      Walk(d, w, true, [&](uint16_t& o, int i) { o = BlendPixel(LoadLe16(s + 2 * i), o, L); });
     }
   });
 }
@@ -216,7 +211,7 @@ void BltColorKey(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, i
       return;
     }
     Walk(d, w, true, [&](uint16_t& o, int i) {
-      uint16_t c = Ld16(s + 2 * i);
+      uint16_t c = LoadLe16(s + 2 * i);
       if (c != key) o = L == 31 ? c : BlendPixel(c, o, L);
     });
   });
@@ -277,7 +272,7 @@ void BltAlpha16(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, in
   int pw = Field16(p, kWidth), ph = Field16(p, kHeight);
   Geometry g = MakeGeometry(dst, pitch, x, y, sx, sy, w, h, pw, ph, flags);
   const uint8_t* px = Bytes(p) + kAlpha16Pixels;
-  const uint8_t* ap = Bytes(p) + Rd32(Bytes(p) + kAlphaOffset);
+  const uint8_t* ap = Bytes(p) + LoadLe32(Bytes(p) + kAlphaOffset);
   ForEachRow(g, pw, h, [&](uint16_t* d, size_t src) {
     if (!g.lr) {
       AlphaRow(d, px + 2 * src, ap + src, w, L);
@@ -289,7 +284,7 @@ void BltAlpha16(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, in
       unsigned a = Clamp31(a8[i]);
       if (L < 31) a = g_AlphaMul[L][a];
       if (a == 0) return;
-      uint16_t c = Ld16(s + 2 * i);
+      uint16_t c = LoadLe16(s + 2 * i);
       o = a == 31 ? c : BlendPixel(c, o, a);
     });
   });
@@ -303,7 +298,7 @@ void BltAlpha8(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int
   Palette pal(Bytes(p) + kAlpha8Palette);
   Geometry g = MakeGeometry(dst, pitch, x, y, sx, sy, w, h, pw, ph, flags);
   const uint8_t* ix = Bytes(p) + kAlpha8Indices;
-  const uint8_t* ap = Bytes(p) + Rd32(Bytes(p) + kAlphaOffset);
+  const uint8_t* ap = Bytes(p) + LoadLe32(Bytes(p) + kAlphaOffset);
   ForEachRow(g, pw, h, [&](uint16_t* d, size_t src) {
     const uint8_t* s = ix + src;
     const uint8_t* a8 = ap + src;
@@ -341,7 +336,7 @@ void BltArgb4444(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, i
   ForEachRow(g, pw, h, [&](uint16_t* d, size_t src) {
     const uint8_t* s = px + 2 * src;
     Walk(d, w, g.lr, [&](uint16_t& o, int i) {
-      uint16_t v = Ld16(s + 2 * i);
+      uint16_t v = LoadLe16(s + 2 * i);
       o = BlendPixel(g_Rgb444To555[v & 0x0FFF], o, ((v >> 12) << 1) | 1);
     });
   });
@@ -430,7 +425,7 @@ void BltRle16(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int 
   Rle8Cursor<true> cur(Bytes(p) + kRle16Stream);
   bool lr = g.lr;
   DrawRuns(cur, g, pw, w, h, [&](unsigned type, const uint8_t* s, size_t k, uint16_t* d) {
-    auto col = [&](size_t i) { return Ld16(s + 2 * i); };
+    auto col = [&](size_t i) { return LoadLe16(s + 2 * i); };
     switch (type) {
       case 0x40:
         if (L == 31 && !lr)
@@ -446,7 +441,7 @@ void BltRle16(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int 
           unsigned a = Clamp31(s[3 * i + 2]);
           if (L < 31) a = g_AlphaMul[L][a];
           uint16_t& o = lr ? d[-ptrdiff_t(i)] : d[i];
-          o = BlendPixel(Ld16(s + 3 * i), o, a);
+          o = BlendPixel(LoadLe16(s + 3 * i), o, a);
         }
         break;
     }
@@ -495,7 +490,7 @@ struct WordCursor {
   static constexpr size_t Elem(unsigned t) { return t >= 1 && t <= 3 ? 2 : 0; }
   bool Ended() const { return ended; }
   void Fetch() {
-    unsigned w = Ld16(next);
+    unsigned w = LoadLe16(next);
     next += 2;
     type = w >> 12;
     if (type >= 5) {  // drawing ends at this run
@@ -545,11 +540,11 @@ void BltRle4444(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, in
     for (size_t i = 0; i < k; ++i) {
       uint16_t& o = lr ? d[-ptrdiff_t(i)] : d[i];
       switch (type) {
-        case 1: o = opaque ? Ld16(s + 2 * i) : BlendPixel(Ld16(s + 2 * i), o, L); break;
-        case 2: put444(o, Ld16(s + 2 * i), false); break;
-        case 3: put444(o, Ld16(s + 2 * i), true); break;
+        case 1: o = opaque ? LoadLe16(s + 2 * i) : BlendPixel(LoadLe16(s + 2 * i), o, L); break;
+        case 2: put444(o, LoadLe16(s + 2 * i), false); break;
+        case 3: put444(o, LoadLe16(s + 2 * i), true); break;
         case 4: {
-          uint16_t v = Ld16(s);
+          uint16_t v = LoadLe16(s);
           if (opaque && (v >> 12) == 15)
             o = g_Rgb444To555[v & 0x0FFF];
           else

@@ -2,6 +2,8 @@
 // was opened. Reads are positioned (pread) and exact: a short read is a failure.
 #pragma once
 
+#include "platform/Owned.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -19,10 +21,10 @@ class ZmxFile {
   // Reads exactly n bytes at offset into buffer.
   bool ReadAt(uint64_t offset, void* buffer, size_t n) const;
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return static_cast<bool>(fd_); }
   int64_t Size() const { return size_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   int64_t size_ = -1;  // -1 in a fresh object, 0 after closing
 };

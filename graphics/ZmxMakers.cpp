@@ -110,7 +110,7 @@ size_t EncodeRle16ByAlpha(uint8_t* out, const uint8_t* px, int width, int height
                        [&](uint8_t* o, size_t i, unsigned t) -> size_t {
                          if (t == 0x00) return 0;
                          const uint8_t* p = px + 4 * i;
-                         Wr16(o, mode == 1 ? MakeColor565(p[2], p[1], p[0])
+                         StoreLe16(o, mode == 1 ? MakeColor565(p[2], p[1], p[0])
                                            : MakeColor555(p[2], p[1], p[0]));
                          if (t == 0x40) return 2;
                          o[2] = uint8_t(p[3] >> 3);
@@ -219,7 +219,7 @@ ZMX_PICTURE* StartRle8(const IndexedBitmap& bmp, uint8_t keyIndex) {
   if (!p) return nullptr;
   Bytes(p)[kKeyIndex] = keyIndex;
   Bytes(p)[kKeyIndex + 1] = 0;
-  for (int i = 0; i < 256; ++i) Wr16(Bytes(p) + kKeyPalette + 2 * i, bmp.pal[i]);
+  for (int i = 0; i < 256; ++i) StoreLe16(Bytes(p) + kKeyPalette + 2 * i, bmp.pal[i]);
   return p;
 }
 
@@ -243,7 +243,7 @@ ZMX_PICTURE* MakeZmx8FromBitmap(const char* path, int* size) {
   uint16_t w = uint16_t(r.Width()), h = uint16_t(r.Height());
   ZMX_PICTURE* p = AllocZmxPal8(w, h);
   if (!p) return nullptr;
-  for (int i = 0; i < 256; ++i) Wr16(Bytes(p) + kPal8Palette + 2 * i, r.PaletteColour(i, 1));
+  for (int i = 0; i < 256; ++i) StoreLe16(Bytes(p) + kPal8Palette + 2 * i, r.PaletteColour(i, 1));
   for (int y = 0; y < h; ++y)
     if (!r.ReadRow(y, Bytes(p) + kPal8Indices + size_t(y) * w)) {
       FreeGraphic(p);
@@ -332,7 +332,7 @@ ZMX_PICTURE* BitmapToZmx(const DeviceBitmap* bmp, uint16_t key) {
         uint32_t v = bmp->At(x, y);
         c = MakeColor555(DeviceBitmap::Red(v), DeviceBitmap::Green(v), DeviceBitmap::Blue(v));
       }
-      Wr16(out + 2 * (size_t(y) * pw + x), c);
+      StoreLe16(out + 2 * (size_t(y) * pw + x), c);
     }
   return p;
 }
@@ -358,7 +358,7 @@ ZMX_PICTURE* BitmapAlphaToZmx(const DeviceBitmap* colour, const DeviceBitmap* al
     }
   ZMX_PICTURE* p = AllocZmxRle16(uint16_t(w), uint16_t(h));
   if (!p) return nullptr;
-  Wr16(Bytes(p) + kKeyColour, 0);
+  StoreLe16(Bytes(p) + kKeyColour, 0);
   size_t len = EncodeRle16ByAlpha(Bytes(p) + kRle16Stream, px, w, h, 1);
   return Exact(p, kRle16Stream, len, size);
 }
@@ -373,7 +373,7 @@ ZMX_PICTURE* MakeLinePicture(int x0, int y0, int x1, int y1, uint16_t colour, ui
   if (!p) return nullptr;
   SetField16(p, kKeyColour, key);
   uint8_t* out = Bytes(p) + kKeyPixels;
-  for (long long i = 0; i < pw * bh; ++i) Wr16(out + 2 * i, key);
+  for (long long i = 0; i < pw * bh; ++i) StoreLe16(out + 2 * i, key);
   const uint16_t ink = colour & 0x7FFF;
   // Bresenham from the first point towards the second, leaving the second out.
   long long x = x0 - left, y = y0 - top;
@@ -382,7 +382,7 @@ ZMX_PICTURE* MakeLinePicture(int x0, int y0, int x1, int y1, uint16_t colour, ui
   const int stepX = x < ex ? 1 : -1, stepY = y < ey ? 1 : -1;
   long long err = dx + dy;
   while (x != ex || y != ey) {
-    if (x >= 0 && x < pw && y >= 0 && y < bh) Wr16(out + 2 * (y * pw + x), ink);
+    if (x >= 0 && x < pw && y >= 0 && y < bh) StoreLe16(out + 2 * (y * pw + x), ink);
     long long e2 = 2 * err;
     if (e2 >= dy) err += dy, x += stepX;
     if (e2 <= dx) err += dx, y += stepY;

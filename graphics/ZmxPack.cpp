@@ -14,7 +14,7 @@ int ZMX_PACK::Open(const char* path) {
   if (size <= 0) return fail();
   uint8_t head[4];
   if (!file_.ReadAt(0, head, 4)) return fail();
-  uint32_t table = zmx::Rd32(head);
+  uint32_t table = LoadLe32(head);
   if (table < 4 || table % 4 != 0 || table > size || table > kZmxPackMaxTable) return fail();
   uint32_t n = table / 4 - 1;
   auto* raw = static_cast<uint8_t*>(std::malloc(table));
@@ -24,7 +24,7 @@ int ZMX_PACK::Open(const char* path) {
     return fail();
   }
   offsets_[0] = table;
-  for (uint32_t i = 1; i <= n; ++i) offsets_[i] = zmx::Rd32(raw + 4 * i);
+  for (uint32_t i = 1; i <= n; ++i) offsets_[i] = LoadLe32(raw + 4 * i);
   std::free(raw);
   for (uint32_t i = 1; i <= n; ++i)
     if (offsets_[i] < offsets_[i - 1]) return fail();

@@ -66,7 +66,7 @@ void ConvertRgb565To555(uint8_t* words, size_t n) {
     v = (v & 0x001F001Fu) | ((v >> 1) & 0x7FE07FE0u);
     std::memcpy(words + 2 * i, &v, 4);
   }
-  if (i < n) Wr16(words + 2 * i, Rgb565To555(Rd16(words + 2 * i)));
+  if (i < n) StoreLe16(words + 2 * i, Rgb565To555(LoadLe16(words + 2 * i)));
 }
 
 namespace {
@@ -89,7 +89,7 @@ void ConvertRle16(ZMX_PICTURE* p) {
       ConvertRgb565To555(s, count);
       s += 2 * count;
     } else if (type == 0x80) {
-      for (size_t i = 0; i < count; ++i, s += 3) Wr16(s, Rgb565To555(Rd16(s)));
+      for (size_t i = 0; i < count; ++i, s += 3) StoreLe16(s, Rgb565To555(LoadLe16(s)));
     }
     left -= count;
   }
@@ -105,7 +105,7 @@ void ConvertRle4444(ZMX_PICTURE* p) {
   size_t left = Area(p);
   uint8_t* s = Bytes(p) + kRle4444Stream;
   while (left > 0) {
-    unsigned word = Rd16(s);
+    unsigned word = LoadLe16(s);
     s += 2;
     unsigned type = word >> 12;
     size_t count = (word & 0x0FFF) + 1;
@@ -225,7 +225,7 @@ bool ValidRunWords(const uint8_t* s, const uint8_t* end, size_t pixels) {
   size_t left = pixels;
   while (left > 0) {
     if (end - s < 2) return false;
-    unsigned word = Rd16(s);
+    unsigned word = LoadLe16(s);
     s += 2;
     unsigned type = word >> 12;
     if (type >= 5) return true;  // drawing ends here
@@ -240,7 +240,7 @@ bool ValidRunWords(const uint8_t* s, const uint8_t* end, size_t pixels) {
 }
 
 bool AlphaPlaneValid(const uint8_t* b, size_t size, size_t pixelsEnd, size_t area) {
-  uint32_t off = Rd32(b + kAlphaOffset);
+  uint32_t off = LoadLe32(b + kAlphaOffset);
   if (off < pixelsEnd || off > size || size - off < area) return false;
   for (size_t i = 0; i < area; ++i)
     if (b[off + i] > 31) return false;
@@ -253,13 +253,13 @@ int ValidateGraphic(const void* block, size_t size) {
   if (!block || size < 2) return 0;
   const uint8_t* b = static_cast<const uint8_t*>(block);
   const uint8_t* end = b + size;
-  uint16_t kind = Rd16(b);
+  uint16_t kind = LoadLe16(b);
   if (kind >= ZMX_KIND_COUNT) return 0;
   if (kind == ZMX_EMPTY) return 1;
-  if (kind == ZMX_COLORTABLE) return size >= 4 && size - 4 >= 2 * size_t(Rd16(b + kTableCount));
+  if (kind == ZMX_COLORTABLE) return size >= 4 && size - 4 >= 2 * size_t(LoadLe16(b + kTableCount));
   if (kind == ZMX_LINE || kind == ZMX_FRAME) return size >= kLineSize;
   if (size < 6) return 0;
-  size_t area = size_t(Rd16(b + kWidth)) * Rd16(b + kHeight);
+  size_t area = size_t(LoadLe16(b + kWidth)) * LoadLe16(b + kHeight);
   switch (kind) {
     case ZMX_PLAIN: return size >= kPlainPixels + 2 * area;
     case ZMX_COLORKEY: return size >= kKeyPixels + 2 * area;

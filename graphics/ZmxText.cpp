@@ -21,7 +21,7 @@ ZMX_PICTURE* PictureFromSurface(const uint16_t* pixels, size_t stride, int w, in
   uint8_t* out = zmx::Bytes(picture) + offset;
   for (int y = 0; y < h; ++y) {
     const uint16_t* row = pixels + size_t(y) * stride;
-    for (int x = 0; x < w; ++x, out += 2) zmx::Wr16(out, row[x]);
+    for (int x = 0; x < w; ++x, out += 2) StoreLe16(out, row[x]);
   }
   return picture;
 }
@@ -83,13 +83,13 @@ ZMX_PICTURE* TextToDib(const char* text, const ZmxTextFont* font, uint16_t textC
     offset = zmx::kKeyPixels;
   }
   uint8_t* base = zmx::Bytes(picture) + offset;
-  for (long i = 0; i < width * height; ++i) zmx::Wr16(base + 2 * i, backColour);
+  for (long i = 0; i < width * height; ++i) StoreLe16(base + 2 * i, backColour);
   long top = 0;
   for (const Rendered& r : rendered) {
     for (int y = 0; y < r.cy; ++y) {
       uint8_t* out = base + 2 * size_t((top + y) * width);
       const uint16_t* row = r.pixels.data() + size_t(y) * r.stride;
-      for (int x = 0; x < r.cx; ++x) zmx::Wr16(out + 2 * x, row[x]);
+      for (int x = 0; x < r.cx; ++x) StoreLe16(out + 2 * x, row[x]);
     }
     top += r.cy;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gui/GObject.h"
+#include "interfaces/GameKeys.h"
 
 // Class messages of the check box.
 enum GUI_CHECKBOX_MESSAGE : int32_t {
@@ -20,7 +21,7 @@ enum GUI_CHECK_STATE : int32_t {
 };
 
 // Game key that presses a focused check box.
-inline constexpr intptr_t GCB_KEY_ENTER = 8;
+inline constexpr intptr_t GCB_KEY_ENTER = GAME_KEY_ENTER;
 
 intptr_t CheckBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 

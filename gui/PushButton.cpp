@@ -4,11 +4,10 @@
 #include "foundation/TextException.h"
 #include "gui/GPicture.h"
 #include "gui/Gui.h"
+#include "interfaces/GameKeys.h"
 #include "interfaces/MJService.h"
 
 namespace {
-
-constexpr intptr_t KEY_ENTER = 8;
 
 bool IsActive(const CGObject* pObject)
 {
@@ -222,13 +221,13 @@ intptr_t PushButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, in
         pObject->OnInputLeave();
         return 0;
     case GUIM_KEYDOWN:
-        if (IsActive(pObject) && wParam == KEY_ENTER) {
+        if (IsActive(pObject) && wParam == GAME_KEY_ENTER) {
             guiSendMessage(pObject, GUIM_LBUTTONDOWN, 0, 0);
             return 0;
         }
         break;
     case GUIM_KEYUP:
-        if (IsActive(pObject) && wParam == KEY_ENTER) {
+        if (IsActive(pObject) && wParam == GAME_KEY_ENTER) {
             guiSendMessage(pObject, GUIM_LBUTTONUP, 0, 0);
             return 0;
         }

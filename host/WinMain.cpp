@@ -19,16 +19,13 @@
 #include "platform/File.h"
 #include "platform/Ipc.h"
 #include "platform/Library.h"
+#include "platform/Lock.h"
 #include "interfaces/VekResWindow.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The entry points the program binds, in the one list's order (the UNBOUND ones are left out).
 const char* const g_apszVekResEntries[VEKRES_ENTRY_COUNT] = {
@@ -51,7 +48,7 @@ HLIBRARY g_hVekRes = nullptr;
 void* g_apfnVekRes[VEKRES_ENTRY_COUNT] = {};
 HLIBRARY g_hQuelbe = nullptr;
 QuelbeApi g_Quelbe;
-int g_fdInstanceLock = -1;
+CFileLock g_InstanceLock;
 AudioDevice* g_pDirectSound = nullptr;
 std::unique_ptr<CIpcWindow> g_pIpcWindow;
 std::unique_ptr<CAvatarQueue> g_pAvatarQueue;
@@ -84,23 +81,16 @@ void StopBox(const char* pszText)
 // write them.
 bool TrustedLibraryFile(const std::string& file)
 {
-    auto trusted = [](const std::string& path) {
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) return false;
-        if (st.st_uid != getuid() && st.st_uid != 0) return false;
-        return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    };
     std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
     if (folder.empty()) folder = ".";
-    return trusted(file) && trusted(folder);
+    return IsOwnedAndPrivatelyWritable(file.c_str()) && IsOwnedAndPrivatelyWritable(folder.c_str());
 }
 
 HLIBRARY LoadCandidate(const char* pszName)
 {
     if (std::strchr(pszName, '\\') || std::strchr(pszName, '/')) {
         std::string file = LibraryFileName(pszName);
-        struct stat st;
-        if (stat(file.c_str(), &st) != 0) return nullptr;
+        if (!NativePathExists(file.c_str())) return nullptr;
         if (!TrustedLibraryFile(file)) {
             WriteErrorLog("LoadLibrary(%s): %s may be written by others, not loaded", pszName, file.c_str());
             return nullptr;
@@ -160,14 +150,13 @@ void* ResolveQuelbe(void* library, const char* name)
 // (the words are split only at blanks and tabs, so a kept line end would spoil the last word).
 void ReadVekrunFile()
 {
-    FILE* file = OpenFile("..//vekrun.dat", "r");
+    UniqueFile file(OpenFile("..//vekrun.dat", "r"));
     if (!file) return;
     char line[128];
-    if (std::fgets(line, sizeof line, file)) {
+    if (std::fgets(line, sizeof line, file.get())) {
         line[std::strcspn(line, "\r\n")] = '\0';
         std::snprintf(g_szCommandLine, sizeof g_szCommandLine, "%s", line);
     }
-    std::fclose(file);
 }
 
 // What the lobby link hands to the game.
@@ -493,28 +482,17 @@ std::string SingleInstanceLockPath()
 
 int TakeSingleInstanceLock()
 {
-    if (g_fdInstanceLock >= 0) return 1;
+    if (g_InstanceLock.Held()) return 1;
     const std::string path = SingleInstanceLockPath();
     if (path.empty()) return -1;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        WriteErrorLog("Tilmora_mutex: cannot open %s", path.c_str());
-        return -1;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return 0;
-    }
-    g_fdInstanceLock = fd;
-    return 1;
+    const int taken = g_InstanceLock.Take(path);
+    if (taken < 0) WriteErrorLog("Tilmora_mutex: cannot open %s", path.c_str());
+    return taken;
 }
 
 void ReleaseSingleInstanceLock()
 {
-    if (g_fdInstanceLock < 0) return;
-    flock(g_fdInstanceLock, LOCK_UN);
-    close(g_fdInstanceLock);
-    g_fdInstanceLock = -1;
+    g_InstanceLock.Release();
 }
 
 // ---- The main loop ----

@@ -10,15 +10,15 @@
 #include "host/services/ServiceClientW32.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Folder.h"
 #include "platform/Path.h"
+#include "interfaces/GameKeys.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
 
 uint32_t g_adwKeyState[KEY_SLOT_COUNT];
 uint32_t g_dwLastKeyPoll = 0;
@@ -48,35 +48,35 @@ void SetGameInputSink(GAME_INPUT_SINK pfnSink) { g_pfnGameInputSink = pfnSink; }
 int VirtualKeyToGameKey(int nVirtualKey, const CPlatformWindow* pWindow)
 {
     switch (nVirtualKey) {
-    case VK_BACK: return 5;
-    case VK_TAB: return 6;
-    case VK_RETURN: return 8;
-    case VK_SHIFT: return pWindow && pWindow->IsKeyDown(VK_LSHIFT) ? 144 : 145;
-    case VK_CONTROL: return pWindow && pWindow->IsKeyDown(VK_LCONTROL) ? 146 : 147;
-    case VK_ESCAPE: return 21;
-    case VK_SPACE: return 26;
-    case VK_PRIOR: return 27;
-    case VK_NEXT: return 28;
-    case VK_END: return 29;
-    case VK_HOME: return 30;
-    case VK_LEFT: return 31;
-    case VK_UP: return 32;
-    case VK_RIGHT: return 33;
-    case VK_DOWN: return 34;
-    case VK_INSERT: return 39;
-    case VK_DELETE: return 40;
+    case VK_BACK: return GAME_KEY_BACK;
+    case VK_TAB: return GAME_KEY_TAB;
+    case VK_RETURN: return GAME_KEY_ENTER;
+    case VK_SHIFT: return pWindow && pWindow->IsKeyDown(VK_LSHIFT) ? GAME_KEY_LSHIFT : GAME_KEY_RSHIFT;
+    case VK_CONTROL: return pWindow && pWindow->IsKeyDown(VK_LCONTROL) ? GAME_KEY_LCONTROL : GAME_KEY_RCONTROL;
+    case VK_ESCAPE: return GAME_KEY_ESCAPE;
+    case VK_SPACE: return GAME_KEY_SPACE;
+    case VK_PRIOR: return GAME_KEY_PRIOR;
+    case VK_NEXT: return GAME_KEY_NEXT;
+    case VK_END: return GAME_KEY_END;
+    case VK_HOME: return GAME_KEY_HOME;
+    case VK_LEFT: return GAME_KEY_LEFT;
+    case VK_UP: return GAME_KEY_UP;
+    case VK_RIGHT: return GAME_KEY_RIGHT;
+    case VK_DOWN: return GAME_KEY_DOWN;
+    case VK_INSERT: return GAME_KEY_INSERT;
+    case VK_DELETE: return GAME_KEY_DELETE;
     default: break;
     }
     if (nVirtualKey >= '0' && nVirtualKey <= '9') return nVirtualKey;
     if (nVirtualKey >= 'A' && nVirtualKey <= 'Z') return nVirtualKey;
-    if (nVirtualKey >= VK_F1 && nVirtualKey <= VK_F12) return 118 + (nVirtualKey - VK_F1);
-    return 160;
+    if (nVirtualKey >= VK_F1 && nVirtualKey <= VK_F12) return GAME_KEY_F1 + (nVirtualKey - VK_F1);
+    return GAME_KEY_OTHER;
 }
 
 int CharToGameChar(int nChar)
 {
-    if (nChar == 8) return 11;
-    if (nChar == 27) return 12;
+    if (nChar == 8) return GAME_CHAR_BACK;
+    if (nChar == 27) return GAME_CHAR_ESCAPE;
     return nChar;
 }
 
@@ -239,12 +239,11 @@ intptr_t WindowProc(CPlatformWindow* pWindow, uint32_t message, uintptr_t wParam
 
 int NextScreenShotNumber(const std::string& folder)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return 0;
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names)) return 0;
     bool any = false;
     long best = 0;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
+    for (const std::string& name : names) {
         if (name.size() < 8 || !EqualNoCaseBig5(name.substr(0, 4), "Zarn") ||
             !EqualNoCaseBig5(name.substr(name.size() - 4), ".bmp"))
             continue;
@@ -254,66 +253,7 @@ int NextScreenShotNumber(const std::string& folder)
         if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) continue;
         best = std::max(best, std::strtol(digits.c_str(), nullptr, 10));
     }
-    closedir(dir);
     return any ? static_cast<int>(best + 1) : 0;
-}
-
-BITMAP_INFO* MakeBitmapInfo(const DeviceBitmap& bitmap)
-{
-    if (!bitmap.IsValid()) {
-        WriteErrorLog("MakeBitmapInfo: The parameter is incorrect.");
-        return nullptr;
-    }
-    auto* info = new BITMAP_INFO;
-    const int bits = 32;
-    info->biWidth = bitmap.width;
-    info->biHeight = bitmap.height;
-    info->biPlanes = 1;
-    info->biBitCount = bits;
-    info->colours.assign(1, 0); // for 32 bits a single entry, not written (no colours used)
-    info->biClrUsed = 0;
-    info->biSizeImage = static_cast<uint32_t>(((bitmap.width * bits + 31) & ~31) / 8 * bitmap.height);
-    return info;
-}
-
-int WriteBitmapFile(const char* pszPath, const BITMAP_INFO* pInfo, const DeviceBitmap& bitmap)
-{
-    if (!pszPath || !pInfo || !bitmap.IsValid()) return 0;
-    // Bottom-up rows of blue, green, red, unused.
-    std::string pixels(pInfo->biSizeImage, '\0');
-    const size_t stride = static_cast<size_t>(bitmap.width) * 4;
-    for (int y = 0; y < bitmap.height; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(bitmap.height - 1 - y) * stride], &bitmap.pixels[static_cast<size_t>(y) * bitmap.width],
-                    stride);
-    FILE* file = OpenFile(pszPath, "w+b");
-    if (!file) return 0;
-    auto put16 = [](std::string& s, uint16_t v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
-    auto put32 = [](std::string& s, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    const uint32_t offset = 14 + pInfo->biSize + 4 * pInfo->biClrUsed;
-    std::string head;
-    head += "BM";
-    put32(head, offset + pInfo->biSizeImage);
-    put16(head, 0);
-    put16(head, 0);
-    put32(head, offset);
-    put32(head, pInfo->biSize);
-    put32(head, static_cast<uint32_t>(pInfo->biWidth));
-    put32(head, static_cast<uint32_t>(pInfo->biHeight));
-    put16(head, pInfo->biPlanes);
-    put16(head, pInfo->biBitCount);
-    put32(head, pInfo->biCompression);
-    put32(head, pInfo->biSizeImage);
-    put32(head, static_cast<uint32_t>(pInfo->biXPelsPerMeter));
-    put32(head, static_cast<uint32_t>(pInfo->biYPelsPerMeter));
-    put32(head, pInfo->biClrUsed);
-    put32(head, pInfo->biClrImportant);
-    for (uint32_t i = 0; i < pInfo->biClrUsed && i < pInfo->colours.size(); ++i) put32(head, pInfo->colours[i]);
-    bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-              std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 1 : 0;
 }
 
 void SaveScreenShot()
@@ -321,8 +261,7 @@ void SaveScreenShot()
     CPlatformWindow* window = MainWindow();
     if (!window) return;
     const std::string folder = ResolvePath("..\\Picture");
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0755) != 0) {
+    if (!NativePathExists(folder.c_str()) && !MakeFolder(folder, 0755)) {
         LogLastError("SaveScreenShot: CreateDirectory");
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/ResourceLibrary.h"
 
+#include "foundation/ByteOrder.h"
 #include "platform/File.h"
 
 #include <dirent.h>
@@ -86,8 +87,6 @@ std::string FindPicture(const Library* lib, const char* sub, std::string_view na
   return file;
 }
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -252,13 +251,13 @@ std::map<uint16_t, std::string> ParseStrings(std::string_view utf8) {
 
 DeviceBitmap* DecodeBmp(const uint8_t* data, size_t size) {
   if (!data || size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return nullptr;
-  uint32_t bits_off = Le32(data + 10);
-  uint32_t hsize = Le32(data + 14);
+  uint32_t bits_off = LoadLe32(data + 10);
+  uint32_t hsize = LoadLe32(data + 14);
   if (hsize < 40 || hsize > size - 14) return nullptr;
-  int32_t w = int32_t(Le32(data + 18));
-  int32_t h = int32_t(Le32(data + 22));
-  uint16_t planes = Le16(data + 26), bpp = Le16(data + 28);
-  uint32_t comp = Le32(data + 30);
+  int32_t w = int32_t(LoadLe32(data + 18));
+  int32_t h = int32_t(LoadLe32(data + 22));
+  uint16_t planes = LoadLe16(data + 26), bpp = LoadLe16(data + 28);
+  uint32_t comp = LoadLe32(data + 30);
   if (planes != 1 || comp != 0) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
   bool top_down = h < 0;
@@ -271,7 +270,7 @@ DeviceBitmap* DecodeBmp(const uint8_t* data, size_t size) {
     size_t pal_start = 14 + size_t(hsize);
     if (bits_off < pal_start) return nullptr;
     size_t count = std::min<size_t>((bits_off - pal_start) / 4, size_t(1) << bpp);
-    uint32_t used = Le32(data + 46);
+    uint32_t used = LoadLe32(data + 46);
     if (used != 0 && used < count) count = used;
     if (pal_start + count * 4 > size) return nullptr;
     for (size_t i = 0; i < count; ++i) {

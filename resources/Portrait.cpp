@@ -2,14 +2,14 @@
 // requests and one worker thread per request.
 #include "resources/Portrait.h"
 
+#include "foundation/ByteOrder.h"
+#include "platform/File.h"
 #include "platform/Ipc.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/ShmShared.h"
 #include "resources/VekRes.h"
 #include "resources/VekResSettings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -60,24 +60,18 @@ constexpr int kLockWaitMs = 2000;
 
 size_t EntryOffset(int i) { return 4 + kEntrySize * size_t(i); }
 
-uint32_t GetU32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void PutU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // ---- The list as bytes (the shared view or an InfoList object) ----
 
 int FindBytes(const uint8_t* base, uint32_t id) {
   for (int i = 0; i < kEntries; ++i)
-    if (GetU32(base + EntryOffset(i)) == id) return i;
+    if (LoadLe32(base + EntryOffset(i)) == id) return i;
   return -1;
 }
 
 void InitBytes(uint8_t* base) {
-  for (int i = 0; i < kEntries; ++i) PutU32(base + EntryOffset(i), 0);
-  PutU32(base, 1);
+  for (int i = 0; i < kEntries; ++i) StoreLe32(base + EntryOffset(i), 0);
+  StoreLe32(base, 1);
 }
 
 void SetBytes(uint8_t* base, uint32_t id, uint32_t code, const char* path, int count) {
@@ -87,10 +81,10 @@ void SetBytes(uint8_t* base, uint32_t id, uint32_t code, const char* path, int c
   // A path that does not fit would name another file once cut: the entry then has none.
   char field[256] = {};
   if (path && std::strlen(path) < sizeof field) std::memcpy(field, path, std::strlen(path));
-  PutU32(e + 4, code);
+  StoreLe32(e + 4, code);
   std::memcpy(e + 8, field, sizeof field);
-  PutU32(e + 264, uint32_t(count));
-  PutU32(e, id);  // last: the entry counts from here on
+  StoreLe32(e + 264, uint32_t(count));
+  StoreLe32(e, id);  // last: the entry counts from here on
 }
 
 // Counts the entry down or frees it. Returns the count before (0 when freed or missing);
@@ -102,13 +96,13 @@ int ClearBytes(uint8_t* base, uint32_t id, bool* gone) {
     return 0;
   }
   uint8_t* e = base + EntryOffset(i);
-  int32_t count = int32_t(GetU32(e + 264));
+  int32_t count = int32_t(LoadLe32(e + 264));
   if (count > 0) {
-    PutU32(e + 264, uint32_t(count - 1));
+    StoreLe32(e + 264, uint32_t(count - 1));
     *gone = false;
     return count;
   }
-  PutU32(e, 0);
+  StoreLe32(e, 0);
   *gone = true;
   return 0;
 }
@@ -160,7 +154,7 @@ bool MapLocked(SharedList& l) {
   }
   {
     EventLock lock(&l.set);
-    if (GetU32(l.region.Data()) != 1) InitBytes(l.region.Data());
+    if (LoadLe32(l.region.Data()) != 1) InitBytes(l.region.Data());
   }
   InfoList::hEventSet = &l.set;
   InfoList::hEventClear = &l.clear;
@@ -266,7 +260,7 @@ void Work(Request r) {
   // file that was checked, by its resolved path, not whatever the given path leads to by now.
   std::string resolved;
   if (gone && !from_char && !path.empty() && InsidePortraitFolder(path, &resolved))
-    unlink(resolved.c_str());
+    RemoveFile(resolved.c_str());
   Answer(r, picture);
 }
 
@@ -346,8 +340,7 @@ bool InsidePortraitFolder(const std::string& path, std::string* resolved) {
   std::string rp = real_parent, rf = real_folder;
   if (rp != rf && rp.compare(0, rf.size() + 1, rf + "/") != 0) return false;
   std::string file = rp + "/" + name;
-  struct stat st;
-  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!IsRegularFileNoFollow(file.c_str())) return false;
   if (resolved) *resolved = file;
   return true;
 }

@@ -86,7 +86,7 @@ void FreeFileOpenTable()
     bool bFailed = false;
     for (int i = 1; i < kTableSize; ++i) {
         Entry& e = g_Table[i];
-        if (e.bOpen && e.pStream && std::fclose(e.pStream) != 0) bFailed = true;
+        if (e.bOpen && e.pStream && CloseFile(e.pStream) != 0) bFailed = true;
         e = Entry{};
     }
     g_nNext = 1;
@@ -122,7 +122,7 @@ void AccessFileClose_(int hFile)
     ZGUARD_BEGIN
     Entry* e = Open(hFile);
     if (!e) return;
-    int result = std::fclose(e->pStream);
+    int result = CloseFile(e->pStream);
     *e = Entry{}; // the stream is gone either way
     if (result != 0) ThrowText("fclose fail!");
     ZGUARD_END_TEXTS(FreeFileOpenTable(), "AccessFileClose_ (%d, %d) catch exception!",

@@ -195,7 +195,7 @@ tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uin
         uint8_t* out = zmx::Bytes(picture) + (bTransparent ? zmx::kKeyPixels : zmx::kPlainPixels);
         if (bTransparent) zmx::SetField16(picture, zmx::kKeyColour, wBackColor);
         for (uint16_t pixel : surface) {
-            zmx::Wr16(out, pixel);
+            StoreLe16(out, pixel);
             out += 2;
         }
         ZMX_PICTURE** cell = new (std::nothrow) ZMX_PICTURE*(picture);

@@ -7,18 +7,14 @@
 #include "host/services/LobbyLink.h"
 #include "host/services/TraceClient.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 
-#include <spawn.h>
 #include <strings.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
-extern char** environ;
 
 uint32_t CServiceClientW32::StartElapsedTime()
 {
@@ -168,18 +164,8 @@ int CServiceClientW32::OpenInExplorer(const char* pszAddress)
     const char* pszOpener = std::getenv("TILMORA_URL_OPENER");
     if (!pszOpener || !*pszOpener)
         pszOpener = "xdg-open";
-    std::string strOpener = pszOpener;
-    std::string strAddress = pszAddress;
-    char* argv[] = {strOpener.data(), strAddress.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, strOpener.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (!StartDetached(pszOpener, {pszOpener, pszAddress}))
         return 2;
-    // The opener is reaped in the background so that no zombie is left.
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return 33;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::OpenInExplorer(%s)", LogText(pszAddress))
 }

@@ -111,11 +111,10 @@ namespace {
 // The first part of a file (a game-score line is far shorter); false when it cannot be opened.
 bool ReadFileStart(const char* pszPath, CTextUnits& text)
 {
-    FILE* pFile = OpenFile(pszPath, "rb");
+    UniqueFile pFile(OpenFile(pszPath, "rb"));
     if (!pFile) return false;
     std::string bytes(1 << 17, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pFile));
-    std::fclose(pFile);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pFile.get()));
     text.Assign(std::move(bytes));
     return true;
 }
@@ -142,10 +141,9 @@ void CServiceClientW32::SaveScoretemplate(int nIndex, const int* pnValues, int n
     const int nWrite = nCount < scores::kItemCount ? nCount : scores::kItemCount; // only items with a key
     char szPath[files::kMaxPath];
     MakePath(szPath, nullptr, GetDataRegularPath(), scores::kTemplateNames[nIndex], "txt");
-    FILE* pFile = OpenFile(szPath, "w");
+    UniqueFile pFile(OpenFile(szPath, "w"));
     if (!pFile) return;
-    for (int i = 0; i < nWrite; ++i) std::fprintf(pFile, "%s %d\n", scores::kItemKeys[i], pnValues[i]);
-    std::fclose(pFile);
+    for (int i = 0; i < nWrite; ++i) std::fprintf(pFile.get(), "%s %d\n", scores::kItemKeys[i], pnValues[i]);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::SaveScoretemplate(%d, %p, %d)", nIndex,
                static_cast<const void*>(pnValues), nCount)
 }

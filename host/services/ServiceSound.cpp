@@ -3,13 +3,13 @@
 #include "host/services/ServiceClientW32.h"
 #include "host/services/ServiceSound.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "host/services/FileTable.h"
 #include "host/services/ResourceScript.h"
 #include "platform/File.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,15 +31,6 @@ static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == 27);
 
 const char* Flag(bool value) { return value ? "True" : "False"; }
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 AudioBuffer* BufferOf(Handle__ hSound)
 {
@@ -262,15 +253,14 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
 {
     // Every way out after the file was opened closes it and releases a buffer not handed out.
     struct Cleanup {
-        FILE* file = nullptr;
+        UniqueFile file;
         AudioBuffer* buffer = nullptr;
         ~Cleanup()
         {
             if (buffer) buffer->Release();
-            if (file) std::fclose(file);
         }
     } own;
-    FILE*& file = own.file;
+    UniqueFile& owned = own.file;
     AudioBuffer*& buffer = own.buffer;
     auto fail = [] { return 0; };
     ZGUARD_BEGIN
@@ -278,9 +268,10 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
     *ppBuffer = nullptr;
     // Only a regular file is opened: a folder (a path with an empty name) or a named pipe fails
     // like a missing file.
-    struct stat info {};
-    if (pszPath) file = OpenFile(pszPath, "rb");
-    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (pszPath) owned.reset(OpenFile(pszPath, "rb"));
+    FILE* file = owned.get();
+    int64_t fileSize = 0;
+    if (!IsRegularStream(file, &fileSize)) {
         WriteErrorLog("LoadWAVFile: Fopen(%s, fb) fail!", LogText(pszPath));
         return fail();
     }
@@ -290,14 +281,14 @@ int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPat
                       static_cast<void*>(file));
         return fail();
     }
-    const uint16_t channels = ReadU16(header + 22);
-    const uint32_t rate = ReadU32(header + 24);
-    const uint16_t blockAlign = ReadU16(header + 32);
-    const uint16_t bits = ReadU16(header + 34);
-    const uint32_t dataSize = ReadU32(header + 40);
+    const uint16_t channels = LoadLe16(header + 22);
+    const uint32_t rate = LoadLe32(header + 24);
+    const uint16_t blockAlign = LoadLe16(header + 32);
+    const uint16_t bits = LoadLe16(header + 34);
+    const uint32_t dataSize = LoadLe32(header + 40);
 
     // A data size beyond the end of the file cannot be read: refused before any memory is taken.
-    const uint64_t available = static_cast<uint64_t>(info.st_size) - sizeof(header);
+    const uint64_t available = static_cast<uint64_t>(fileSize) - sizeof(header);
     if (dataSize > available) {
         WriteErrorLog("LoadWAVFile: fread(%p, %d, 1, %p) fail!", static_cast<void*>(nullptr), int(dataSize),
                       static_cast<void*>(file));

@@ -51,18 +51,7 @@ bool SameFileName(const std::string& a, const char* b)
 // The whole table file, or false when it cannot be opened or read.
 bool ReadTableFile(const std::string& path, std::string* bytes)
 {
-    FILE* file = OpenNativeFile(path.c_str(), "r");
-    if (!file) return false;
-    bool ok = false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size >= 0 && size <= kMaxTableBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes->resize(size_t(size));
-            ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-        }
-    }
-    std::fclose(file);
-    return ok;
+    return ReadWholeNativeFile(path.c_str(), *bytes, kMaxTableBytes);
 }
 
 void FreeTable(ZMX_PACK_TABLE* table)

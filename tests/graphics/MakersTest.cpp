@@ -94,12 +94,12 @@ TEST(BitmapFiles, BrokenFilesAreRefused) {
   const std::vector<uint8_t> good = MakeBitmapFile(Indexed(5, 3, Sequence(15)));
   auto patch32 = [&](size_t at, uint32_t v) {
     auto f = good;
-    zmx::Wr32(&f[at], v);
+    StoreLe32(&f[at], v);
     return f;
   };
   auto patch16 = [&](size_t at, uint16_t v) {
     auto f = good;
-    zmx::Wr16(&f[at], v);
+    StoreLe16(&f[at], v);
     return f;
   };
   struct Case {
@@ -139,7 +139,7 @@ TEST(BitmapFiles, BrokenFilesAreRefused) {
   // A palette that claims more than 256 entries reads only 256.
   auto big = MakeBitmapFile(Indexed(2, 1, {0, 1}, 256));
   big.insert(big.begin() + 54 + 1024, 64, 0);
-  zmx::Wr32(&big[10], 54 + 1024 + 64);
+  StoreLe32(&big[10], 54 + 1024 + 64);
   uint16_t count = 0;
   ASSERT_TRUE(ReadBitmapInfo(dir.Write("big.bmp", big).c_str(), nullptr, nullptr, nullptr, &count,
                              nullptr, 1));
@@ -247,12 +247,12 @@ TEST(Zmx8Makers, PlainPictureKeepsPaletteAndIndices) {
   EXPECT_EQ(size, 518 + 15);
   const uint8_t* b = zmx::Bytes(p);
   EXPECT_EQ(zmx::Kind(p), ZMX_PAL8);
-  EXPECT_EQ(zmx::Rd16(b + 6 + 2 * 2), MakeColor565(16, 253, 32));
-  EXPECT_EQ(zmx::Rd16(b + 6 + 2 * 16), 0);
+  EXPECT_EQ(LoadLe16(b + 6 + 2 * 2), MakeColor565(16, 253, 32));
+  EXPECT_EQ(LoadLe16(b + 6 + 2 * 16), 0);
   EXPECT_EQ(std::vector<uint8_t>(b + 518, b + 533), Sequence(15));
   EXPECT_TRUE(ValidateGraphic(p, size_t(size)));
   ConvertGraphicFormat(p);
-  EXPECT_EQ(zmx::Rd16(b + 6 + 2 * 2), MakeColor555(16, 253, 32));
+  EXPECT_EQ(LoadLe16(b + 6 + 2 * 2), MakeColor555(16, 253, 32));
   FreeGraphic(p);
 }
 
@@ -359,10 +359,10 @@ TEST(DeviceMakers, BitmapToZmxRoundsTheWidthUp) {
   EXPECT_EQ(GetGraphicHeight(p), 10);
   const uint8_t* px = zmx::Bytes(p) + 8;
   EXPECT_EQ(zmx::Field16(p, 6), 0x03E0);
-  EXPECT_EQ(zmx::Rd16(px), 0x7C01);
-  EXPECT_EQ(zmx::Rd16(px + 2 * (9 * 32 + 29)), 0x03E0);
-  EXPECT_EQ(zmx::Rd16(px + 2 * 30), 0);
-  EXPECT_EQ(zmx::Rd16(px + 2 * (9 * 32 + 31)), 0);
+  EXPECT_EQ(LoadLe16(px), 0x7C01);
+  EXPECT_EQ(LoadLe16(px + 2 * (9 * 32 + 29)), 0x03E0);
+  EXPECT_EQ(LoadLe16(px + 2 * 30), 0);
+  EXPECT_EQ(LoadLe16(px + 2 * (9 * 32 + 31)), 0);
   FreeGraphic(p);
   DeviceBitmap empty;
   EXPECT_EQ(BitmapToZmx(&empty, 0), nullptr);
@@ -409,7 +409,7 @@ TEST(DeviceMakers, LinePictures) {
     std::vector<std::pair<int, int>> lit;
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) {
-        uint16_t v = zmx::Rd16(zmx::Bytes(p) + 8 + 2 * (y * c.w + x));
+        uint16_t v = LoadLe16(zmx::Bytes(p) + 8 + 2 * (y * c.w + x));
         EXPECT_TRUE(v == 0x1234 || v == 0x7C00);
         if (v == 0x7C00) lit.push_back({x, y});
       }

@@ -37,7 +37,7 @@ TEST(Colours, PairwiseConversionEqualsPixelByPixel) {
     std::vector<uint8_t> words(2 * n);
     for (auto& b : words) b = uint8_t(rng());
     std::vector<uint8_t> want = words;
-    for (size_t i = 0; i < n; ++i) zmx::Wr16(&want[2 * i], Rgb565To555(zmx::Rd16(&want[2 * i])));
+    for (size_t i = 0; i < n; ++i) StoreLe16(&want[2 * i], Rgb565To555(LoadLe16(&want[2 * i])));
     ConvertRgb565To555(words.data(), n);
     EXPECT_EQ(words, want) << n;
   }
@@ -109,8 +109,8 @@ TEST(Pictures, ConvertTouchesOnlyColours) {
     for (int i = 0; i < 256; ++i) b.u16(0xF800);
     b.u8(0xEE);
     ConvertGraphicFormat(b.pic());
-    EXPECT_EQ(zmx::Rd16(&b.b[at]), 0x7C00) << kind;
-    EXPECT_EQ(zmx::Rd16(&b.b[at + 510]), 0x7C00) << kind;
+    EXPECT_EQ(LoadLe16(&b.b[at]), 0x7C00) << kind;
+    EXPECT_EQ(LoadLe16(&b.b[at + 510]), 0x7C00) << kind;
     EXPECT_EQ(b.b.back(), 0xEE) << kind;
   }
 }
