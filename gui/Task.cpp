@@ -15,18 +15,9 @@ namespace {
 
 // Runs a status operation; on a failure the task is reset, the line goes to the error file and
 // the failure is thrown on.
-#define TASK_GUARD_END(OPERATION, ...)                                          \
-    }                                                                           \
-    catch (const CTextException&) {                                             \
-        Reset();                                                                \
-        WriteErrorLog(OPERATION " catch exception!" __VA_OPT__(, ) __VA_ARGS__);        \
-        throw;                                                                  \
-    }                                                                           \
-    catch (...) {                                                               \
-        Reset();                                                                \
-        WriteErrorLog(OPERATION " catch unknow exception!" __VA_OPT__(, ) __VA_ARGS__); \
-        throw;                                                                  \
-    }
+#define TASK_GUARD_END(OPERATION, ...)                                                             \
+    ZGUARD_END_WITH(WriteErrorLog, Reset(), OPERATION " catch exception!",                          \
+                    OPERATION " catch unknow exception!", __VA_ARGS__)
 
 } // namespace
 

@@ -9,18 +9,6 @@
 #include <algorithm>
 #include <string>
 
-// A guard whose two log lines name the operation differently.
-#define ZGUARD_END_AS(LOG, KNOWN, UNKNOWN, ...)                               \
-    }                                                                          \
-    catch (const CTextException&) {                                            \
-        LOG(KNOWN " catch exception!" __VA_OPT__(, ) __VA_ARGS__);             \
-        throw;                                                                 \
-    }                                                                          \
-    catch (...) {                                                              \
-        LOG(UNKNOWN " catch unknow exception!" __VA_OPT__(, ) __VA_ARGS__);    \
-        throw;                                                                 \
-    }
-
 namespace {
 
 int32_t Width(CMJService* service, tFont font, const std::string& text, const char* failText)

@@ -10,20 +10,6 @@
 #include <cstring>
 #include <string>
 
-// A guard whose two log lines are written out in full (some differ by more than their ending).
-#define ZGUARD_END_TEXTS(CLEANUP, TEXT, UNKNOWN_TEXT, ...)                     \
-    }                                                                          \
-    catch (const CTextException&) {                                            \
-        CLEANUP;                                                               \
-        WriteErrorLog(TEXT __VA_OPT__(, ) __VA_ARGS__);                        \
-        throw;                                                                 \
-    }                                                                          \
-    catch (...) {                                                              \
-        CLEANUP;                                                               \
-        WriteErrorLog(UNKNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                \
-        throw;                                                                 \
-    }
-
 namespace files {
 namespace {
 
@@ -91,7 +77,7 @@ void FreeFileOpenTable()
     }
     g_nNext = 1;
     if (bFailed) ThrowText("fclose fail!");
-    ZGUARD_END_TEXTS((void)0, "FreeFileOpenTable catch exception!", "FreeFileOpenTable catch unknow exception!")
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, "FreeFileOpenTable catch exception!", "FreeFileOpenTable catch unknow exception!")
 }
 
 int AccessFileOpen_(int nMode, const char* pszFileName)
@@ -113,7 +99,7 @@ int AccessFileOpen_(int nMode, const char* pszFileName)
     g_Table[h].eLast = OP_NONE;
     g_nNext = h;
     return h;
-    ZGUARD_END_TEXTS(FreeFileOpenTable(), "AccessFileOpen_ (%d, %s) catch exception!",
+    ZGUARD_END_WITH(WriteErrorLog, FreeFileOpenTable(), "AccessFileOpen_ (%d, %s) catch exception!",
                      "AccessFileOpen_(%d, %s) catch unknow exception!", nMode, LogText(pszFileName))
 }
 
@@ -125,7 +111,7 @@ void AccessFileClose_(int hFile)
     int result = CloseFile(e->pStream);
     *e = Entry{}; // the stream is gone either way
     if (result != 0) ThrowText("fclose fail!");
-    ZGUARD_END_TEXTS(FreeFileOpenTable(), "AccessFileClose_ (%d, %d) catch exception!",
+    ZGUARD_END_WITH(WriteErrorLog, FreeFileOpenTable(), "AccessFileClose_ (%d, %d) catch exception!",
                      "AccessFileClose_(%d, %d) catch unknow exception!", hFile, hFile)
 }
 
@@ -274,7 +260,7 @@ int CServiceClientW32::Seek(int hFile, int nOffset, int nOrigin)
     if (!pStream) return -1;
     files::Repositioned(hFile);
     return std::fseek(pStream, nOffset, whence) == 0 ? 0 : -1;
-    ZGUARD_END_TEXTS((void)0, "CServiceClientW32::Seek(%d, %d, %d)", "CServiceClientW32::Seek(%d, %d, %d)",
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, "CServiceClientW32::Seek(%d, %d, %d)", "CServiceClientW32::Seek(%d, %d, %d)",
                      hFile, nOffset, nOrigin)
 }
 
