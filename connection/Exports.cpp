@@ -13,7 +13,4 @@ ZARN_EXPORT CMJServer* LoadServer()
     }
 }
 
-ZARN_EXPORT void ReleaseServer(CMJServer* pServer)
-{
-    delete pServer;
-}
+ZARN_EXPORT void ReleaseServer(CMJServer* pServer) { delete pServer; }

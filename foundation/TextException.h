@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <string>
 
-
 // Throws a literal or already formatted text.
 [[noreturn]] void ThrowText(const char* text);
 // Formats with printf rules (at most 4095 characters) and throws the result.
@@ -22,20 +21,22 @@ inline const char* LogText(const char* text) { return text ? text : "NULL"; }
 //   ZGUARD_END(WriteErrorLog, "CServiceClientW32::Open(%s, %d)", LogText(name), mode)
 #define ZGUARD_BEGIN try {
 #define ZGUARD_END(LOG, OPERATION, ...)                                                            \
-    ZGUARD_END_WITH(LOG, (void)0, OPERATION " catch exception!", OPERATION " catch unknow exception!", \
-                    __VA_ARGS__)
+    ZGUARD_END_WITH(LOG, (void)0, OPERATION " catch exception!",                                   \
+                    OPERATION " catch unknow exception!", __VA_ARGS__)
 
 // The family's one general form: on a failure CLEANUP runs, LOG writes the line for a known
 // failure (KNOWN_TEXT) or for an unknown one (UNKNOWN_TEXT) with the arguments, and the same
 // exception is thrown on. The other guards are this one with some of it fixed.
-#define ZGUARD_END_WITH(LOG, CLEANUP, KNOWN_TEXT, UNKNOWN_TEXT, ...)                                \
+#define ZGUARD_END_WITH(LOG, CLEANUP, KNOWN_TEXT, UNKNOWN_TEXT, ...)                               \
     }                                                                                              \
-    catch (const CTextException&) {                                                                \
+    catch (const CTextException&)                                                                  \
+    {                                                                                              \
         CLEANUP;                                                                                   \
         LOG(KNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                                                \
         throw;                                                                                     \
     }                                                                                              \
-    catch (...) {                                                                                  \
+    catch (...)                                                                                    \
+    {                                                                                              \
         CLEANUP;                                                                                   \
         LOG(UNKNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                                              \
         throw;                                                                                     \
@@ -43,4 +44,5 @@ inline const char* LogText(const char* text) { return text ? text : "NULL"; }
 
 // A guard whose two log lines name the operation differently.
 #define ZGUARD_END_AS(LOG, KNOWN, UNKNOWN, ...)                                                    \
-    ZGUARD_END_WITH(LOG, (void)0, KNOWN " catch exception!", UNKNOWN " catch unknow exception!", __VA_ARGS__)
+    ZGUARD_END_WITH(LOG, (void)0, KNOWN " catch exception!", UNKNOWN " catch unknow exception!",   \
+                    __VA_ARGS__)

@@ -22,7 +22,8 @@ BITMAP_INFO* MakeBitmapInfo(const DeviceBitmap& bitmap)
     info->biBitCount = bits;
     info->colours.assign(1, 0); // for 32 bits a single entry, not written (no colours used)
     info->biClrUsed = 0;
-    info->biSizeImage = static_cast<uint32_t>(((bitmap.width * bits + 31) & ~31) / 8 * bitmap.height);
+    info->biSizeImage =
+        static_cast<uint32_t>(((bitmap.width * bits + 31) & ~31) / 8 * bitmap.height);
     return info;
 }
 
@@ -33,8 +34,8 @@ int WriteBitmapFile(const char* pszPath, const BITMAP_INFO* pInfo, const DeviceB
     std::string pixels(pInfo->biSizeImage, '\0');
     const size_t stride = static_cast<size_t>(bitmap.width) * 4;
     for (int y = 0; y < bitmap.height; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(bitmap.height - 1 - y) * stride], &bitmap.pixels[static_cast<size_t>(y) * bitmap.width],
-                    stride);
+        std::memcpy(&pixels[static_cast<size_t>(bitmap.height - 1 - y) * stride],
+                    &bitmap.pixels[static_cast<size_t>(y) * bitmap.width], stride);
     UniqueFile file(OpenFile(pszPath, "w+b"));
     if (!file) return 0;
     const uint32_t offset = 14 + pInfo->biSize + 4 * pInfo->biClrUsed;
@@ -55,7 +56,8 @@ int WriteBitmapFile(const char* pszPath, const BITMAP_INFO* pInfo, const DeviceB
     AppendLe32(head, static_cast<uint32_t>(pInfo->biYPelsPerMeter));
     AppendLe32(head, pInfo->biClrUsed);
     AppendLe32(head, pInfo->biClrImportant);
-    for (uint32_t i = 0; i < pInfo->biClrUsed && i < pInfo->colours.size(); ++i) AppendLe32(head, pInfo->colours[i]);
+    for (uint32_t i = 0; i < pInfo->biClrUsed && i < pInfo->colours.size(); ++i)
+        AppendLe32(head, pInfo->colours[i]);
     bool ok = std::fwrite(head.data(), 1, head.size(), file.get()) == head.size() &&
               std::fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
     ok = CloseFile(file.release()) == 0 && ok;

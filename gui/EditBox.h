@@ -46,17 +46,17 @@ public:
     static constexpr int32_t CHAR_ESCAPE = GAME_CHAR_ESCAPE;
 
     CGEditBox();
-    ~CGEditBox() override;                                                     // 0
+    ~CGEditBox() override; // 0
 
     int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,
                 int32_t nWidth, int32_t nHeight, uint8_t byAlpha,
-                uint8_t byFlip) override;                                      // 1
+                uint8_t byFlip) override; // 1
     // Advances the caret blink: one toggle per call once 500 ms have gathered.
-    void Update(int32_t nElapsed) override;                                    // 2
-    void OnFocus(CGObject* pLost) override;                                    // 5
-    void OnKillFocus(CGObject* pGained) override;                              // 6
+    void Update(int32_t nElapsed) override;       // 2
+    void OnFocus(CGObject* pLost) override;       // 5
+    void OnKillFocus(CGObject* pGained) override; // 6
     // Renders the caption (UpdateText).
-    void OnInit() override;                                                    // 20
+    void OnInit() override; // 20
 
     // Releases the text picture and renders the caption anew; an empty caption has none.
     void UpdateText();

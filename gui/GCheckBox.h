@@ -68,7 +68,7 @@ public:
 protected:
     int32_t m_nCheck = GCB_CHECKED;
     int32_t m_nShownFrame = 1;
-    Handle__ m_hLabel{};       // owned: released by the destructor
+    Handle__ m_hLabel{}; // owned: released by the destructor
     int32_t m_nStateCount = 2;
     int32_t m_bPushLike = 0;
     int32_t m_nFrameRows = 2;

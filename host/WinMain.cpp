@@ -59,7 +59,8 @@ char g_szBoxCaption[128];
 // quietly once the window is gone.
 QuelbePostTarget g_QuelbeTarget = {
     [](void* context, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        if (CPlatformWindow* window = MainPlatformWindow()) window->PostMessage(message, wParam, lParam);
+        if (CPlatformWindow* window = MainPlatformWindow())
+            window->PostMessage(message, wParam, lParam);
     },
     nullptr,
 };
@@ -81,7 +82,8 @@ void StopBox(const char* pszText)
 // write them.
 bool TrustedLibraryFile(const std::string& file)
 {
-    std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+    std::string folder =
+        file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
     if (folder.empty()) folder = ".";
     return IsOwnedAndPrivatelyWritable(file.c_str()) && IsOwnedAndPrivatelyWritable(folder.c_str());
 }
@@ -92,7 +94,8 @@ HLIBRARY LoadCandidate(const char* pszName)
         std::string file = LibraryFileName(pszName);
         if (!NativePathExists(file.c_str())) return nullptr;
         if (!TrustedLibraryFile(file)) {
-            WriteErrorLog("LoadLibrary(%s): %s may be written by others, not loaded", pszName, file.c_str());
+            WriteErrorLog("LoadLibrary(%s): %s may be written by others, not loaded", pszName,
+                          file.c_str());
             return nullptr;
         }
     }
@@ -112,7 +115,8 @@ VekResApi g_VekResApi = {};
 // Looks up one entry point into its slot of the table and its member; false when a required one
 // is missing.
 template <class T>
-bool BindVekResEntry(HLIBRARY hLibrary, const char* name, vekres_binding::Binding binding, void** slot, T* member)
+bool BindVekResEntry(HLIBRARY hLibrary, const char* name, vekres_binding::Binding binding,
+                     void** slot, T* member)
 {
     *slot = GetProcAddress_(hLibrary, name);
     *member = reinterpret_cast<T>(*slot);
@@ -131,9 +135,9 @@ bool BindVekRes(HLIBRARY hLibrary)
     void* apfn[VEKRES_ENTRY_COUNT] = {};
     VekResApi api = {};
     int i = 0;
-#define VEKRES_TAKE(result, name, params, binding)                                                      \
-    VEKRES_IF_BOUND(binding, if (!BindVekResEntry(hLibrary, #name, vekres_binding::binding, &apfn[i++], &api.name)) \
-                                 return false;)
+#define VEKRES_TAKE(result, name, params, binding)                                                 \
+    VEKRES_IF_BOUND(binding, if (!BindVekResEntry(hLibrary, #name, vekres_binding::binding,        \
+                                                  &apfn[i++], &api.name)) return false;)
     VEKRES_ENTRY_POINTS(VEKRES_TAKE)
 #undef VEKRES_TAKE
     std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
@@ -166,13 +170,22 @@ public:
     {
         g_MJEntry.OnAccount_NicknameReceived(account, nickname);
     }
-    void OnEncodenicknameReceived(const char* text) override { g_MJEntry.OnEncodenicknameReceived(text); }
+    void OnEncodenicknameReceived(const char* text) override
+    {
+        g_MJEntry.OnEncodenicknameReceived(text);
+    }
     void OnGameServerAddressReceived(const char* address, uint16_t port) override
     {
         g_MJEntry.OnGameServerAddressReceived(address, port);
     }
-    int Connect(const char* address, uint16_t port) override { return g_MJEntry.Connect(address, port); }
-    int SendOutMessage(const char* message, int size) override { return g_MJEntry.SendOutMessage(message, size); }
+    int Connect(const char* address, uint16_t port) override
+    {
+        return g_MJEntry.Connect(address, port);
+    }
+    int SendOutMessage(const char* message, int size) override
+    {
+        return g_MJEntry.SendOutMessage(message, size);
+    }
     void PostToMainWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override
     {
         // Other processes may post only the connect request: the arrival messages carry objects of
@@ -214,12 +227,14 @@ void MakeAvatarQueue(CPlatformWindow* window)
     hooks.clock = [] { return ClockMilliseconds(); };
     hooks.trace = [](const char* line) { TracePrintf("%s", line); };
     hooks.messageBox = [](const char* text) { StopBox(text); };
-    hooks.onLayer = [](int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount, CList_<int>* pValues) {
+    hooks.onLayer = [](int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
+                       CList_<int>* pValues) {
         g_MJEntry.OnAvatarLayerReceived(nUser, nOrder, nX, nY, pGraphic, nFrameCount, pValues);
     };
     hooks.onAvatar = [](int nUser) { g_MJEntry.OnAvatarReceived(nUser); };
     g_QuelbeTarget.context = window;
-    g_pAvatarQueue = std::make_unique<CAvatarQueue>(ServiceObject(), g_Quelbe, &g_QuelbeTarget, std::move(hooks));
+    g_pAvatarQueue = std::make_unique<CAvatarQueue>(ServiceObject(), g_Quelbe, &g_QuelbeTarget,
+                                                    std::move(hooks));
 }
 
 int RunStartup(void* hInstance, const char* pszCmdLine)
@@ -228,7 +243,9 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     TraceSetName("tbq50002");
     SetProgramStringLoader(&CopyProgramString);
     // Portraits and avatar layers become pictures through the picture service.
-    SetBitmapToGraphic([](const DeviceBitmap* pBitmap, uint16_t) { return ServiceObject().BitmapToGraphic(pBitmap); });
+    SetBitmapToGraphic([](const DeviceBitmap* pBitmap, uint16_t) {
+        return ServiceObject().BitmapToGraphic(pBitmap);
+    });
     ServiceObject().SetAvatarPictureMaker(
         [](const DeviceBitmap* pColor, const DeviceBitmap* pAlpha) {
             return ServiceObject().BitmapAlphaToPic16M2(pColor, pAlpha);
@@ -252,7 +269,8 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     if (!pszCmdLine) pszCmdLine = "";
     // A command line that does not fit its buffer is refused as one that cannot be read.
     if (std::strlen(pszCmdLine) >= sizeof g_szCommandLine) {
-        WriteErrorLog("ParseCommandLine: the command line is longer than %d characters", static_cast<int>(sizeof g_szCommandLine - 1));
+        WriteErrorLog("ParseCommandLine: the command line is longer than %d characters",
+                      static_cast<int>(sizeof g_szCommandLine - 1));
         FailureBox(8);
         return -1;
     }
@@ -322,8 +340,7 @@ void RunMainLoop(CPlatformWindow& window)
 {
     MAIN_LOOP_STATE state;
     CProgramLoop target;
-    while (MainLoopPass(window, state, target) != LOOP_PASS::Quit) {
-    }
+    while (MainLoopPass(window, state, target) != LOOP_PASS::Quit) {}
 }
 
 void Shutdown()
@@ -338,7 +355,10 @@ void Shutdown()
 
 } // namespace
 
-void* VekResEntry(int nIndex) { return nIndex >= 0 && nIndex < VEKRES_ENTRY_COUNT ? g_apfnVekRes[nIndex] : nullptr; }
+void* VekResEntry(int nIndex)
+{
+    return nIndex >= 0 && nIndex < VEKRES_ENTRY_COUNT ? g_apfnVekRes[nIndex] : nullptr;
+}
 const QuelbeApi& BoundQuelbe() { return g_Quelbe; }
 CAvatarQueue* AvatarQueue() { return g_pAvatarQueue.get(); }
 
@@ -401,67 +421,68 @@ void FreeQuelbe()
 int32_t InitWin32Env()
 {
     ZGUARD_BEGIN
-        std::snprintf(g_szServerLibrary, sizeof g_szServerLibrary, "%s", "Rovask");
-        std::snprintf(g_szClientLibrary, sizeof g_szClientLibrary, "%s", "ZarnClient");
-        g_szCommandLine[0] = '\0';
-        g_szGameOption[0] = '\0';
-        g_szBoxText[0] = g_szBoxCaption[0] = '\0';
-        if (!LoadVekRes(0)) {
-            WriteErrorLog("InitWin32Env: LoadVekRes fail!");
-            return kFail;
-        }
-        if (!LoadQuelbe(0)) {
-            WriteErrorLog("InitWin32Env: LoadQuelbe fail!");
-            return kFail;
-        }
-        ServiceObject().LoadResourceTables();
-        for (int i = 0; i < 14; ++i) {
-            char szText[1024];
-            ServiceObject().LoadRCString(254 + i, szText, sizeof szText);
-            g_astrStartupText[i] = szText;
-        }
-        for (uint32_t& cell : g_adwKeyState) cell = KEY_CELL_UP;
-        // Sockets need no start-up here.
-        return 0;
+    std::snprintf(g_szServerLibrary, sizeof g_szServerLibrary, "%s", "Rovask");
+    std::snprintf(g_szClientLibrary, sizeof g_szClientLibrary, "%s", "ZarnClient");
+    g_szCommandLine[0] = '\0';
+    g_szGameOption[0] = '\0';
+    g_szBoxText[0] = g_szBoxCaption[0] = '\0';
+    if (!LoadVekRes(0)) {
+        WriteErrorLog("InitWin32Env: LoadVekRes fail!");
+        return kFail;
+    }
+    if (!LoadQuelbe(0)) {
+        WriteErrorLog("InitWin32Env: LoadQuelbe fail!");
+        return kFail;
+    }
+    ServiceObject().LoadResourceTables();
+    for (int i = 0; i < 14; ++i) {
+        char szText[1024];
+        ServiceObject().LoadRCString(254 + i, szText, sizeof szText);
+        g_astrStartupText[i] = szText;
+    }
+    for (uint32_t& cell : g_adwKeyState) cell = KEY_CELL_UP;
+    // Sockets need no start-up here.
+    return 0;
     ZGUARD_END(WriteErrorLog, "InitWin32Env")
 }
 
 int32_t InitDirectSound(CPlatformWindow* pWindow)
 {
     ZGUARD_BEGIN
-        std::string error;
-        AudioDevice* device = AudioDevice::Open(&error);
-        if (!device) {
-            WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
-            return kFail;
-        }
-        if (!error.empty())
-            WriteErrorLog("InitDirectSound: no audio device: %s; the game runs without sound", error.c_str());
-        device->SetCooperativeLevel(pWindow, AUDIO_COOPERATIVE_NORMAL);
-        g_pDirectSound = device;
-        return 0;
+    std::string error;
+    AudioDevice* device = AudioDevice::Open(&error);
+    if (!device) {
+        WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
+        return kFail;
+    }
+    if (!error.empty())
+        WriteErrorLog("InitDirectSound: no audio device: %s; the game runs without sound",
+                      error.c_str());
+    device->SetCooperativeLevel(pWindow, AUDIO_COOPERATIVE_NORMAL);
+    g_pDirectSound = device;
+    return 0;
     ZGUARD_END(WriteErrorLog, "InitDirectSound(%p)", static_cast<void*>(pWindow))
 }
 
 int Render()
 {
     ZGUARD_BEGIN
-        CPlatformWindow* window = MainWindow();
-        CMJClient* client = g_MJEntry.GetClientInterface();
-        if (!window || !client) return 0;
-        const uint16_t* bits = client->GetScreenBits();
-        if (!bits) return 0;
-        int width = 0, height = 0, pitch = 0;
-        if (SCREEN_BUFFER* buffer = ServiceObject().GetScreenBuffer()) {
-            width = buffer->nWidth;
-            height = buffer->nHeight;
-            pitch = buffer->nPitch;
-        } else {
-            window->GetClientSize(width, height);
-            pitch = width * 2;
-        }
-        window->Present(bits, width, height, pitch);
-        return 0;
+    CPlatformWindow* window = MainWindow();
+    CMJClient* client = g_MJEntry.GetClientInterface();
+    if (!window || !client) return 0;
+    const uint16_t* bits = client->GetScreenBits();
+    if (!bits) return 0;
+    int width = 0, height = 0, pitch = 0;
+    if (SCREEN_BUFFER* buffer = ServiceObject().GetScreenBuffer()) {
+        width = buffer->nWidth;
+        height = buffer->nHeight;
+        pitch = buffer->nPitch;
+    } else {
+        window->GetClientSize(width, height);
+        pitch = width * 2;
+    }
+    window->Present(bits, width, height, pitch);
+    return 0;
     ZGUARD_END(WriteErrorLog, "Render")
 }
 
@@ -490,10 +511,7 @@ int TakeSingleInstanceLock()
     return taken;
 }
 
-void ReleaseSingleInstanceLock()
-{
-    g_InstanceLock.Release();
-}
+void ReleaseSingleInstanceLock() { g_InstanceLock.Release(); }
 
 // ---- The main loop ----
 

@@ -41,8 +41,8 @@ void DestroyMainWindow();
 struct WINDOW_PLACE {
     int x, y, width, height;
 };
-WINDOW_PLACE PlaceWindow(int nScreenWidth, int nScreenHeight, int nFrameWidth, int nFrameHeight, int nCaptionHeight,
-                         int nClientWidth = 800, int nClientHeight = 600);
+WINDOW_PLACE PlaceWindow(int nScreenWidth, int nScreenHeight, int nFrameWidth, int nFrameHeight,
+                         int nCaptionHeight, int nClientWidth = 800, int nClientHeight = 600);
 
 intptr_t WindowProc(CPlatformWindow* pWindow, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
@@ -66,4 +66,3 @@ struct COPYDATA_RECORD {
 int NextScreenShotNumber(const std::string& folder);
 // Writes the main window's client area to "..\Picture\Zarn%04d.bmp" (the folder made when missing).
 void SaveScreenShot();
-

@@ -9,8 +9,9 @@
 #include <utility>
 
 namespace zarn_array {
-inline const char kBadCount[] = "\xB0\xD1\xBC\xC6\xBF\xF9\xBB\x7E";                  // 參數錯誤
-inline const char kNoMemory[] = "\xB0\x74\xB8\x6D\xB0\x4F\xBE\xD0\xC5\xE9\xA5\xA2\xB1\xD1"; // 配置記憶體失敗
+inline const char kBadCount[] = "\xB0\xD1\xBC\xC6\xBF\xF9\xBB\x7E"; // 參數錯誤
+inline const char kNoMemory[] =
+    "\xB0\x74\xB8\x6D\xB0\x4F\xBE\xD0\xC5\xE9\xA5\xA2\xB1\xD1"; // 配置記憶體失敗
 // Writes "<CAryE_::Alloc_> (Size:count)" to the error file; defined by the foundation
 // (foundation/Array.cpp), which every deliverable holding arrays links.
 void WriteAllocFailure(int32_t count);
@@ -34,8 +35,7 @@ public:
     }
     CAryE_(CAryE_&& other) noexcept
         : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0))
-    {
-    }
+    {}
     CAryE_& operator=(CAryE_&& other) noexcept
     {
         if (this != &other) {

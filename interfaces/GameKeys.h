@@ -27,7 +27,7 @@ enum : int32_t {
     GAME_KEY_RSHIFT = 145,
     GAME_KEY_LCONTROL = 146,
     GAME_KEY_RCONTROL = 147,
-    GAME_KEY_OTHER = 160,  // every key without a code of its own
+    GAME_KEY_OTHER = 160, // every key without a code of its own
 };
 
 // Characters the program changes before handing them on: backspace and escape.

@@ -16,22 +16,21 @@ inline constexpr char kGameCode[] = "tbq50002";
 // Copy-data kinds, both directions.
 enum : uint32_t {
     REGISTER_GAMEWINDOW = 1,
-    LOBBY_CREATEGAMEDATA_STORED = 2,  // a CreateGameData that is only kept
+    LOBBY_CREATEGAMEDATA_STORED = 2, // a CreateGameData that is only kept
     ACCOUNT_CREATEGAMEDATA = 3,
-    LOBBY_CREATEGAMEDATA_VALUE = 7,   // a CreateGameData whose value at offset 100 is kept
+    LOBBY_CREATEGAMEDATA_VALUE = 7, // a CreateGameData whose value at offset 100 is kept
     NOTIFY_GAMECODE = 9,
     REQUEST_ENCODENICKNAME = 12,
     SessionCreated = 15,
     ACCOUNT_CREATEGAMEDATA2 = 17,
     REQUEST_ROGUELIST = 23,
-    LOBBY_FLAG = 24,                  // sets a flag and nothing more
+    LOBBY_FLAG = 24, // sets a flag and nothing more
     REQUEST_PARAMETER = 25,
     REQUEST_COMMANDLINE2 = 28,
     REQUEST_TEMPERDATA = 30,
     NOTIFY_GAMESTATE = 33,
     REQUEST_GAMEINFO = 35,
 };
-
 
 static_assert(std::endian::native == std::endian::little, "the lobby's records are little-endian");
 
@@ -48,7 +47,8 @@ struct CreateGameData {
 };
 inline constexpr size_t kCreateGameDataSize = 152;
 static_assert(sizeof(CreateGameData) == kCreateGameDataSize);
-static_assert(offsetof(CreateGameData, UserName) == 40 && offsetof(CreateGameData, NickName) == 60 &&
+static_assert(offsetof(CreateGameData, UserName) == 40 &&
+              offsetof(CreateGameData, NickName) == 60 &&
               offsetof(CreateGameData, dwValue) == 100 && offsetof(CreateGameData, GameIP) == 104 &&
               offsetof(CreateGameData, wPort) == 124 && offsetof(CreateGameData, MateTitle) == 128);
 
@@ -65,16 +65,15 @@ namespace zarn_lobby {
 // Copies a text into a fixed field, cut to leave room for the field's zero.
 inline void FillField(char* field, size_t fieldSize, const char* text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     size_t length = std::min(std::strlen(text), fieldSize - 1);
     std::memcpy(field, text, length);
 }
 } // namespace zarn_lobby
 
 // A zero-filled record with the given texts, each cut to fit its field with its zero.
-inline CreateGameData MakeCreateGameData(const char* account, const char* nickname, const char* address,
-                                         uint16_t port, const char* mateTitle)
+inline CreateGameData MakeCreateGameData(const char* account, const char* nickname,
+                                         const char* address, uint16_t port, const char* mateTitle)
 {
     CreateGameData record;
     std::memset(&record, 0, sizeof record);

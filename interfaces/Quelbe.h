@@ -32,23 +32,23 @@ struct QuelbePoint {
 
 // The one list of the entry points, in binding order: X(result type, name, parameters). The
 // library's definitions, the function types and the program's binding are all made from it.
-#define QUELBE_ENTRY_POINTS(X)                                                                         \
-    X(int, SetPath, (const char* pszPath))                                                             \
-    X(int, SetAvatarServAddr, (const char* pszAddress, int nPort))                                     \
-    X(int, IsAvatarEnabled, ())                                                                        \
-    X(int, GetAvatarLayer, (int nLayer))                                                               \
-    X(int, GetAvatarList, (const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved))      \
-    X(int, GetAvatarListPost,                                                                          \
-      (const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow, uint32_t uMessage,        \
-       int nReserved))                                                                                 \
-    X(int, GetAvatarCount, (const char* pszPlatformID))                                                \
-    X(int, GetAvatarScript, (int nLayer, char* pszBuffer, int nSize, int nReserved))                   \
-    X(int, GetAvatarScript0, (int nLayer, char* pszBuffer, int nSize))                                 \
-    X(DeviceBitmap*, GetAvatarOrigBmp, (int nLayer, int bAlpha))                                       \
-    X(DeviceBitmap*, GetAvatarOrigBmpSet,                                                              \
-      (int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount, int nReserved))              \
-    X(DeviceBitmap*, GetAvatarBmp, (int nLayer, int bAlpha))                                           \
-    X(DeviceBitmap*, GetAvatarBmpSet,                                                                  \
+#define QUELBE_ENTRY_POINTS(X)                                                                     \
+    X(int, SetPath, (const char* pszPath))                                                         \
+    X(int, SetAvatarServAddr, (const char* pszAddress, int nPort))                                 \
+    X(int, IsAvatarEnabled, ())                                                                    \
+    X(int, GetAvatarLayer, (int nLayer))                                                           \
+    X(int, GetAvatarList, (const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved))  \
+    X(int, GetAvatarListPost,                                                                      \
+      (const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow, uint32_t uMessage,    \
+       int nReserved))                                                                             \
+    X(int, GetAvatarCount, (const char* pszPlatformID))                                            \
+    X(int, GetAvatarScript, (int nLayer, char* pszBuffer, int nSize, int nReserved))               \
+    X(int, GetAvatarScript0, (int nLayer, char* pszBuffer, int nSize))                             \
+    X(DeviceBitmap*, GetAvatarOrigBmp, (int nLayer, int bAlpha))                                   \
+    X(DeviceBitmap*, GetAvatarOrigBmpSet,                                                          \
+      (int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount, int nReserved))          \
+    X(DeviceBitmap*, GetAvatarBmp, (int nLayer, int bAlpha))                                       \
+    X(DeviceBitmap*, GetAvatarBmpSet,                                                              \
       (int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount, int nReserved))
 
 extern "C" {

@@ -50,11 +50,14 @@ struct ResCursor;
     X(DeviceBitmap*, resGetCurHead, (uint32_t dwUserID, int* pnResult, void* hWnd, uint32_t uMsg), REQUIRED) \
     X(DeviceBitmap*, resGetCacheHead, (uint32_t dwUserID, int* pnResult, void* hWnd, uint32_t uMsg), UNBOUND) \
     X(void, resPostBitmap, (uint32_t dwUserID, uint32_t dwCharCode, const char* pszPath, int nCount), UNBOUND)
-// clang-format on
 
 // The library's exported texts, zero-terminated: "Set", and the names of the shared portrait
 // list's two lock events, "VEKRES_INFOLISTSET" and "VEKRES_INFOLISTCLEAR" (exported by the map too).
-#define VEKRES_EXPORTED_TEXTS(X) X(g_szVekResSet) X(g_szVekResInfoListSet) X(g_szVekResInfoListClear)
+#define VEKRES_EXPORTED_TEXTS(X) \
+    X(g_szVekResSet) \
+    X(g_szVekResInfoListSet) \
+    X(g_szVekResInfoListClear)
+// clang-format on
 
 namespace vekres_binding {
 enum Binding { REQUIRED, OPTIONAL, UNBOUND };

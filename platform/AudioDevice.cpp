@@ -23,10 +23,7 @@ bool AudioDevice::HeadlessConfigured()
     return backend && std::strcmp(backend, "headless") == 0;
 }
 
-AudioDevice* AudioDevice::OpenNull(uint32_t rate)
-{
-    return new AudioDevice(rate);
-}
+AudioDevice* AudioDevice::OpenNull(uint32_t rate) { return new AudioDevice(rate); }
 
 AudioDevice* AudioDevice::Open(std::string* error)
 {

@@ -25,17 +25,15 @@ float Attenuation(int32_t hundredths)
 
 // ---- AudioBuffer ----
 
-AudioBuffer::AudioBuffer(std::shared_ptr<AudioMixer> mixer, const AudioFormat& format, uint32_t size)
+AudioBuffer::AudioBuffer(std::shared_ptr<AudioMixer> mixer, const AudioFormat& format,
+                         uint32_t size)
     : m_mixer(std::move(mixer)), m_format(format), m_bytes(size, format.bits == 8 ? 0x80 : 0),
       m_frequency(format.rate)
 {
     Decode();
 }
 
-AudioBuffer::~AudioBuffer()
-{
-    m_mixer->Remove(this);
-}
+AudioBuffer::~AudioBuffer() { m_mixer->Remove(this); }
 
 void AudioBuffer::Decode()
 {
@@ -187,7 +185,8 @@ bool AudioBuffer::Unlock(void* part1, uint32_t size1, void* part2, uint32_t size
 
 AudioBuffer* AudioMixer::CreateBuffer(const AudioFormat& format, uint32_t size)
 {
-    if (!IsValidAudioFormat(format) || size < AUDIO_SIZE_MIN || size > AUDIO_SIZE_MAX) return nullptr;
+    if (!IsValidAudioFormat(format) || size < AUDIO_SIZE_MIN || size > AUDIO_SIZE_MAX)
+        return nullptr;
     auto* buffer = new AudioBuffer(shared_from_this(), format, size);
     std::lock_guard guard(m_lock);
     m_voices.push_back(buffer);

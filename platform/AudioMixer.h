@@ -91,7 +91,7 @@ private:
 
     std::shared_ptr<AudioMixer> m_mixer;
     AudioFormat m_format;
-    std::vector<uint8_t> m_bytes;  // the buffer memory handed out by Lock
+    std::vector<uint8_t> m_bytes; // the buffer memory handed out by Lock
     bool m_locked = false;
 
     // Mixing state, under the mixer's lock.

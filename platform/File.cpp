@@ -16,14 +16,23 @@ int ModeFlags(const char* mode)
 {
     int flags;
     switch (mode[0]) {
-    case 'r': flags = 0; break;
-    case 'w': flags = O_CREAT | O_TRUNC; break;
-    case 'a': flags = O_CREAT | O_APPEND; break;
-    default: return -1;
+    case 'r':
+        flags = 0;
+        break;
+    case 'w':
+        flags = O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_CREAT | O_APPEND;
+        break;
+    default:
+        return -1;
     }
     const bool update = std::strchr(mode + 1, '+') != nullptr;
-    if (update) flags |= O_RDWR;
-    else flags |= mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (update)
+        flags |= O_RDWR;
+    else
+        flags |= mode[0] == 'r' ? O_RDONLY : O_WRONLY;
     if (std::strchr(mode + 1, 'x')) flags |= O_EXCL;
     return flags;
 }

@@ -16,4 +16,7 @@ bool ListFolder(const std::string& nativePath, std::vector<std::string>& names)
     return true;
 }
 
-bool MakeFolder(const std::string& nativePath, unsigned mode) { return ::mkdir(nativePath.c_str(), mode) == 0; }
+bool MakeFolder(const std::string& nativePath, unsigned mode)
+{
+    return ::mkdir(nativePath.c_str(), mode) == 0;
+}

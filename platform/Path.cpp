@@ -9,7 +9,10 @@
 
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 bool Exists(const std::string& path)
 {
@@ -41,7 +44,8 @@ bool EqualNoCaseBig5(std::string_view a, std::string_view b)
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (IsBig5Lead(x) && i + 1 < a.size() && IsBig5Trail(static_cast<unsigned char>(a[i + 1]))) {
+        if (IsBig5Lead(x) && i + 1 < a.size() &&
+            IsBig5Trail(static_cast<unsigned char>(a[i + 1]))) {
             if (x != y || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
@@ -63,7 +67,8 @@ std::string ToNativeSeparators(std::string_view path)
     }
     for (; i < path.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsBig5Lead(c) && i + 1 < path.size() && IsBig5Trail(static_cast<unsigned char>(path[i + 1]))) {
+        if (IsBig5Lead(c) && i + 1 < path.size() &&
+            IsBig5Trail(static_cast<unsigned char>(path[i + 1]))) {
             out.push_back(path[i]);
             out.push_back(path[i + 1]);
             ++i;
@@ -111,8 +116,10 @@ std::string ResolvePath(std::string_view path)
         std::string joined = prefix + part;
         if (bLookup && part != "." && part != ".." && !Exists(joined)) {
             std::string match = FindNoCase(out.empty() ? "." : out, part);
-            if (!match.empty()) joined = prefix + match;
-            else bLookup = false;
+            if (!match.empty())
+                joined = prefix + match;
+            else
+                bLookup = false;
         }
         out = std::move(joined);
     }

@@ -41,7 +41,7 @@ const std::vector<uint32_t>& PairTable()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint)
 {
@@ -59,4 +59,4 @@ size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint)
     return 1;
 }
 
-}  // namespace text
+} // namespace text

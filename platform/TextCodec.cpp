@@ -73,7 +73,8 @@ void Utf16ToBig5(const uint16_t* units, size_t count, std::string& out)
             // Not mappable, a lone surrogate or a cut pair: one "?" for the character.
             size_t at = (run.size() - nIn) / 2 + i;
             size_t skip = 1;
-            if (IsHighSurrogate(units[at]) && at + 1 < end && IsLowSurrogate(units[at + 1])) skip = 2;
+            if (IsHighSurrogate(units[at]) && at + 1 < end && IsLowSurrogate(units[at + 1]))
+                skip = 2;
             out.push_back('?');
             pIn += 2 * skip;
             nIn -= 2 * skip;
@@ -105,7 +106,10 @@ std::u16string Big5ToUtf16(std::string_view big5)
             cd = FromBig5();
             bOpened = true;
         }
-        size_t n = (IsBig5Lead(c) && i + 1 < big5.size() && IsBig5Trail(static_cast<unsigned char>(big5[i + 1]))) ? 2 : 1;
+        size_t n = (IsBig5Lead(c) && i + 1 < big5.size() &&
+                    IsBig5Trail(static_cast<unsigned char>(big5[i + 1])))
+                       ? 2
+                       : 1;
         char in[2] = {big5[i], n == 2 ? big5[i + 1] : '\0'};
         char* pIn = in;
         size_t nIn = n;
@@ -113,8 +117,9 @@ std::u16string Big5ToUtf16(std::string_view big5)
         char* pOut = reinterpret_cast<char*>(buffer);
         size_t nOut = sizeof buffer;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1) ||
-            nIn != 0 || sizeof buffer - nOut < 2) {
+        if (cd == reinterpret_cast<iconv_t>(-1) ||
+            iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1) || nIn != 0 ||
+            sizeof buffer - nOut < 2) {
             out.push_back(u'?');
         } else {
             for (size_t k = 0; k + 1 < sizeof buffer - nOut; k += 2)

@@ -23,8 +23,8 @@ constexpr const char* kMingFamily = "AR PL UMing TW";
 constexpr const char* kProportionalMingFamily = "AR PL UMing TW MBE";
 
 // Big5 names of the desktop's Ming faces.
-constexpr const char kFixedMingBig5[] = "\xB2\xD3\xA9\xFA\xC5\xE9";            // 細明體
-constexpr const char kProportionalMingBig5[] = "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9";  // 新細明體
+constexpr const char kFixedMingBig5[] = "\xB2\xD3\xA9\xFA\xC5\xE9";                // 細明體
+constexpr const char kProportionalMingBig5[] = "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9"; // 新細明體
 
 // One FreeType library for the process; FreeType objects are used under g_engineMutex or the
 // face's own mutex, never from two threads at once.
@@ -98,7 +98,7 @@ bool FindLocked(const std::string& family, std::string* path, int* index)
     return FontconfigFind(family, path, index) || MingFileFind(family, path, index);
 }
 
-}  // namespace
+} // namespace
 
 std::string FamilyForFaceName(const char* faceName)
 {
@@ -121,8 +121,8 @@ bool FindFontFile(const std::string& family, std::string* path, int* index)
 struct TextFace::Impl {
     // A cached glyph: its 1-bit image unpacked to one byte per pixel in `bits` from `offset`.
     struct Glyph {
-        int16_t left = 0;    // from the pen to the image's first column
-        int16_t top = 0;     // from the baseline up to the image's first row
+        int16_t left = 0; // from the pen to the image's first column
+        int16_t top = 0;  // from the baseline up to the image's first row
         uint16_t width = 0;
         uint16_t rows = 0;
         int16_t advance = 0;
@@ -133,14 +133,16 @@ struct TextFace::Impl {
 
     mutable std::mutex mutex;
     FT_Face face = nullptr;
-    mutable std::vector<std::unique_ptr<Glyph[]>> pages = std::vector<std::unique_ptr<Glyph[]>>(kPages);
+    mutable std::vector<std::unique_ptr<Glyph[]>> pages =
+        std::vector<std::unique_ptr<Glyph[]>>(kPages);
     mutable std::vector<uint8_t> bits;
 
     // Loads and renders the glyph of a code point 1-bit; false when FreeType fails.
     bool Render(uint32_t cp) const
     {
         FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) !=
+            0)
             return false;
         if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
@@ -219,7 +221,8 @@ std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, 
         int units = ft->ascender - ft->descender;
         if (units > 0) em = std::max(1, (height * ft->units_per_EM + units / 2) / units);
     }
-    if (FT_Set_Pixel_Sizes(ft, FT_UInt(width > 0 ? width * 2 : 0), FT_UInt(em)) != 0) return nullptr;
+    if (FT_Set_Pixel_Sizes(ft, FT_UInt(width > 0 ? width * 2 : 0), FT_UInt(em)) != 0)
+        return nullptr;
     face->family_ = ft->family_name ? ft->family_name : family;
     face->file_ = path;
     face->em_ = em;
@@ -282,7 +285,8 @@ void TextFace::Draw(const char* text, size_t len, uint16_t* pixels, int pitch, i
         const uint8_t* src = impl_->bits.data() + g.offset;
         for (int row = y0; row < y1; ++row) {
             uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) +
-                                                        ptrdiff_t(gy + row) * pitch) + gx;
+                                                        ptrdiff_t(gy + row) * pitch) +
+                            gx;
             const uint8_t* s = src + size_t(row) * g.width;
             for (int col = x0; col < x1; ++col)
                 if (s[col]) dst[col] = colour;
@@ -318,4 +322,4 @@ void TextFace::DrawUncached(const char* text, size_t len, uint16_t* pixels, int 
     }
 }
 
-}  // namespace text
+} // namespace text

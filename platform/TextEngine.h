@@ -21,8 +21,8 @@ inline constexpr int kMaxFacePixels = 512;
 
 // How the height of a face request is meant.
 enum class FaceHeight {
-    kCharacter,  // the em size in pixels (a point size converted, or a negative font height)
-    kCell,       // the cell height: ascent + descent in pixels
+    kCharacter, // the em size in pixels (a point size converted, or a negative font height)
+    kCell,      // the cell height: ascent + descent in pixels
 };
 
 // The family that stands in for a face name the system uses: "MingLIU" and the Big5 name of
@@ -79,4 +79,4 @@ private:
     int descent_ = 0;
 };
 
-}  // namespace text
+} // namespace text

@@ -16,29 +16,50 @@ int VirtualKeyOf(SDL_Keycode key)
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+        return VK_LSHIFT;
+    case SDLK_RSHIFT:
+        return VK_RSHIFT;
+    case SDLK_LCTRL:
+        return VK_LCONTROL;
+    case SDLK_RCTRL:
+        return VK_RCONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    default:
+        return 0;
     }
 }
 
@@ -46,7 +67,8 @@ class CDesktopBackend : public CWindowBackend {
 public:
     ~CDesktopBackend() override { Destroy(); }
 
-    bool Create(const std::string& titleUtf8, bool framed, int clientWidth, int clientHeight) override
+    bool Create(const std::string& titleUtf8, bool framed, int clientWidth,
+                int clientHeight) override
     {
         // The program decides what closing means; mouse capture and double clicks as the desktop
         // toolkit the program was made for has them.
@@ -62,8 +84,8 @@ public:
         m_bVideo = true;
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!framed) flags |= SDL_WINDOW_BORDERLESS;
-        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                                    clientHeight, flags);
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight, flags);
         if (!m_window) {
             std::fprintf(stderr, "window: %s\n", SDL_GetError());
             return false;
@@ -102,8 +124,10 @@ public:
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) continue;
-                event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                    continue;
+                event.kind =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
                 event.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
                 event.clicks = e.button.clicks;
                 event.x = e.button.x;
@@ -122,10 +146,17 @@ public:
                 return true;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = InputKind::FocusGained; return true;
-                case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = InputKind::FocusLost; return true;
-                case SDL_WINDOWEVENT_CLOSE: event.kind = InputKind::Close; return true;
-                default: continue;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    event.kind = InputKind::FocusGained;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    event.kind = InputKind::FocusLost;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    event.kind = InputKind::Close;
+                    return true;
+                default:
+                    continue;
                 }
             default:
                 continue;
@@ -148,7 +179,10 @@ public:
             SDL_HideWindow(m_window);
         }
     }
-    bool IsVisible() const override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN); }
+    bool IsVisible() const override
+    {
+        return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN);
+    }
     void SetClientRect(int x, int y, int width, int height) override
     {
         if (!m_window) return;
@@ -190,7 +224,10 @@ public:
         y = gy - wy;
         return true;
     }
-    void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    void SetCursorVisible(bool visible) override
+    {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
 
     void Present(const uint16_t* bits, int width, int height, int pitch) override
     {
@@ -205,7 +242,8 @@ public:
         }
         if (!m_texture || width != m_nTextureWidth || height != m_nTextureHeight) {
             if (m_texture) SDL_DestroyTexture(m_texture);
-            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!m_texture) return;
             m_nTextureWidth = width;
             m_nTextureHeight = height;
@@ -218,7 +256,8 @@ public:
         SDL_RenderPresent(m_renderer);
     }
 
-    int MessageBox(const std::string& textBig5, const std::string& captionBig5, uint32_t style) override
+    int MessageBox(const std::string& textBig5, const std::string& captionBig5,
+                   uint32_t style) override
     {
         const std::string text = Big5ToUtf8(textBig5);
         const std::string caption = Big5ToUtf8(captionBig5);
@@ -247,7 +286,8 @@ public:
 
     void Sleep(uint32_t milliseconds) override
     {
-        timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+        timespec ts{static_cast<time_t>(milliseconds / 1000),
+                    static_cast<long>(milliseconds % 1000) * 1000000L};
         nanosleep(&ts, nullptr);
     }
 

@@ -110,7 +110,7 @@ private:
     CIpcWindow* m_window = nullptr;
     int m_timeoutMs = kLobbyTimeoutMs;
     bool m_bStartingUp = true;
-    bool m_bGoneForStartup = false;  // a start-up request had no answer in time
+    bool m_bGoneForStartup = false; // a start-up request had no answer in time
 
     char m_szAccount[kAccountMax + 1] = {};
     char m_szNickname[kNicknameMax + 1] = {};

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 uint32_t CServiceClientW32::StartElapsedTime()
 {
     ZGUARD_BEGIN
@@ -94,16 +93,14 @@ int CServiceClientW32::GetRogue(int nIndex, char* pszBuffer, int nSize)
 void CServiceClientW32::AppendRogueList(const char* pszName)
 {
     ZGUARD_BEGIN
-    if (pszName && *pszName)
-        m_RogueList.emplace_back(pszName);
+    if (pszName && *pszName) m_RogueList.emplace_back(pszName);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::AppendRogueList(%s)", LogText(pszName))
 }
 
 void CServiceClientW32::AppendTemperData(int nNumber, const char* pszText)
 {
     ZGUARD_BEGIN
-    if (pszText)
-        m_TemperData.push_back({nNumber, pszText});
+    if (pszText) m_TemperData.push_back({nNumber, pszText});
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::AppendTemperData(%d, %s)", nNumber,
                LogText(pszText))
 }
@@ -111,8 +108,7 @@ void CServiceClientW32::AppendTemperData(int nNumber, const char* pszText)
 void CServiceClientW32::TraceMessage(const char* pszText)
 {
     ZGUARD_BEGIN
-    if (pszText)
-        TracePrintf("tbq70002:%s", pszText);
+    if (pszText) TracePrintf("tbq70002:%s", pszText);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::TraceMessage(%s)", LogText(pszText))
 }
 
@@ -126,8 +122,8 @@ int CServiceClientW32::GetTemperDataCount()
 int CServiceClientW32::GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize)
 {
     ZGUARD_BEGIN
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_TemperData.size()) || !pnNumber ||
-        !pszBuffer || nSize < 1)
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_TemperData.size()) || !pnNumber || !pszBuffer ||
+        nSize < 1)
         return 0;
     const TEMPER_DATA& entry = m_TemperData[static_cast<size_t>(nIndex)];
     *pnNumber = entry.nNumber;
@@ -148,7 +144,7 @@ bool IsWebAddress(const char* pszAddress)
                           strncasecmp(pszAddress, "https://", 8) == 0);
 }
 
-}  // namespace
+} // namespace
 
 // Opens a web page in the user's browser: the opener (the setting TILMORA_URL_OPENER, else
 // "xdg-open") started without a shell, with the address as its one argument. Only http and https
@@ -158,14 +154,13 @@ int CServiceClientW32::OpenInExplorer(const char* pszAddress)
 {
     ZGUARD_BEGIN
     if (!IsWebAddress(pszAddress)) {
-        WriteErrorLog("CServiceClientW32::OpenInExplorer: only http and https addresses are opened");
+        WriteErrorLog(
+            "CServiceClientW32::OpenInExplorer: only http and https addresses are opened");
         return 0;
     }
     const char* pszOpener = std::getenv("TILMORA_URL_OPENER");
-    if (!pszOpener || !*pszOpener)
-        pszOpener = "xdg-open";
-    if (!StartDetached(pszOpener, {pszOpener, pszAddress}))
-        return 2;
+    if (!pszOpener || !*pszOpener) pszOpener = "xdg-open";
+    if (!StartDetached(pszOpener, {pszOpener, pszAddress})) return 2;
     return 33;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::OpenInExplorer(%s)", LogText(pszAddress))
 }

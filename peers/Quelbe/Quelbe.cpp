@@ -104,10 +104,18 @@ public:
         auto it = modes.find(id);
         if (it != modes.end()) return it->second;
         switch (id) {
-        case 1001: case 1004: case 1005: case 1006: case 1007: return MODE_NOW;
-        case 1002: return MODE_LATER;
-        case 1003: return MODE_NEVER;
-        default: return defaultMode;
+        case 1001:
+        case 1004:
+        case 1005:
+        case 1006:
+        case 1007:
+            return MODE_NOW;
+        case 1002:
+            return MODE_LATER;
+        case 1003:
+            return MODE_NEVER;
+        default:
+            return defaultMode;
         }
     }
 
@@ -115,11 +123,16 @@ public:
     {
         if (ModeOf(id) == MODE_MALFORMED) return " \t ";
         switch (id) {
-        case 1004: return " \t ";
-        case 1005: return "1005 13";
-        case 1006: return "1006 14";
-        case 1007: return "1007";
-        default: return std::to_string(id) + " 11 12";
+        case 1004:
+            return " \t ";
+        case 1005:
+            return "1005 13";
+        case 1006:
+            return "1006 14";
+        case 1007:
+            return "1007";
+        default:
+            return std::to_string(id) + " 11 12";
         }
     }
 
@@ -141,7 +154,8 @@ public:
             }
         }
         for (const Post& post : due)
-            if (post.target && post.target->post) post.target->post(post.target->context, post.message, 1, post.id);
+            if (post.target && post.target->post)
+                post.target->post(post.target->context, post.message, 1, post.id);
         return static_cast<int>(due.size());
     }
 
@@ -187,10 +201,7 @@ int CopyText(const std::string& text, char* buffer, int size)
     return static_cast<int>(n);
 }
 
-int ParseId(const char* text)
-{
-    return text ? std::atoi(text) : 0;
-}
+int ParseId(const char* text) { return text ? std::atoi(text) : 0; }
 
 // A colour strip: each frame its own colour with a light diagonal, so frames tell apart.
 DeviceBitmap* MakeColor(int layerId, const Layer& layer)
@@ -204,7 +215,8 @@ DeviceBitmap* MakeColor(int layerId, const Layer& layer)
             const uint8_t g = uint8_t(40 + layerId * 10);
             const uint8_t b = uint8_t(200 - 40 * (frame % 4));
             const bool diagonal = (x % frameWidth) == (y % frameWidth);
-            bitmap->Set(x, y, diagonal ? DeviceBitmap::Rgb(255, 255, 255) : DeviceBitmap::Rgb(r, g, b));
+            bitmap->Set(x, y,
+                        diagonal ? DeviceBitmap::Rgb(255, 255, 255) : DeviceBitmap::Rgb(r, g, b));
         }
     return bitmap;
 }
@@ -234,8 +246,8 @@ void Count(const char* name)
 
 // ---- The entry points the program calls ----
 
-ZARN_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow,
-                                    uint32_t uMessage, int nReserved)
+ZARN_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize,
+                                  void* pWindow, uint32_t uMessage, int nReserved)
 {
     Count("GetAvatarListPost");
     State& s = S();
@@ -243,12 +255,16 @@ ZARN_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, in
     std::unique_lock guard(s.lock);
     switch (s.ModeOf(id)) {
     case MODE_NOW:
-    case MODE_MALFORMED: return 1;
-    case MODE_NEVER: return 0;
-    default: break;
+    case MODE_MALFORMED:
+        return 1;
+    case MODE_NEVER:
+        return 0;
+    default:
+        break;
     }
     if (std::find(s.ready.begin(), s.ready.end(), id) != s.ready.end()) return 1;
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, s.delayMs));
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, s.delayMs));
     s.posts.push_back(Post{static_cast<QuelbePostTarget*>(pWindow), uMessage, id, due});
     if (s.delayMs >= 0) s.StartWorker();
     return 0;
@@ -262,7 +278,8 @@ ZARN_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int nS
     std::unique_lock guard(s.lock);
     const int mode = s.ModeOf(id);
     if (mode == MODE_NEVER) return 0;
-    if (mode == MODE_LATER && std::find(s.ready.begin(), s.ready.end(), id) == s.ready.end()) return 0;
+    if (mode == MODE_LATER && std::find(s.ready.begin(), s.ready.end(), id) == s.ready.end())
+        return 0;
     const std::string list = s.ListOf(id);
     CopyText(list, pszBuffer, nSize);
     return static_cast<int>(list.size());
@@ -274,8 +291,8 @@ ZARN_EXPORT int GetAvatarLayer(int nLayer)
     return it != kLayers.end() ? it->second.order : 0;
 }
 
-ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
-                                                int nReserved)
+ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition,
+                                              int* pnFrameCount, int nReserved)
 {
     auto it = kLayers.find(nLayer);
     if (it == kLayers.end()) {
@@ -304,8 +321,8 @@ ZARN_EXPORT int GetAvatarCount(const char* pszPlatformID) { return 0; }
 ZARN_EXPORT int GetAvatarScript0(int nLayer, char* pszBuffer, int nSize) { return 0; }
 ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmp(int nLayer, int bAlpha) { return nullptr; }
 ZARN_EXPORT DeviceBitmap* GetAvatarBmp(int nLayer, int bAlpha) { return nullptr; }
-ZARN_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
-                                            int nReserved)
+ZARN_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition,
+                                          int* pnFrameCount, int nReserved)
 {
     return nullptr;
 }
@@ -313,10 +330,7 @@ ZARN_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* p
 // ---- Control for tests ----
 
 // Back to the settings at load: no overrides, nothing waiting, counters 0.
-ZARN_EXPORT void QuelbeReset()
-{
-    S().Reset();
-}
+ZARN_EXPORT void QuelbeReset() { S().Reset(); }
 
 // The mode of one player (id 0: the default mode): 0 at once, 1 later, 2 never, 3 malformed.
 ZARN_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
@@ -336,10 +350,7 @@ ZARN_EXPORT void QuelbeSetPostDelay(int nMilliseconds)
 }
 
 // Posts every later answer now; returns how many.
-ZARN_EXPORT int QuelbeFlushPosts()
-{
-    return S().Deliver(true);
-}
+ZARN_EXPORT int QuelbeFlushPosts() { return S().Deliver(true); }
 
 // How often an entry point was called since the last reset.
 ZARN_EXPORT int QuelbeCallCount(const char* pszName)

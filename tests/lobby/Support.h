@@ -97,8 +97,7 @@ public:
     bool Saw(const std::string& call) const
     {
         for (const auto& c : calls)
-            if (c == call)
-                return true;
+            if (c == call) return true;
         return false;
     }
 };

@@ -228,8 +228,9 @@ TEST_F(MixerTest, FormatsABufferCannotHaveAreRefused)
         AudioFormat format;
         uint32_t size;
     } cases[] = {
-        {{0, 1000, 16, 0}, 16}, {{3, 1000, 16, 6}, 16}, {{1, 1000, 24, 3}, 16}, {{2, 1000, 16, 2}, 16},
-        {{1, 0, 16, 2}, 16},    {{1, 1000, 16, 2}, 2},  {{1, 300000, 16, 2}, 16},
+        {{0, 1000, 16, 0}, 16},   {{3, 1000, 16, 6}, 16}, {{1, 1000, 24, 3}, 16},
+        {{2, 1000, 16, 2}, 16},   {{1, 0, 16, 2}, 16},    {{1, 1000, 16, 2}, 2},
+        {{1, 300000, 16, 2}, 16},
     };
     for (const Case& c : cases) {
         AudioBuffer* buffer = reinterpret_cast<AudioBuffer*>(1);

@@ -10,7 +10,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 DOUBLE_CONTROL g_Control;
@@ -54,7 +53,10 @@ public:
         g_Control.pService = pService;
         return nullptr;
     }
-    CMJService* GetServiceInterface() override { return static_cast<CMJService*>(g_Control.pService); }
+    CMJService* GetServiceInterface() override
+    {
+        return static_cast<CMJService*>(g_Control.pService);
+    }
     int ExecuteMode(int eMode) override
     {
         g_Control.Record("client.ExecuteMode(" + std::to_string(eMode) + ")");
@@ -88,8 +90,9 @@ public:
     void OnKillFocus() override { g_Control.Record("client.OnKillFocus"); }
     void OnExit() override { g_Control.Record("client.OnExit"); }
     void OnGameServerConnected() override { g_Control.Record("client.OnGameServerConnected"); }
-    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
-                               CList_<int>* pFrameValues) override {}
+    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic,
+                               int nFrameCount, CList_<int>* pFrameValues) override
+    {}
     int OnReveiveMessage(const char* pBuffer, int nSize) override
     {
         g_Control.Record("client.OnReveiveMessage(" + std::to_string(nSize) + ")");

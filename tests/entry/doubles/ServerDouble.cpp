@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 DOUBLE_CONTROL g_Control;
@@ -63,10 +62,14 @@ public:
         g_Control.pService = pService;
         return nullptr;
     }
-    CMJService* GetServiceInterface() override { return static_cast<CMJService*>(g_Control.pService); }
+    CMJService* GetServiceInterface() override
+    {
+        return static_cast<CMJService*>(g_Control.pService);
+    }
     int Connect(const char* pszAddress, uint16_t wPort) override
     {
-        g_Control.Record("server.Connect(" + std::string(pszAddress) + ":" + std::to_string(wPort) + ")");
+        g_Control.Record("server.Connect(" + std::string(pszAddress) + ":" + std::to_string(wPort) +
+                         ")");
         if (g_Control.nThrow == 1) throw CTextException("boom");
         if (g_Control.nThrow == 2) throw 5;
         return g_Control.nConnect;

@@ -3,7 +3,6 @@
 #include "interfaces/Export.h"
 #include "interfaces/MJServer.h"
 
-
 namespace {
 
 class CServerDouble : public CMJServer {
