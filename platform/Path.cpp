@@ -1,6 +1,7 @@
 #include "platform/Path.h"
 
 #include "foundation/ErrorLog.h"
+#include "platform/Owned.h"
 #include "platform/TextCodec.h"
 
 #include <dirent.h>
@@ -23,17 +24,12 @@ bool Exists(const std::string& path)
 // The entry of folder whose name equals name without regard to case; empty when none does.
 std::string FindNoCase(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    UniqueFolder dir(::opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return {};
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-        if (EqualNoCaseBig5(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
+    while (dirent* entry = ::readdir(dir.get())) {
+        if (EqualNoCaseBig5(entry->d_name, name)) return entry->d_name;
     }
-    ::closedir(dir);
-    return found;
+    return {};
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "foundation/ByteOrder.h"
 #include "platform/File.h"
+#include "platform/Folder.h"
+#include "platform/Owned.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,16 +71,10 @@ std::string BmpStem(std::string_view file)
     return std::string(file.substr(0, file.size() - 4));
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
+std::vector<std::string> SortedFolderNames(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* d = opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return names;
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names.emplace_back(e->d_name);
-    }
-    closedir(d);
+    ::ListFolder(folder.empty() ? "." : folder, names);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -114,7 +110,7 @@ std::string FindEntryNoCase(const std::string& folder, std::string_view name)
     std::string exact = Join(folder, name);
     struct stat st;
     if (lstat(exact.c_str(), &st) == 0) return exact;
-    for (const std::string& entry : ListFolder(folder))
+    for (const std::string& entry : SortedFolderNames(folder))
         if (EqualNoCase(entry, name)) return Join(folder, entry);
     return "";
 }
@@ -148,7 +144,7 @@ Library* OpenLibrary(const std::string& path)
     lib->folder = path;
     std::string bitmaps = FindEntryNoCase(path, "bitmap");
     if (!bitmaps.empty()) {
-        for (const std::string& file : ListFolder(bitmaps)) {
+        for (const std::string& file : SortedFolderNames(bitmaps)) {
             std::string stem = BmpStem(file);
             if (stem.empty()) continue;
             long n = Number16(stem);
@@ -246,8 +242,9 @@ std::vector<ResName> ListBitmaps(const Library* lib)
 std::map<uint16_t, std::string> ParseStrings(std::string_view utf8)
 {
     std::map<uint16_t, std::string> out;
-    iconv_t cd = iconv_open("CP950", "UTF-8");
-    if (cd == (iconv_t)-1) return out;
+    UniqueIconv owned = OpenIconv("CP950", "UTF-8");
+    if (!owned) return out;
+    iconv_t cd = owned.get();
     size_t pos = 0;
     while (pos < utf8.size()) {
         size_t end = utf8.find('\n', pos);
@@ -271,7 +268,6 @@ std::map<uint16_t, std::string> ParseStrings(std::string_view utf8)
         if (big5.find('\0') != std::string::npos) continue;
         out[uint16_t(n)] = big5;
     }
-    iconv_close(cd);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include "platform/File.h"
+#include "platform/Owned.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -8,30 +9,16 @@
 namespace {
 
 // One conversion descriptor per direction and thread, opened on first use and kept.
-class CIconv {
-public:
-    CIconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~CIconv()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-    }
-    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
 iconv_t ToBig5()
 {
-    thread_local CIconv cd("CP950", "UTF-16LE");
-    return cd.Ok() ? cd.Get() : reinterpret_cast<iconv_t>(-1);
+    thread_local UniqueIconv cd = OpenIconv("CP950", "UTF-16LE");
+    return cd ? cd.get() : reinterpret_cast<iconv_t>(-1);
 }
 
 iconv_t FromBig5()
 {
-    thread_local CIconv cd("UTF-16LE", "CP950");
-    return cd.Ok() ? cd.Get() : reinterpret_cast<iconv_t>(-1);
+    thread_local UniqueIconv cd = OpenIconv("UTF-16LE", "CP950");
+    return cd ? cd.get() : reinterpret_cast<iconv_t>(-1);
 }
 
 bool IsHighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }

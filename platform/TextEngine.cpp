@@ -17,6 +17,19 @@
 namespace text {
 namespace {
 
+// A face, closed when it goes (FreeType's library calls are made under g_engineMutex).
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using UniqueFace = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+// A face of a font file (index -1 only reads how many faces the file has); null on a failure.
+UniqueFace OpenFace(FT_Library library, const char* file, long index)
+{
+    FT_Face face = nullptr;
+    return UniqueFace(FT_New_Face(library, file, index, &face) == 0 ? face : nullptr);
+}
+
 // Debian's fonts-arphic-uming: the Ming faces, with bitmap strikes at the small sizes.
 constexpr const char* kMingFontFile = "/usr/share/fonts/truetype/arphic/uming.ttc";
 constexpr const char* kMingFamily = "AR PL UMing TW";
@@ -76,14 +89,15 @@ bool MingFileFind(const std::string& family, std::string* path, int* index)
 {
     FT_Library lib = Library();
     if (!lib) return false;
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, kMingFontFile, -1, &face) != 0) return false;
-    long count = face->num_faces;
-    FT_Done_Face(face);
+    UniqueFace file = OpenFace(lib, kMingFontFile, -1);
+    if (!file) return false;
+    const long count = file->num_faces;
+    file.reset();
     for (long i = 0; i < count; ++i) {
-        if (FT_New_Face(lib, kMingFontFile, i, &face) != 0) continue;
+        UniqueFace face = OpenFace(lib, kMingFontFile, i);
+        if (!face) continue;
         bool same = face->family_name && strcasecmp(face->family_name, family.c_str()) == 0;
-        FT_Done_Face(face);
+        face.reset();
         if (same) {
             *path = kMingFontFile;
             *index = int(i);
@@ -132,6 +146,7 @@ struct TextFace::Impl {
     static constexpr size_t kPages = 0x110000 >> 8;
 
     mutable std::mutex mutex;
+    UniqueFace owned; // closed by ~TextFace, under the engine's lock
     FT_Face face = nullptr;
     mutable std::vector<std::unique_ptr<Glyph[]>> pages =
         std::vector<std::unique_ptr<Glyph[]>>(kPages);
@@ -210,10 +225,9 @@ std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, 
     if (!lib) return nullptr;
     std::shared_ptr<TextFace> face(new TextFace());
     face->impl_ = std::make_unique<Impl>();
-    if (FT_New_Face(lib, path.c_str(), index, &face->impl_->face) != 0) {
-        face->impl_->face = nullptr;
-        return nullptr;
-    }
+    face->impl_->owned = OpenFace(lib, path.c_str(), index);
+    if (!face->impl_->owned) return nullptr;
+    face->impl_->face = face->impl_->owned.get();
     FT_Face ft = face->impl_->face;
     FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
     int em = height;
@@ -236,9 +250,9 @@ std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, 
 
 TextFace::~TextFace()
 {
-    if (impl_ && impl_->face) {
+    if (impl_ && impl_->owned) {
         std::lock_guard<std::recursive_mutex> lock(g_engineMutex);
-        FT_Done_Face(impl_->face);
+        impl_->owned.reset();
     }
 }
 
