@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 
-bool ZmxFile::Open(const char* path)
+bool CZmxFile::Open(const char* path)
 {
     Close();
     if (!path || !*path) return false;
@@ -12,20 +12,20 @@ bool ZmxFile::Open(const char* path)
     if (!fd) return false;
     const int64_t size = DescriptorFileSize(fd.Get());
     if (size < 0 || size > int64_t(UINT32_MAX)) return false;
-    fd_ = std::move(fd);
-    size_ = size;
+    m_fd = std::move(fd);
+    m_size = size;
     return true;
 }
 
-bool ZmxFile::ReadAt(uint64_t offset, void* buffer, size_t n) const
+bool CZmxFile::ReadAt(uint64_t offset, void* buffer, size_t n) const
 {
-    return ReadFileAt(fd_.Get(), offset, buffer, n);
+    return ReadFileAt(m_fd.Get(), offset, buffer, n);
 }
 
-void ZmxFile::Close()
+void CZmxFile::Close()
 {
-    if (fd_) {
-        fd_.Reset();
-        size_ = 0;
+    if (m_fd) {
+        m_fd.Reset();
+        m_size = 0;
     }
 }

@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-class ZmxFile {
+class CZmxFile {
 public:
-    ZmxFile() = default;
-    ~ZmxFile() { Close(); }
-    ZmxFile(const ZmxFile&) = delete;
-    ZmxFile& operator=(const ZmxFile&) = delete;
+    CZmxFile() = default;
+    ~CZmxFile() { Close(); }
+    CZmxFile(const CZmxFile&) = delete;
+    CZmxFile& operator=(const CZmxFile&) = delete;
 
     // Opens an existing regular file for reading (platform/File.h: anything else fails like a
     // missing file, without blocking); false when it cannot be opened or is larger
@@ -21,10 +21,10 @@ public:
     // Reads exactly n bytes at offset into buffer.
     bool ReadAt(uint64_t offset, void* buffer, size_t n) const;
     void Close();
-    bool IsOpen() const { return static_cast<bool>(fd_); }
-    int64_t Size() const { return size_; }
+    bool IsOpen() const { return static_cast<bool>(m_fd); }
+    int64_t Size() const { return m_size; }
 
 private:
-    UniqueFd fd_;
-    int64_t size_ = -1; // -1 in a fresh object, 0 after closing
+    UniqueFd m_fd;
+    int64_t m_size = -1; // -1 in a fresh object, 0 after closing
 };

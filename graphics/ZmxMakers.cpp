@@ -204,7 +204,7 @@ struct IndexedBitmap {
 
     bool Load(const char* path)
     {
-        BitmapFileReader r;
+        CBitmapFileReader r;
         if (!r.Open(path) || r.BitCount() != 8) return false;
         w = uint16_t(r.Width());
         h = uint16_t(r.Height());
@@ -251,7 +251,7 @@ ZMX_PICTURE* Exact(ZMX_PICTURE* longest, size_t header, size_t length, int* size
 
 ZMX_PICTURE* MakeZmx8FromBitmap(const char* path, int* size)
 {
-    BitmapFileReader r;
+    CBitmapFileReader r;
     if (!r.Open(path) || r.BitCount() != 8) return nullptr;
     uint16_t w = uint16_t(r.Width()), h = uint16_t(r.Height());
     ZMX_PICTURE* p = AllocZmxPal8(w, h);

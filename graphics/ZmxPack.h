@@ -34,18 +34,18 @@ public:
     // 1 when the file is open and entry `entry` ends inside it (so it can be read whole).
     int EntryInFile(int entry) const;
     // Closes the file; the table stays until Clear or destruction.
-    void Close() { file_.Close(); }
+    void Close() { m_file.Close(); }
     // Frees the table (count 0) and closes the file.
     void Clear();
 
-    uint32_t EntryCount() const { return count_; }
-    bool IsOpen() const { return file_.IsOpen(); }
-    int64_t FileSize() const { return file_.Size(); }
+    uint32_t EntryCount() const { return m_count; }
+    bool IsOpen() const { return m_file.IsOpen(); }
+    int64_t FileSize() const { return m_file.Size(); }
 
 private:
-    ZmxFile file_;
-    uint32_t* offsets_ = nullptr;
-    uint32_t count_ = 0;
+    CZmxFile m_file;
+    uint32_t* m_offsets = nullptr;
+    uint32_t m_count = 0;
 };
 
 // A new pack with its file kept open, or null (null or empty path, no memory, not a pack).

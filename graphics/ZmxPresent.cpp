@@ -62,7 +62,7 @@ bool ConvertFrame555(const uint16_t* pixels, int width, int height, int bitsPerP
     return true;
 }
 
-void PresentBuffer(ZmxPresentTarget* target, int x, int y, int width, int height,
+void PresentBuffer(CZmxPresentTarget* target, int x, int y, int width, int height,
                    const uint16_t* pixels, int bufferWidth, int bufferHeight)
 {
     if (!target || !pixels) return;

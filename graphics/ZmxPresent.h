@@ -1,5 +1,5 @@
 // Presentation of a finished 16-bit (5:5:5) frame on the window. The window layer implements
-// ZmxPresentTarget (the desktop's depth and a stretching copy of a top-down bitmap onto the
+// CZmxPresentTarget (the desktop's depth and a stretching copy of a top-down bitmap onto the
 // window) and calls PresentBuffer once per frame:
 //   - desktops of 4, 8 or 16 bits per pixel get the frame itself as a 16-bit bitmap;
 //   - desktops of 24 or 32 bits per pixel get a copy converted through a 32,768-entry table
@@ -25,9 +25,9 @@ struct ZmxDibHeader {
     uint32_t stride = 0; // bytes from one row to the next
 };
 
-class ZmxPresentTarget {
+class CZmxPresentTarget {
 public:
-    virtual ~ZmxPresentTarget() = default;
+    virtual ~CZmxPresentTarget() = default;
     // The desktop's bits per pixel now.
     virtual int BitsPerPixel() = 0;
     // Copies the whole bitmap, stretched, onto the rectangle (x, y, width, height).
@@ -37,7 +37,7 @@ public:
 
 // Draws the whole buffer (width and height taken as 16-bit values) stretched onto the
 // rectangle (x, y, width, height) of the target, as described above.
-void PresentBuffer(ZmxPresentTarget* target, int x, int y, int width, int height,
+void PresentBuffer(CZmxPresentTarget* target, int x, int y, int width, int height,
                    const uint16_t* pixels, int bufferWidth, int bufferHeight);
 
 // Bytes per row of a converted frame: width x bytes per pixel rounded up to a multiple of 4.

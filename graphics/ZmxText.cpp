@@ -46,7 +46,7 @@ std::vector<ZmxTextLine> SplitZmxTextLines(const char* text)
     return lines;
 }
 
-ZMX_PICTURE* TextToDib(const char* text, const ZmxTextFont* font, uint16_t textColour,
+ZMX_PICTURE* TextToDib(const char* text, const CZmxTextFont* font, uint16_t textColour,
                        uint16_t backColour, int key)
 {
     if (!text || !*text || !font) return nullptr;
@@ -99,7 +99,7 @@ ZMX_PICTURE* TextToDib(const char* text, const ZmxTextFont* font, uint16_t textC
     return picture;
 }
 
-ZMX_PICTURE* ToolTipDC(const char* text, const ZmxTextFont* font, uint16_t textColour,
+ZMX_PICTURE* ToolTipDC(const char* text, const CZmxTextFont* font, uint16_t textColour,
                        uint16_t backColour, int key, int align)
 {
     if (!text || !*text || !font) return nullptr;

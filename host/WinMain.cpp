@@ -49,7 +49,7 @@ void* g_apfnVekRes[VEKRES_ENTRY_COUNT] = {};
 HLIBRARY g_hQuelbe = nullptr;
 QuelbeApi g_Quelbe;
 CFileLock g_InstanceLock;
-AudioDevice* g_pDirectSound = nullptr;
+CAudioDevice* g_pDirectSound = nullptr;
 std::unique_ptr<CIpcWindow> g_pIpcWindow;
 std::unique_ptr<CAvatarQueue> g_pAvatarQueue;
 char g_szBoxText[128];
@@ -450,7 +450,7 @@ int32_t InitDirectSound(CPlatformWindow* pWindow)
 {
     ZGUARD_BEGIN
     std::string error;
-    AudioDevice* device = AudioDevice::Open(&error);
+    CAudioDevice* device = CAudioDevice::Open(&error);
     if (!device) {
         WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
         return kFail;

@@ -42,7 +42,7 @@ std::string ShmUserName(std::string_view base)
     return name;
 }
 
-bool ShmRegion::Open(const std::string& name, size_t size, const std::vector<std::string>& events)
+bool CShmRegion::Open(const std::string& name, size_t size, const std::vector<std::string>& events)
 {
     Close();
     // A name that some last user is removing at this moment is opened again once it is gone: a
@@ -87,7 +87,7 @@ bool ShmRegion::Open(const std::string& name, size_t size, const std::vector<std
     return false;
 }
 
-void ShmRegion::Close()
+void CShmRegion::Close()
 {
     if (m_data) munmap(m_data, m_size);
     m_data = nullptr;
@@ -107,9 +107,9 @@ void ShmRegion::Close()
     m_events.clear();
 }
 
-void ShmRegion::Unlink(const std::string& name) { shm_unlink(name.c_str()); }
+void CShmRegion::Unlink(const std::string& name) { shm_unlink(name.c_str()); }
 
-bool ShmEvent::Open(const std::string& name, bool initially_set)
+bool CShmEvent::Open(const std::string& name, bool initially_set)
 {
     Close();
     sem_t* sem = sem_open(name.c_str(), O_CREAT, 0600, initially_set ? 1u : 0u);
@@ -125,13 +125,13 @@ bool ShmEvent::Open(const std::string& name, bool initially_set)
     return true;
 }
 
-void ShmEvent::Close()
+void CShmEvent::Close()
 {
     if (m_sem) sem_close(static_cast<sem_t*>(m_sem));
     m_sem = nullptr;
 }
 
-bool ShmEvent::Wait(int timeout_ms)
+bool CShmEvent::Wait(int timeout_ms)
 {
     if (!m_sem) return false;
     timespec until;
@@ -148,7 +148,7 @@ bool ShmEvent::Wait(int timeout_ms)
     }
 }
 
-void ShmEvent::Set()
+void CShmEvent::Set()
 {
     if (!m_sem) return;
     int value = 0;
@@ -156,4 +156,4 @@ void ShmEvent::Set()
     if (value < 1) sem_post(static_cast<sem_t*>(m_sem));
 }
 
-void ShmEvent::Unlink(const std::string& name) { sem_unlink(name.c_str()); }
+void CShmEvent::Unlink(const std::string& name) { sem_unlink(name.c_str()); }

@@ -21,12 +21,12 @@ std::string ShmUserName(std::string_view base);
 // (and the names of the events that go with it), so nothing stays behind once every user is gone.
 // A view that finds no other user takes the object afresh: a block (and its events) left by
 // processes that died without removing it starts again as a new one.
-class ShmRegion {
+class CShmRegion {
 public:
-    ShmRegion() = default;
-    ~ShmRegion() { Close(); }
-    ShmRegion(const ShmRegion&) = delete;
-    ShmRegion& operator=(const ShmRegion&) = delete;
+    CShmRegion() = default;
+    ~CShmRegion() { Close(); }
+    CShmRegion(const CShmRegion&) = delete;
+    CShmRegion& operator=(const CShmRegion&) = delete;
 
     // Creates or opens the object and maps all `size` bytes (a new object reads as zeros). `events`
     // names the ShmEvents that guard the region; they are renewed and removed with it. False when
@@ -51,12 +51,12 @@ private:
 // A named auto-reset event, created signalled or not: Wait takes the signal (at most one waiter
 // passes per Set), Set signals it again. Used as a lock between processes; it never counts above
 // one, so setting an event that is already set does nothing.
-class ShmEvent {
+class CShmEvent {
 public:
-    ShmEvent() = default;
-    ~ShmEvent() { Close(); }
-    ShmEvent(const ShmEvent&) = delete;
-    ShmEvent& operator=(const ShmEvent&) = delete;
+    CShmEvent() = default;
+    ~CShmEvent() { Close(); }
+    CShmEvent(const CShmEvent&) = delete;
+    CShmEvent& operator=(const CShmEvent&) = delete;
 
     bool Open(const std::string& name, bool initially_set);
     void Close();

@@ -132,7 +132,7 @@ bool FindFontFile(const std::string& family, std::string* path, int* index)
 
 // ---- faces -------------------------------------------------------------------------------------
 
-struct TextFace::Impl {
+struct CTextFace::Impl {
     // A cached glyph: its 1-bit image unpacked to one byte per pixel in `bits` from `offset`.
     struct Glyph {
         int16_t left = 0; // from the pen to the image's first column
@@ -146,7 +146,7 @@ struct TextFace::Impl {
     static constexpr size_t kPages = 0x110000 >> 8;
 
     mutable std::mutex mutex;
-    UniqueFace owned; // closed by ~TextFace, under the engine's lock
+    UniqueFace owned; // closed by ~CTextFace, under the engine's lock
     FT_Face face = nullptr;
     mutable std::vector<std::unique_ptr<Glyph[]>> pages =
         std::vector<std::unique_ptr<Glyph[]>>(kPages);
@@ -206,13 +206,13 @@ struct TextFace::Impl {
     }
 };
 
-std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, int width,
-                                         FaceHeight kind)
+std::shared_ptr<CTextFace> CTextFace::Open(const std::string& family, int height, int width,
+                                           FaceHeight kind)
 {
     if (height < 1 || height > kMaxFacePixels || width < 0 || width > kMaxFacePixels)
         return nullptr;
     std::lock_guard<std::recursive_mutex> lock(g_engineMutex);
-    static std::map<std::string, std::weak_ptr<TextFace>> faces;
+    static std::map<std::string, std::weak_ptr<CTextFace>> faces;
     std::string key = family + '\n' + std::to_string(height) + '\n' + std::to_string(width) +
                       (kind == FaceHeight::kCell ? "\nc" : "\ne");
     if (auto known = faces[key].lock()) return known;
@@ -223,12 +223,12 @@ std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, 
         return nullptr;
     FT_Library lib = Library();
     if (!lib) return nullptr;
-    std::shared_ptr<TextFace> face(new TextFace());
-    face->impl_ = std::make_unique<Impl>();
-    face->impl_->owned = OpenFace(lib, path.c_str(), index);
-    if (!face->impl_->owned) return nullptr;
-    face->impl_->face = face->impl_->owned.get();
-    FT_Face ft = face->impl_->face;
+    std::shared_ptr<CTextFace> face(new CTextFace());
+    face->m_impl = std::make_unique<Impl>();
+    face->m_impl->owned = OpenFace(lib, path.c_str(), index);
+    if (!face->m_impl->owned) return nullptr;
+    face->m_impl->face = face->m_impl->owned.get();
+    FT_Face ft = face->m_impl->face;
     FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
     int em = height;
     if (kind == FaceHeight::kCell && FT_IS_SCALABLE(ft)) {
@@ -237,66 +237,66 @@ std::shared_ptr<TextFace> TextFace::Open(const std::string& family, int height, 
     }
     if (FT_Set_Pixel_Sizes(ft, FT_UInt(width > 0 ? width * 2 : 0), FT_UInt(em)) != 0)
         return nullptr;
-    face->family_ = ft->family_name ? ft->family_name : family;
-    face->file_ = path;
-    face->em_ = em;
-    face->ascent_ = int((ft->size->metrics.ascender + 63) >> 6);
-    face->descent_ = int((-ft->size->metrics.descender + 63) >> 6);
-    if (face->ascent_ < 0) face->ascent_ = 0;
-    if (face->descent_ < 0) face->descent_ = 0;
+    face->m_family = ft->family_name ? ft->family_name : family;
+    face->m_file = path;
+    face->m_em = em;
+    face->m_ascent = int((ft->size->metrics.ascender + 63) >> 6);
+    face->m_descent = int((-ft->size->metrics.descender + 63) >> 6);
+    if (face->m_ascent < 0) face->m_ascent = 0;
+    if (face->m_descent < 0) face->m_descent = 0;
     faces[key] = face;
     return face;
 }
 
-TextFace::~TextFace()
+CTextFace::~CTextFace()
 {
-    if (impl_ && impl_->owned) {
+    if (m_impl && m_impl->owned) {
         std::lock_guard<std::recursive_mutex> lock(g_engineMutex);
-        impl_->owned.reset();
+        m_impl->owned.reset();
     }
 }
 
-void TextFace::Measure(const char* text, size_t len, int* cx, int* cy) const
+void CTextFace::Measure(const char* text, size_t len, int* cx, int* cy) const
 {
     int width = 0;
     if (text && len) {
-        std::lock_guard<std::mutex> lock(impl_->mutex);
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
         const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
         for (size_t i = 0; i < len;) {
             uint32_t cp;
             i += DecodeBig5Char(p + i, len - i, &cp);
-            width += impl_->GlyphOf(cp).advance;
+            width += m_impl->GlyphOf(cp).advance;
         }
     }
     if (cx) *cx = width;
     if (cy) *cy = (text && len) ? Height() : 0;
 }
 
-int TextFace::Advance(uint32_t codePoint) const
+int CTextFace::Advance(uint32_t codePoint) const
 {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->GlyphOf(codePoint).advance;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->GlyphOf(codePoint).advance;
 }
 
-void TextFace::Draw(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
-                    int height, int x, int y, uint16_t colour) const
+void CTextFace::Draw(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
+                     int height, int x, int y, uint16_t colour) const
 {
     if (!text || !pixels || width <= 0 || height <= 0) return;
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    const int baseline = y + ascent_;
+    const int baseline = y + m_ascent;
     int pen = x;
     for (size_t i = 0; i < len;) {
         uint32_t cp;
         i += DecodeBig5Char(p + i, len - i, &cp);
-        const Impl::Glyph& g = impl_->GlyphOf(cp);
+        const Impl::Glyph& g = m_impl->GlyphOf(cp);
         const int gx = pen + g.left;
         const int gy = baseline - g.top;
         pen += g.advance;
         if (gx >= width || gy >= height || gx + g.width <= 0 || gy + g.rows <= 0) continue;
         const int x0 = std::max(0, -gx), x1 = std::min<int>(g.width, width - gx);
         const int y0 = std::max(0, -gy), y1 = std::min<int>(g.rows, height - gy);
-        const uint8_t* src = impl_->bits.data() + g.offset;
+        const uint8_t* src = m_impl->bits.data() + g.offset;
         for (int row = y0; row < y1; ++row) {
             uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) +
                                                         ptrdiff_t(gy + row) * pitch) +
@@ -308,19 +308,19 @@ void TextFace::Draw(const char* text, size_t len, uint16_t* pixels, int pitch, i
     }
 }
 
-void TextFace::DrawUncached(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
-                            int height, int x, int y, uint16_t colour) const
+void CTextFace::DrawUncached(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
+                             int height, int x, int y, uint16_t colour) const
 {
     if (!text || !pixels || width <= 0 || height <= 0) return;
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    const int baseline = y + ascent_;
+    const int baseline = y + m_ascent;
     int pen = x;
     for (size_t i = 0; i < len;) {
         uint32_t cp;
         i += DecodeBig5Char(p + i, len - i, &cp);
-        if (Impl::IsControl(cp) || !impl_->Render(cp)) continue;
-        const FT_GlyphSlot slot = impl_->face->glyph;
+        if (Impl::IsControl(cp) || !m_impl->Render(cp)) continue;
+        const FT_GlyphSlot slot = m_impl->face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         const int gx = pen + slot->bitmap_left;
         const int gy = baseline - slot->bitmap_top;

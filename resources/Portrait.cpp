@@ -24,11 +24,11 @@ static_assert(offsetof(PicInfo, dwUserID) == 0 && offsetof(PicInfo, dwCharCode) 
               offsetof(PicInfo, szPath) == 8 && offsetof(PicInfo, nCount) == 264);
 static_assert(offsetof(InfoList, bInit) == 0 && offsetof(InfoList, Info) == 4);
 
-ShmEvent* InfoList::hEventSet = nullptr;
-ShmEvent* InfoList::hEventClear = nullptr;
+CShmEvent* InfoList::hEventSet = nullptr;
+CShmEvent* InfoList::hEventClear = nullptr;
 
 // An unnamed auto-reset event of a request.
-class AutoResetEvent {
+class CAutoResetEvent {
 public:
     void Set()
     {
@@ -114,7 +114,7 @@ int ClearBytes(uint8_t* base, uint32_t id, bool* gone)
 // Holds a lock event for one operation.
 class EventLock {
 public:
-    explicit EventLock(ShmEvent* ev) : m_ev(ev)
+    explicit EventLock(CShmEvent* ev) : m_ev(ev)
     {
         if (m_ev && m_ev->IsOpen()) m_ev->Wait(kLockWaitMs);
     }
@@ -126,16 +126,16 @@ public:
     EventLock& operator=(const EventLock&) = delete;
 
 private:
-    ShmEvent* m_ev;
+    CShmEvent* m_ev;
 };
 
 // ---- This process's view of the shared list ----
 
 struct SharedList {
     std::mutex mutex; // one operation of this process at a time, and the view's changes
-    ShmRegion region;
-    ShmEvent set;
-    ShmEvent clear;
+    CShmRegion region;
+    CShmEvent set;
+    CShmEvent clear;
 };
 // Made at the first use and freed by ShutdownPortraits once no worker is left.
 std::mutex g_ListCreate;
@@ -327,9 +327,9 @@ void UnmapPortraitList()
 
 void UnlinkPortraitList()
 {
-    ShmRegion::Unlink(ShmUserName("VEKRES_USERINFO"));
-    ShmEvent::Unlink(ShmUserName("VEKRES_INFOLISTSET"));
-    ShmEvent::Unlink(ShmUserName("VEKRES_INFOLISTCLEAR"));
+    CShmRegion::Unlink(ShmUserName("VEKRES_USERINFO"));
+    CShmEvent::Unlink(ShmUserName("VEKRES_INFOLISTSET"));
+    CShmEvent::Unlink(ShmUserName("VEKRES_INFOLISTCLEAR"));
 }
 
 int RunningPortraitWorkers()
@@ -414,13 +414,13 @@ PicInfo* InfoList::Find(uint32_t dwUserID)
     return i < 0 ? nullptr : &Info[i];
 }
 
-BigHeadInfo::BigHeadInfo() : hEvent(new AutoResetEvent) {}
+BigHeadInfo::BigHeadInfo() : hEvent(new CAutoResetEvent) {}
 BigHeadInfo::BigHeadInfo(uint32_t id, void* wnd, uint32_t msg, int32_t flag)
-    : dwUserID(id), hWnd(wnd), uMsg(msg), bChar(flag), hEvent(new AutoResetEvent)
+    : dwUserID(id), hWnd(wnd), uMsg(msg), bChar(flag), hEvent(new CAutoResetEvent)
 {}
 BigHeadInfo::BigHeadInfo(const BigHeadInfo& other)
     : dwUserID(other.dwUserID), hWnd(other.hWnd), uMsg(other.uMsg), bChar(other.bChar),
-      hEvent(new AutoResetEvent)
+      hEvent(new CAutoResetEvent)
 {}
 BigHeadInfo::~BigHeadInfo() { delete hEvent; }
 BigHeadInfo& BigHeadInfo::operator=(const BigHeadInfo& other)
@@ -438,7 +438,7 @@ void BigHeadInfo::Set(uint32_t id, void* wnd, uint32_t msg, int32_t flag)
     hWnd = wnd;
     uMsg = msg;
     bChar = flag;
-    if (!hEvent) hEvent = new AutoResetEvent;
+    if (!hEvent) hEvent = new CAutoResetEvent;
 }
 
 // ---- The two sides ----

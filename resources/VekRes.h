@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class ShmEvent;
+class CShmEvent;
 
 typedef reslib::Library* HRESMODULE;
 
@@ -61,14 +61,14 @@ struct ZARN_VISIBLE InfoList {
     int Clear(uint32_t dwUserID);
     PicInfo* Find(uint32_t dwUserID);
 
-    static ShmEvent* hEventSet;
-    static ShmEvent* hEventClear;
+    static CShmEvent* hEventSet;
+    static CShmEvent* hEventClear;
 };
 
 static_assert(sizeof(PicInfo) == 268, "PicInfo is 268 bytes");
 static_assert(sizeof(InfoList) == 2684, "InfoList is 2684 bytes");
 
-class AutoResetEvent;
+class CAutoResetEvent;
 
 // A portrait request handed to its worker.
 class ZARN_VISIBLE BigHeadInfo {
@@ -76,8 +76,8 @@ public:
     uint32_t dwUserID = 0;
     void* hWnd = nullptr; // the window to be told: a VekResWindow*
     uint32_t uMsg = 0;
-    int32_t bChar = 0;                // non-zero allows a character picture
-    AutoResetEvent* hEvent = nullptr; // owned; a copy never takes it over
+    int32_t bChar = 0;                 // non-zero allows a character picture
+    CAutoResetEvent* hEvent = nullptr; // owned; a copy never takes it over
 
     BigHeadInfo();
     BigHeadInfo(uint32_t id, void* wnd, uint32_t msg, int32_t flag);

@@ -17,22 +17,22 @@ class FuzzFile {
 public:
     FuzzFile(const uint8_t* data, size_t size)
     {
-        fd_ = memfd_create("fuzz", MFD_CLOEXEC);
-        if (fd_ < 0) std::abort();
+        m_fd = memfd_create("fuzz", MFD_CLOEXEC);
+        if (m_fd < 0) std::abort();
         size_t done = 0;
         while (done < size) {
-            ssize_t n = write(fd_, data + done, size - done);
+            ssize_t n = write(m_fd, data + done, size - done);
             if (n <= 0) std::abort();
             done += size_t(n);
         }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
     }
-    ~FuzzFile() { close(fd_); }
-    const char* Path() const { return path_.c_str(); }
+    ~FuzzFile() { close(m_fd); }
+    const char* Path() const { return m_path.c_str(); }
 
 private:
-    int fd_;
-    std::string path_;
+    int m_fd;
+    std::string m_path;
 };
 
 // A picture that a reader returned must be well formed; then it is converted and drawn whole,

@@ -28,7 +28,7 @@ struct TEMPER_DATA {
 
 struct DeviceBitmap;
 class ZMX_PACK;
-class ZmxTextFont;
+class CZmxTextFont;
 
 // One tile picture pack with its index table: the names' positions are the pack's entry numbers.
 struct ZMX_PACK_TABLE {
@@ -223,7 +223,7 @@ public:
     // Handles of the platform layer, opaque to the service.
     typedef void* InstanceHandle;
     typedef void* WindowHandle;
-    typedef AudioDevice* SoundDevice;
+    typedef CAudioDevice* SoundDevice;
 
     // Each setter stores its argument and returns the value it replaces.
     InstanceHandle SetInstance(InstanceHandle hInstance);
@@ -311,7 +311,7 @@ public:
     // The path to open for a file name the libraries give (the platform's path resolution).
     static std::string NativeFilePath(const char* pszPath);
     // The font a font cell holds; the system font for a null cell; null for an empty cell.
-    static const ZmxTextFont* TextFontOf(tFont pFont);
+    static const CZmxTextFont* TextFontOf(tFont pFont);
     // (m_pScreenBuffer, the presented buffer, is among the state above.)
     CVector_<ZMX_PACK_TABLE*> m_ZmxPackTables;
     // ---- end of pictures, fonts and tile packs ----

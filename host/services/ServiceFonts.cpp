@@ -15,8 +15,8 @@
 #include <vector>
 
 // A font cell: the text engine's face, as the graphics engine's text renderers reach it.
-struct FONT_CELL final : ZmxTextFont {
-    std::shared_ptr<text::TextFace> pFace;
+struct FONT_CELL final : CZmxTextFont {
+    std::shared_ptr<text::CTextFace> pFace;
 
     void Measure(const char* pszText, size_t nLength, int* pcx, int* pcy) const override
     {
@@ -47,7 +47,7 @@ const char* TrueFalse(int flag) { return flag ? "True" : "False"; }
 // Pixels of a point size in tenths at the logical resolution, rounded to the nearest.
 int PointPixels(int nTenthsOfPoint) { return (nTenthsOfPoint * text::kLogicalDpi + 360) / 720; }
 
-FONT_CELL* NewFontCell(std::shared_ptr<text::TextFace> face)
+FONT_CELL* NewFontCell(std::shared_ptr<text::CTextFace> face)
 {
     if (!face) return nullptr;
     FONT_CELL* cell = new (std::nothrow) FONT_CELL();
@@ -60,8 +60,8 @@ const FONT_CELL* SystemFont()
 {
     static const FONT_CELL* font = [] {
         auto face =
-            text::TextFace::Open(text::FamilyForFaceName("MingLIU"), PointPixels(kSystemFontTenths),
-                                 0, text::FaceHeight::kCharacter);
+            text::CTextFace::Open(text::FamilyForFaceName("MingLIU"),
+                                  PointPixels(kSystemFontTenths), 0, text::FaceHeight::kCharacter);
         return face ? NewFontCell(std::move(face)) : nullptr;
     }();
     return font;
@@ -72,7 +72,7 @@ size_t TextBytes(const char* pszText, int nLength) { return strnlen(pszText, siz
 
 } // namespace
 
-const ZmxTextFont* CServiceClientW32::TextFontOf(tFont pFont)
+const CZmxTextFont* CServiceClientW32::TextFontOf(tFont pFont)
 {
     if (!pFont) return SystemFont();
     return pFont->pFace ? pFont : nullptr;
@@ -91,8 +91,8 @@ tFont CServiceClientW32::CreateFont_(const char* pszFace, int nWidth, int nHeigh
         kind = text::FaceHeight::kCharacter;
         height = height < 0 ? -height : PointPixels(kSystemFontTenths);
     }
-    return NewFontCell(text::TextFace::Open(text::FamilyForFaceName(kFixedMing), height,
-                                            nWidth < 0 ? -nWidth : nWidth, kind));
+    return NewFontCell(text::CTextFace::Open(text::FamilyForFaceName(kFixedMing), height,
+                                             nWidth < 0 ? -nWidth : nWidth, kind));
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::CreateFont_(%s, %d, %d)", LogText(pszFace),
                nWidth, nHeight)
 }
@@ -103,9 +103,9 @@ tFont CServiceClientW32::CreatePointFont_(int nTenthsOfPoint, const char* pszFac
     if (nTenthsOfPoint <= 0) return nullptr;
     const char* face =
         (pszFace && std::strcmp(pszFace, "Standard") == 0) ? kProportionalMing : "MingLIU";
-    return NewFontCell(text::TextFace::Open(text::FamilyForFaceName(face),
-                                            PointPixels(nTenthsOfPoint), 0,
-                                            text::FaceHeight::kCharacter));
+    return NewFontCell(text::CTextFace::Open(text::FamilyForFaceName(face),
+                                             PointPixels(nTenthsOfPoint), 0,
+                                             text::FaceHeight::kCharacter));
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::CreatePointFont_(%d, %s)", nTenthsOfPoint,
                LogText(pszFace))
 }
@@ -155,7 +155,7 @@ tGraphic CServiceClientW32::ToolTipGraphic(const char* pszText, tFont pFont, uin
 {
     ZGUARD_BEGIN
     if (!pszText || !*pszText) return nullptr;
-    const ZmxTextFont* font = TextFontOf(pFont);
+    const CZmxTextFont* font = TextFontOf(pFont);
     if (!font) return nullptr;
     if (bTransparent == 1) wBackColor = ZmxTextKeyFor(wTextColor);
 

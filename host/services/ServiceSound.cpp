@@ -216,12 +216,12 @@ void ReleaseSoundBuffer(void* pBuffer)
     if (pBuffer) static_cast<AudioBuffer*>(pBuffer)->Release();
 }
 
-int CreateDirecSoundObject(AudioDevice** ppDevice, void* hWindow)
+int CreateDirecSoundObject(CAudioDevice** ppDevice, void* hWindow)
 {
     ZGUARD_BEGIN
     if (!ppDevice) return 0;
     *ppDevice = nullptr;
-    AudioDevice* device = AudioDevice::Open();
+    CAudioDevice* device = CAudioDevice::Open();
     if (!device) {
         WriteErrorLog("CreateDirecSoundObject: DirectSoundCreate(NULL, %p, NULL) fail!",
                       static_cast<void*>(ppDevice));
@@ -240,7 +240,7 @@ int CreateDirecSoundObject(AudioDevice** ppDevice, void* hWindow)
                hWindow)
 }
 
-int CreateDSoundBuffer(AudioDevice* pDevice, AudioBuffer** ppBuffer, int nDataSize, int nRate,
+int CreateDSoundBuffer(CAudioDevice* pDevice, AudioBuffer** ppBuffer, int nDataSize, int nRate,
                        int nBits, int nBlockAlign, int bStereo)
 {
     ZGUARD_BEGIN
@@ -259,7 +259,7 @@ int CreateDSoundBuffer(AudioDevice* pDevice, AudioBuffer** ppBuffer, int nDataSi
                nBlockAlign, Flag(bStereo))
 }
 
-int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPath)
+int LoadWAVFile(CAudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPath)
 {
     // Every way out after the file was opened closes it and releases a buffer not handed out.
     struct Cleanup {

@@ -60,8 +60,8 @@ inline Bytes Hex(const char* text)
 // A folder of its own under the system's temp folder, removed at the end of the test.
 class TempDir {
 public:
-    TempDir() { folder_.Make("/tmp/gfxtest"); }
-    std::string File(const std::string& name) const { return folder_.Path() + "/" + name; }
+    TempDir() { m_folder.Make("/tmp/gfxtest"); }
+    std::string File(const std::string& name) const { return m_folder.Path() + "/" + name; }
     std::string Write(const std::string& name, const std::vector<uint8_t>& data) const
     {
         std::string p = File(name);
@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    ztest::TempFolder folder_;
+    ztest::TempFolder m_folder;
 };
 
 // An uncompressed, bottom-up bitmap file. 8-bit: `pixels` are indices and `palette` holds

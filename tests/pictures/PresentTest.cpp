@@ -9,7 +9,7 @@
 namespace {
 
 // A window stand-in: a settable depth, and a copy of every bitmap handed to it.
-class RecordingTarget : public ZmxPresentTarget {
+class RecordingTarget : public CZmxPresentTarget {
 public:
     int bits = 16;
     int calls = 0;

@@ -201,14 +201,14 @@ TEST(StringInQuotesCases, CopiesBetweenTheQuotesWithinTheOutput)
 // The current folder for one test.
 class InFolder {
 public:
-    explicit InFolder(const std::string& path) : old_(std::filesystem::current_path())
+    explicit InFolder(const std::string& path) : m_old(std::filesystem::current_path())
     {
         std::filesystem::current_path(path);
     }
-    ~InFolder() { std::filesystem::current_path(old_); }
+    ~InFolder() { std::filesystem::current_path(m_old); }
 
 private:
-    std::filesystem::path old_;
+    std::filesystem::path m_old;
 };
 
 TEST_F(TilePacks, TheInstalledPacksLoadAndServeTheTilePictures)

@@ -221,7 +221,7 @@ protected:
     std::string m_root, m_portraits;
     char m_old[4096] = {};
     Publisher m_publisher;
-    ShmRegion m_view;
+    CShmRegion m_view;
     Window m_window;
     bool m_lobby = true;
     std::vector<Req> m_requests;
@@ -578,7 +578,7 @@ TEST_F(SharedListLife, AListLeftByAProcessThatDiedServesTheNextStartAndGoesWithI
         TheVekRes().PostBitmap(7, 1206, nullptr, 0);
     }
     {
-        ShmRegion view;
+        CShmRegion view;
         ASSERT_TRUE(view.Open(ShmUserName("VEKRES_USERINFO"), sizeof(InfoList)));
         InfoList copy;
         std::memcpy(static_cast<void*>(&copy), view.Data(), sizeof copy);

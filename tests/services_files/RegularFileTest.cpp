@@ -33,7 +33,7 @@ TEST_F(RegularFiles, EveryOpenerRefusesANamedPipeAndAFolderLikeAMissingFile)
              std::string bytes;
              return ReadWholeFile(p.c_str(), bytes);
          }},
-        {"ZmxFile", [](const std::string& p) { return ZmxFile().Open(p.c_str()); }},
+        {"ZmxFile", [](const std::string& p) { return CZmxFile().Open(p.c_str()); }},
         {"ReadRegularFile",
          [](const std::string& p) {
              std::string bytes;

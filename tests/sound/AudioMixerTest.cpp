@@ -12,7 +12,7 @@
 namespace {
 
 struct DeviceDeleter {
-    void operator()(AudioDevice* d) const { d->Release(); }
+    void operator()(CAudioDevice* d) const { d->Release(); }
 };
 struct BufferDeleter {
     void operator()(AudioBuffer* b) const { b->Release(); }
@@ -22,7 +22,7 @@ using BufferPtr = std::unique_ptr<AudioBuffer, BufferDeleter>;
 class MixerTest : public ::testing::Test {
 protected:
     // 1000 frames per second: one frame per millisecond of the null device's clock.
-    std::unique_ptr<AudioDevice, DeviceDeleter> device{AudioDevice::OpenNull(1000)};
+    std::unique_ptr<CAudioDevice, DeviceDeleter> device{CAudioDevice::OpenNull(1000)};
 
     BufferPtr Mono(const std::vector<int16_t>& samples, uint32_t rate = 1000)
     {

@@ -93,7 +93,7 @@ TEST_F(AudioProbeTest, NoSoundDeviceGivesOneErrorLineAndSilenceAndTheGameGoesOnW
 
     std::string error;
     CCaptureStderr capture(folder.Path() + "/stderr.txt");
-    AudioDevice* device = AudioDevice::Open(&error);
+    CAudioDevice* device = CAudioDevice::Open(&error);
     std::string terminal = capture.Stop();
     if (error.find("not available") != std::string::npos)
         GTEST_SKIP() << "this SDL has no ALSA driver: " << error;

@@ -24,7 +24,7 @@ class SoundServiceTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     std::unique_ptr<CServiceClientW32> service = std::make_unique<CServiceClientW32>();
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
 
     void SetUp() override { service->m_pDirectSound = device; }
     void TearDown() override
@@ -211,7 +211,7 @@ TEST_P(WaveHeaderTest, LoadsOrFailsWithItsLine)
     auto bytes = WaveBytes(c.format);
     if (c.cut) bytes.resize(c.cut);
     WriteFile(folder.Path() + "/w.wav", bytes);
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
     AudioBuffer* buffer = nullptr;
     const int ok = LoadWAVFile(device, &buffer, ".\\w.wav");
     if (!c.logLine) {
@@ -263,7 +263,7 @@ TEST(WaveLoader, SixChannelFramesKeepTheirFirstTwoChannels)
         s.data.push_back(0);
     }
     WriteFile("six.wav", WaveBytes(s));
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
     AudioBuffer* buffer = nullptr;
     ASSERT_EQ(LoadWAVFile(device, &buffer, "six.wav"), 1);
     buffer->Play(0);
@@ -307,7 +307,7 @@ TEST(SoundDevice, TheDesktopDeviceOpensOnSdlsDummyDriver)
     EnvScope env;
     env.Set("TILMORA_BACKEND", nullptr);
     env.Set("SDL_AUDIODRIVER", "dummy");
-    AudioDevice* device = nullptr;
+    CAudioDevice* device = nullptr;
     ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->IsNull());
@@ -327,7 +327,7 @@ TEST(SoundDevice, NoDeviceIsAFailureWithItsLine)
     EnvScope env;
     env.Set("TILMORA_BACKEND", nullptr);
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    AudioDevice* device = reinterpret_cast<AudioDevice*>(1);
+    CAudioDevice* device = reinterpret_cast<CAudioDevice*>(1);
     EXPECT_EQ(CreateDirecSoundObject(&device, nullptr), 0);
     EXPECT_EQ(device, nullptr);
     EXPECT_NE(folder.ErrorLog().find("CreateDirecSoundObject: DirectSoundCreate(NULL, 0x"),
@@ -338,7 +338,7 @@ TEST(SoundDevice, TheHeadlessBackendGivesTheNullDevice)
 {
     EnvScope env;
     env.Set("TILMORA_BACKEND", "headless");
-    AudioDevice* device = nullptr;
+    CAudioDevice* device = nullptr;
     ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
     EXPECT_TRUE(device->IsNull());
     device->Release();
@@ -398,7 +398,7 @@ TEST(InstalledSounds, EveryMusicAndEffectOfTheDataSetLoads)
     const std::string previous = std::filesystem::current_path().string();
     std::filesystem::current_path(data);
     auto service = std::make_unique<CServiceClientW32>();
-    service->m_pDirectSound = AudioDevice::OpenNull();
+    service->m_pDirectSound = CAudioDevice::OpenNull();
     std::vector<Handle__> handles;
     for (int n = 0; n < 4; ++n) handles.push_back(service->PlayBGM(n));
     for (int n = 0; n < 27; ++n)

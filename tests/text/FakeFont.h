@@ -7,7 +7,7 @@
 
 #include "graphics/ZmxText.h"
 
-class FakeFont : public ZmxTextFont {
+class FakeFont : public CZmxTextFont {
 public:
     static constexpr int kHeight = 4;
 

@@ -64,7 +64,7 @@ TEST(TextFaces, MingMetricsAreHalfWidthForAsciiWithTheCellAsHeight)
 {
     for (SizeCase c :
          {SizeCase{13, 6, 13, 14}, SizeCase{16, 8, 16, 18}, SizeCase{19, 10, 19, 21}}) {
-        auto face = text::TextFace::Open("AR PL UMing TW", c.em, 0, text::FaceHeight::kCharacter);
+        auto face = text::CTextFace::Open("AR PL UMing TW", c.em, 0, text::FaceHeight::kCharacter);
         ASSERT_TRUE(face);
         int cx = 0, cy = 0;
         face->Measure("A\xA4\xA4"
@@ -76,18 +76,18 @@ TEST(TextFaces, MingMetricsAreHalfWidthForAsciiWithTheCellAsHeight)
         EXPECT_EQ(cx, 0);
         EXPECT_EQ(cy, 0);
     }
-    EXPECT_FALSE(text::TextFace::Open("AR PL UMing TW", 0, 0, text::FaceHeight::kCharacter));
-    EXPECT_FALSE(text::TextFace::Open("AR PL UMing TW", text::kMaxFacePixels + 1, 0,
-                                      text::FaceHeight::kCharacter));
+    EXPECT_FALSE(text::CTextFace::Open("AR PL UMing TW", 0, 0, text::FaceHeight::kCharacter));
+    EXPECT_FALSE(text::CTextFace::Open("AR PL UMing TW", text::kMaxFacePixels + 1, 0,
+                                       text::FaceHeight::kCharacter));
 }
 
 TEST(TextFaces, SameRequestSharesOneFaceAndUnknownFamiliesFallBackToMing)
 {
-    auto a = text::TextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
-    auto b = text::TextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
+    auto a = text::CTextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
+    auto b = text::CTextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
     EXPECT_EQ(a.get(), b.get());
     auto fallback =
-        text::TextFace::Open("No Such Family Here", 16, 0, text::FaceHeight::kCharacter);
+        text::CTextFace::Open("No Such Family Here", 16, 0, text::FaceHeight::kCharacter);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->Family(), "AR PL UMing TW");
 }
@@ -98,7 +98,7 @@ TEST(TextFaces, GlyphsAreOneBitAndTheCacheDrawsWhatFreeTypeDraws)
 {
     const char* sample = "\xB3\xC2\xB1\x4E A&g"; // 麻將 A&g
     for (int em : {13, 16, 19, 24}) {
-        auto face = text::TextFace::Open("AR PL UMing TW", em, 0, text::FaceHeight::kCharacter);
+        auto face = text::CTextFace::Open("AR PL UMing TW", em, 0, text::FaceHeight::kCharacter);
         ASSERT_TRUE(face);
         int cx, cy;
         face->Measure(sample, strlen(sample), &cx, &cy);
@@ -113,7 +113,7 @@ TEST(TextFaces, GlyphsAreOneBitAndTheCacheDrawsWhatFreeTypeDraws)
 
 TEST(TextFaces, DrawingIsCutToTheSurface)
 {
-    auto face = text::TextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
+    auto face = text::CTextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
     ASSERT_TRUE(face);
     // A 6 x 6 window in the middle of a guarded surface; text placed across every edge.
     std::vector<uint16_t> surface(20 * 20, 0);
