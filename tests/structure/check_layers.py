@@ -18,10 +18,11 @@ A folder includes its own layer's folder and the layers below, with these limits
 Every project include is checked: quoted or angled, by project path or relative to the file.
 Prints file:line for each offence; exit status 1 when there is one.
 """
-import argparse
 import os
 import re
 import sys
+
+import report
 
 FOLDERS = ["interfaces", "foundation", "platform", "graphics", "resources", "connection", "gui",
            "host", "table", "dialogs", "peers", "tests", "bench", "tools"]
@@ -101,26 +102,9 @@ def check(root, folders):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", required=True, help="the project's root folder")
-    parser.add_argument("--expect", action="append", default=[],
-                        help="file:line that must be reported (the check's own test); then the "
-                             "exit status is 0 when exactly these are reported")
-    args = parser.parse_args()
-    offences = check(args.root, FOLDERS)
-    for offence in offences:
-        print(offence)
-    if args.expect:
-        found = sorted(o.split(": ")[0] for o in offences)
-        if found != sorted(args.expect):
-            print(f"expected offences {sorted(args.expect)}, found {found}")
-            return 1
-        return 0
-    if offences:
-        print(f"{len(offences)} include(s) cross the layers (see tests/structure/check_layers.py)")
-        return 1
-    print("every include keeps to the layers")
-    return 0
+    args = report.arguments(__doc__.splitlines()[0])
+    return report.report(check(args.root, FOLDERS), args.expect, "include(s) cross the layers (see tests/structure/check_layers.py)",
+                         "every include keeps to the layers")
 
 
 if __name__ == "__main__":

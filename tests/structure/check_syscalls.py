@@ -23,10 +23,11 @@ file, written below the platform layer because every layer, the platform include
 failures there.
 Prints file:line for each call; exit status 1 when there is one.
 """
-import argparse
 import os
 import re
 import sys
+
+import report
 
 CHECKED = ["interfaces", "foundation", "graphics", "resources", "connection", "gui", "host",
            "table", "dialogs"]
@@ -99,25 +100,9 @@ def check(root):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", required=True, help="the project's root folder")
-    parser.add_argument("--expect", action="append", default=[],
-                        help="file:line that must be reported (the check's own test)")
-    args = parser.parse_args()
-    offences = check(args.root)
-    for offence in offences:
-        print(offence)
-    if args.expect:
-        found = sorted(o.split(": ")[0] for o in offences)
-        if found != sorted(args.expect):
-            print(f"expected calls {sorted(args.expect)}, found {found}")
-            return 1
-        return 0
-    if offences:
-        print(f"{len(offences)} system call(s) outside platform/ (see tests/structure/check_syscalls.py)")
-        return 1
-    print("no system call outside platform/")
-    return 0
+    args = report.arguments(__doc__.splitlines()[0])
+    return report.report(check(args.root), args.expect, "system call(s) outside platform/ (see tests/structure/check_syscalls.py)",
+                         "no system call outside platform/")
 
 
 if __name__ == "__main__":
