@@ -1,4 +1,5 @@
-// The one exception type of the system: a thrown text that owns its bytes.
+// Throwing texts (the exception type itself: interfaces/TextException.h) and the guard family
+// every operation wraps its body in.
 #pragma once
 
 #include "interfaces/TextException.h"

@@ -4,8 +4,8 @@
 // service and handed to the client layer by layer.
 #pragma once
 
-#include "interfaces/Quelbe.h"
 #include "host/services/ServiceClientW32.h"
+#include "interfaces/Quelbe.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "host/QuelbeApi.h"
-#include "interfaces/VekResEntries.h"
 #include "interfaces/DeviceBitmap.h"
+#include "interfaces/VekResEntries.h"
 #include "platform/Window.h"
 
 #include <cstdint>

@@ -3,16 +3,16 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "host/AvatarQueue.h"
-#include "host/services/LobbyLink.h"
 #include "host/MJEntry.h"
 #include "host/WinMain.h"
-#include "interfaces/WindowMessages.h"
+#include "host/services/LobbyLink.h"
 #include "host/services/ServiceClientW32.h"
+#include "interfaces/GameKeys.h"
+#include "interfaces/WindowMessages.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
 #include "platform/Path.h"
-#include "interfaces/GameKeys.h"
 
 #include <algorithm>
 #include <cerrno>

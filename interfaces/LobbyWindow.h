@@ -60,6 +60,8 @@ struct GameWindowInfo {
 };
 inline constexpr size_t kGameWindowInfoSize = 60;
 static_assert(sizeof(GameWindowInfo) == kGameWindowInfoSize);
+static_assert(offsetof(GameWindowInfo, szTitle) == 20 &&
+              offsetof(GameWindowInfo, szGameCode) == 40);
 
 namespace zarn_lobby {
 // Copies a text into a fixed field, cut to leave room for the field's zero.

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/Containers.h"
-#include "interfaces/Types.h"
 #include "interfaces/DeviceBitmap.h"
+#include "interfaces/Types.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include "interfaces/MJService.h"
 
 // ---- Sound, music and speech; avatars ----
-#include "interfaces/Quelbe.h"
 #include "host/services/AvatarCache.h"
 #include "host/services/ServiceSound.h"
+#include "interfaces/Quelbe.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
 #include "host/services/ServiceClientW32.h"
-#include "interfaces/WindowMessages.h"
 #include "host/services/VekResApi.h"
+#include "interfaces/WindowMessages.h"
 
 #include <cstdio>
 #include <cstdlib>

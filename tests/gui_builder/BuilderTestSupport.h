@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/Handle.h"
+#include "foundation/LogForward.h"
 #include "gui/Factory.h"
 #include "gui/Layer.h"
 #include "gui/Resource.h"
-#include "foundation/LogForward.h"
 #include "support/GuiTestSupport.h"
 
 #include <map>

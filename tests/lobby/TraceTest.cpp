@@ -1,6 +1,6 @@
 // The trace-window client against the trace viewer, a process of its own.
-#include "host/services/TraceClient.h"
 #include "host/services/ServiceClientW32.h"
+#include "host/services/TraceClient.h"
 #include "platform/Ipc.h"
 #include "tests/lobby/Support.h"
 

@@ -6,8 +6,8 @@
 
 #include "graphics/Zmx.h"
 #include "host/services/ServiceClientW32.h"
-#include "pictures/PackFixtures.h"
 #include "interfaces/DeviceBitmap.h"
+#include "pictures/PackFixtures.h"
 
 namespace {
 

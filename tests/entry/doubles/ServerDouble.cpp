@@ -1,6 +1,6 @@
 // A stand-in of the server-connection library: exports LoadServer and ReleaseServer.
-#include "interfaces/Export.h"
 #include "DoubleControl.h"
+#include "interfaces/Export.h"
 
 #include "interfaces/MJServer.h"
 
