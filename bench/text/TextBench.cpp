@@ -41,8 +41,8 @@ void Run(benchmark::State& state, const std::function<void()>& op, const std::fu
 }
 
 struct Text {
-  std::shared_ptr<text::TextFace> face =
-      text::TextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
+  std::shared_ptr<text::CTextFace> face =
+      text::CTextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
   int cx = 0, cy = 0;
   std::vector<uint16_t> surface;
   Text() {
@@ -91,7 +91,7 @@ void BM_TextToGraphic_vs_freetype(benchmark::State& s) {
 
 constexpr int W = 800, H = 600;
 
-class NullTarget : public ZmxPresentTarget {
+class NullTarget : public CZmxPresentTarget {
  public:
   explicit NullTarget(int bits) : bits_(bits) {}
   int BitsPerPixel() override { return bits_; }

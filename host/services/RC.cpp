@@ -13,17 +13,10 @@
 #include <string_view>
 
 // Every parser operation logs the failure it passes on, then throws it on.
-#define RC_GUARD_BEGIN try {
-#define RC_GUARD_END(FORMAT, ...)                                               \
-    }                                                                           \
-    catch (const CTextException&) {                                             \
-        WriteErrorLog(FORMAT " catch exception" __VA_OPT__(, ) __VA_ARGS__);    \
-        throw;                                                                  \
-    }                                                                           \
-    catch (...) {                                                               \
-        WriteErrorLog(FORMAT " catch unknow exception" __VA_OPT__(, ) __VA_ARGS__); \
-        throw;                                                                  \
-    }
+#define RC_GUARD_BEGIN ZGUARD_BEGIN
+#define RC_GUARD_END(FORMAT, ...)                                                                  \
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, FORMAT " catch exception", FORMAT " catch unknow exception", \
+                    __VA_ARGS__)
 
 namespace {
 

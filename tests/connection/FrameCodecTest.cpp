@@ -30,10 +30,13 @@ struct GoldenCase {
 TEST(FrameCodec, GoldenFramesWithKnownKeys)
 {
     const GoldenCase cases[] = {
-        {FRAME_MINUS, "105", {0x2d, 0x0c, 0, 0, 0, 0x34, 0xb4, 0xb4, 0xb4, 0x94, 0xb2, 0x12, 0xb2, 0xb4, 0xb4, 0xb4, 0xb4}},
+        {FRAME_MINUS,
+         "105",
+         {0x2d, 0x0c, 0, 0, 0, 0x34, 0xb4, 0xb4, 0xb4, 0x94, 0xb2, 0x12, 0xb2, 0xb4, 0xb4, 0xb4,
+          0xb4}},
         {FRAME_PLUS, "105", {0x2b, 0x08, 0, 0, 0, 0x73, 0x81, 0x07, 0x18, 0x75, 0xa1, 0x01, 0xbe}},
-        {FRAME_MINUS, "103 141", {0x2d, 0x10, 0, 0, 0, 0xb4, 0xb5, 0xb4, 0xb4, 0x90, 0xb2, 0xd2, 0xb2,
-                                  0x94, 0x32, 0x92, 0xb2, 0xb4, 0xb4, 0xb4, 0xb4}},
+        {FRAME_MINUS, "103 141", {0x2d, 0x10, 0,    0,    0,    0xb4, 0xb5, 0xb4, 0xb4, 0x90, 0xb2,
+                                  0xd2, 0xb2, 0x94, 0x32, 0x92, 0xb2, 0xb4, 0xb4, 0xb4, 0xb4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszText);
@@ -55,18 +58,23 @@ TEST(FrameCodec, BodyLengthsPaddingAndLimits)
         int nLength;
         int nBody; // -1 refused
     } cases[] = {
-        {FRAME_PLUS, 0, 4},      {FRAME_PLUS, 1, 4},       {FRAME_PLUS, 3, 4},       {FRAME_PLUS, 4, 8},
-        {FRAME_PLUS, 5, 8},      {FRAME_PLUS, 3995, 3996}, {FRAME_PLUS, 3996, 4000}, {FRAME_PLUS, 3999, 4000},
-        {FRAME_PLUS, 4000, -1},  {FRAME_PLUS, -1, -1},     {FRAME_MINUS, 0, 8},      {FRAME_MINUS, 3, 8},
-        {FRAME_MINUS, 4, 12},    {FRAME_MINUS, 3995, 4000}, {FRAME_MINUS, 3996, -1}, {FRAME_MINUS, -5, -1},
+        {FRAME_PLUS, 0, 4},       {FRAME_PLUS, 1, 4},        {FRAME_PLUS, 3, 4},
+        {FRAME_PLUS, 4, 8},       {FRAME_PLUS, 5, 8},        {FRAME_PLUS, 3995, 3996},
+        {FRAME_PLUS, 3996, 4000}, {FRAME_PLUS, 3999, 4000},  {FRAME_PLUS, 4000, -1},
+        {FRAME_PLUS, -1, -1},     {FRAME_MINUS, 0, 8},       {FRAME_MINUS, 3, 8},
+        {FRAME_MINUS, 4, 12},     {FRAME_MINUS, 3995, 4000}, {FRAME_MINUS, 3996, -1},
+        {FRAME_MINUS, -5, -1},
     };
-    const FRAME_KEYS keys[] = {kExampleKeys, {0, 0}, {0xFFFFFFFFu, 0x1234567Fu}}; // identity; rotation 31
+    const FRAME_KEYS keys[] = {
+        kExampleKeys, {0, 0}, {0xFFFFFFFFu, 0x1234567Fu}}; // identity; rotation 31
     for (const auto& k : keys) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "kind " << c.nKind << " length " << c.nLength << " key " << k.dwPlus);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << c.nKind << " length " << c.nLength << " key " << k.dwPlus);
             EXPECT_EQ(FrameBodyLength(c.nKind, c.nLength), c.nBody);
             std::vector<uint8_t> message(c.nLength > 0 ? static_cast<size_t>(c.nLength) : 0);
-            for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(i * 7 + 1);
+            for (size_t i = 0; i < message.size(); ++i)
+                message[i] = static_cast<uint8_t>(i * 7 + 1);
             uint8_t body[FRAME_MAX_BODY];
             int n = EncodeFrameBody(c.nKind, FrameKey(k, c.nKind), message.data(), c.nLength, body);
             ASSERT_EQ(n, c.nBody);
@@ -145,9 +153,10 @@ TEST(FrameCodec, ScrambleIsXorThenLeftRotationByTheLowFiveBits)
 {
     EXPECT_EQ(ScrambleWord(0x12345678u, 0), 0x12345678u);
     EXPECT_EQ(ScrambleWord(0x00000001u, 0x00000020u), 0x00000021u); // low bits 0: no rotation
-    EXPECT_EQ(ScrambleWord(0x00000000u, 0x0000001Fu), 0x8000000Fu);  // 0x1F rotated left by 31
+    EXPECT_EQ(ScrambleWord(0x00000000u, 0x0000001Fu), 0x8000000Fu); // 0x1F rotated left by 31
     for (uint32_t k : {0u, 1u, 31u, 0xA5A5A5A5u, 0xFFFFFFFFu})
-        for (uint32_t w : {0u, 1u, 0x80000000u, 0xDEADBEEFu}) EXPECT_EQ(UnscrambleWord(ScrambleWord(w, k), k), w);
+        for (uint32_t w : {0u, 1u, 0x80000000u, 0xDEADBEEFu})
+            EXPECT_EQ(UnscrambleWord(ScrambleWord(w, k), k), w);
 }
 
 TEST(FrameCodec, DecodeRefusesBadFramesAndWaitsForIncompleteOnes)
@@ -159,7 +168,8 @@ TEST(FrameCodec, DecodeRefusesBadFramesAndWaitsForIncompleteOnes)
     };
     std::vector<uint8_t> good = Encode(FRAME_MINUS, kExampleKeys, Msg("105"));
     for (size_t cut = 0; cut < good.size(); ++cut)
-        EXPECT_EQ(decode(std::vector<uint8_t>(good.begin(), good.begin() + cut)), FRAME_NEED_MORE) << cut;
+        EXPECT_EQ(decode(std::vector<uint8_t>(good.begin(), good.begin() + cut)), FRAME_NEED_MORE)
+            << cut;
     EXPECT_EQ(decode({'x', 4, 0, 0, 0, 0, 0, 0, 0}), FRAME_BAD_MARKER);
     EXPECT_EQ(decode({'-', 0, 0, 0, 0}), FRAME_BAD_LENGTH);
     EXPECT_EQ(decode({'+', 0xA1, 0x0F, 0, 0}), FRAME_BAD_LENGTH); // 4001

@@ -15,12 +15,19 @@ protected:
     {
         BuilderTest::SetUp();
         rc.profile[900] = "dlg.txt";
-        Item dialog{.type = RC_TYPE_DIALOG, .id = 900, .caption = "Test", .width = 300, .height = 200};
-        dialog.children.push_back(Item{.type = RC_TYPE_PUSHBUTTON, .id = 0, .caption = "OK",
-                                       .x = 10, .y = 20, .width = 80, .height = 24, .param = 4,
+        Item dialog{
+            .type = RC_TYPE_DIALOG, .id = 900, .caption = "Test", .width = 300, .height = 200};
+        dialog.children.push_back(Item{.type = RC_TYPE_PUSHBUTTON,
+                                       .id = 0,
+                                       .caption = "OK",
+                                       .x = 10,
+                                       .y = 20,
+                                       .width = 80,
+                                       .height = 24,
+                                       .param = 4,
                                        .file1 = "btn.bmp"});
-        dialog.children.push_back(Item{.type = RC_TYPE_EDITBOX, .id = 5, .width = 100,
-                                       .height = 20, .file1 = "edit.bmp"});
+        dialog.children.push_back(Item{
+            .type = RC_TYPE_EDITBOX, .id = 5, .width = 100, .height = 20, .file1 = "edit.bmp"});
         rc.scripts["R/dlg.txt"] = {dialog};
         rc.files["R/btn.bmp"] = {80, 96};
         rc.files["R/edit.bmp"] = {100, 20};
