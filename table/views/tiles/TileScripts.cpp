@@ -272,10 +272,10 @@ int32_t AllOf(std::initializer_list<std::function<int32_t()>> steps)
 }
 
 // Every place of a range read by one reader: 0 at the first that fails.
-int32_t ForPlaces(int32_t nCount, const std::function<int32_t(int32_t)>& read)
+int32_t ForPlaces(int32_t nCount, const std::function<int32_t(int32_t)>& pfnReadPlace)
 {
     for (int32_t n = 0; n < nCount; ++n)
-        if (!read(n)) return 0;
+        if (!pfnReadPlace(n)) return 0;
     return 1;
 }
 
