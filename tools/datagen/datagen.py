@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import formats as F            # noqa: E402
 import ftfont                  # noqa: E402
 import tabledata              # noqa: E402
+import tabledialogs            # noqa: E402
 import texts                   # noqa: E402
 from tilefaces import FONT, alpha_of, tile_face  # noqa: E402
 import zarndata as Z           # noqa: E402
@@ -99,7 +100,7 @@ def gen_profile(out):
     out[Z.PROFILE_TABLE] = F.script_utf16(lines)
 
 
-DIALOGS = {dlg_id: entry[0] for dlg_id, entry in Z.DIALOG_SCRIPTS.items()}
+DIALOGS = {dlg_id: entry.script for dlg_id, entry in Z.DIALOG_SCRIPTS.items()}
 
 
 def gen_string_table(out):
@@ -226,11 +227,12 @@ def gen_libraries(out):
     for lib in Z.LIB_MEDALS:
         strings = {}
         for m, name in MEDALS.items():
-            frames, fw, fh = 4, 32, 32
+            # Frames as large as the medal places of the seat panels.
+            frames, fw, fh = 4, 16, 16
             strip = F.Canvas(fw * frames, fh, F.KEY)
             for k in range(frames):
-                strip.fill(k * fw + 4 + k, 4, fw - 8 - 2 * k, fh - 8, [F.GOLD, F.ORANGE, F.RED, F.PINK][k])
-                strip.text_centred(k * fw + fw // 2, 9, str(m), 14, F.DARK, FONT)
+                strip.fill(k * fw + 2 + k // 2, 2, fw - 4 - k, fh - 4, [F.GOLD, F.ORANGE, F.RED, F.PINK][k])
+                strip.text_centred(k * fw + fw // 2, 3, str(m), 10, F.DARK, FONT)
             out[lib_path(lib, "bitmap/%d.bmp" % (1000 + m))] = F.bmp8(strip)
             strings[1000 + m] = name
             strings[21000 + m] = "%d,%d,0, {0, 0 250 1 250 2 250 3 250}" % (fw, fh)
@@ -259,7 +261,7 @@ def gen_libraries(out):
 CONTENT = [
     gen_config, gen_packs, gen_score_templates, gen_profile, gen_pictures, gen_loading_bar,
     gen_string_table, gen_backgrounds, gen_speech, gen_sounds, gen_game_score, gen_libraries,
-] + tabledata.CONTENT
+] + tabledata.CONTENT + tabledialogs.CONTENT
 
 
 def build():

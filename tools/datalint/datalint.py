@@ -33,6 +33,7 @@ class Lint:
         self.breaches = []
         self.profile = None       # dialog id -> script name, once the profile is read
         self.listings = {}
+        self.libraries = {}
 
     def breach(self, path, msg):
         self.breaches.append("%s: %s" % (path, msg))
@@ -440,6 +441,12 @@ class Lint:
 
     # -- resource libraries -----------------------------------------------------------------
     def library(self, lib):
+        """(bitmaps by number or name, strings by number) of a resource library, read once."""
+        if lib not in self.libraries:
+            self.libraries[lib] = self.read_library(lib)
+        return self.libraries[lib]
+
+    def read_library(self, lib):
         rel = lib + Z.LIB_SUFFIX
         if self.resolve(rel) is None:
             return None, None
@@ -627,7 +634,7 @@ VARIANTS = {
                   "backtoken.bmp: room picture is 640 x 480"),
     "guild-default": (lambda t: os.remove(os.path.join(t, "mjRarev.res", "bitmap", "11000.bmp")),
                       "mjRarev.res: default guild mark 11000 missing"),
-    "medal-desc": (lambda t: _edit(os.path.join(t, "mjVuzad.res", "strings.txt"), lambda d: d.replace(b"21002\t32,32,0, {", b"21002\t32,32,0 {")),
+    "medal-desc": (lambda t: _edit(os.path.join(t, "mjVuzad.res", "strings.txt"), lambda d: d.replace(b"21002\t16,16,0, {", b"21002\t16,16,0 {")),
                    "medal 2: description 21002"),
     "table-pipe": (lambda t: _pipe(os.path.join(t, Z.STRING_TABLE)),
                    "string_unicode.txt: not a file"),
@@ -678,10 +685,10 @@ VARIANTS = {
                                      _utf16_edit(lambda s: s.replace(", NOT GS_VISIBLE", "", 1))),
                      "item 0 starts visible"),
     # The table's dialogs.
-    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                        _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2534[^\r]*\r\n", "", s))),
                        "dialog 2527: control 2534 missing"),
-    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                       _utf16_edit(lambda s: re.sub(r"(2537, 10, \d+, \d+, \d+, )43,", r"\g<1>42,", s))),
                       "control 2537 has 42 frames, 43 needed"),
     "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
@@ -695,7 +702,38 @@ VARIANTS = {
                           "overlaps Data/Regular/active_draw.txt line 2"),
     "dialog-profile": (lambda t: _edit(os.path.join(t, Z.PROFILE_TABLE), _utf16_edit(lambda s: re.sub(r"\r\n2611 [^\r]*", "", s))),
                        "dialog 2611 must name system_setting_unicode.txt"),
+    # The seat panels and the other screens.
+    "seat-viewer-missing": (lambda t: _dialog_edit(t, 2000, lambda s: re.sub(r"VIEWER [^\r]*\r\n", "", s)),
+                            "dialog 2000: control 2002 missing"),
+    "seat-panel-overlap": (lambda t: _dialog_edit(t, 2200, lambda s: s.replace("DIALOG 2200, 724,", "DIALOG 2200, 690,")),
+                           "overlaps Data/Regular/personalinfo_immediatesuccessor_unicode.txt"),
+    "seat-item-visible": (lambda t: _dialog_edit(t, 2100, lambda s: re.sub(r"(ANIMATION [^\r]*2021,[^\r]*), NOT GS_VISIBLE", r"\1", s)),
+                          "control 2021 starts visible"),
+    "medal-place": (lambda t: _edit(os.path.join(t, "DeVuzad.res", "strings.txt"), lambda d: d.replace(b"21001\t16,16,", b"21001\t32,32,")),
+                    "medal place 2014 is 16 x 16, medal 1 of DeVuzad is 32 x 32"),
+    "spin-picture": (lambda t: os.remove(os.path.join(t, REG, "dlg_spin16x20d.bmp")),
+                     "picture dlg_spin16x20d.bmp of control 1020 is in neither"),
+    "money-item-frames": (lambda t: _dialog_edit(t, 2570, lambda s: re.sub(r"(2571, 16, 216, 160, 26, )83,", r"\g<1>80,", s)),
+                          "control 2571 has 80 frames, 83 needed"),
+    "quit-width": (lambda t: _dialog_edit(t, 2668, lambda s: s.replace("2670, 24, 0, 84,", "2670, 24, 0, 82,")),
+                   "control 2670 is 82 wide"),
+    "dialog-id-clash": (lambda t: _dialog_edit(t, 2671, lambda s: s.replace(", 2688, ", ", 2690, ")),
+                        "control id 2690 is the id of dialog 2690"),
+    "option-pushlike": (lambda t: _dialog_edit(t, 2400, lambda s: re.sub(r"(2415,[^\r]*), GBS_PUSHLIKE", r"\1", s)),
+                        "control 2415 must be a push-like check box"),
+    "temper-frames": (lambda t: _dialog_edit(t, 2733, lambda s: s.replace("2734, 6, 6, 32, 32, 1,", "2734, 6, 6, 32, 32, 4,")),
+                      "control 2734 has 4 frames; its picture is replaced"),
+    "dialog-off-screen": (lambda t: _dialog_edit(t, 1028, lambda s: s.replace("DIALOG 1028, 0, 0, 600,", "DIALOG 1028, 0, 0, 820,")),
+                          "dialog 1028 of 820 x 440 at -10, 80 lies off"),
+    "chat-background": (lambda t: _bmp_resize(os.path.join(t, REG, "opt_chat.bmp"), 200, 18),
+                        "EDITBOX 2409 of 248 x 18 has a background of only 200 x 18"),
+    "format-text-30": (lambda t: _edit(os.path.join(t, Z.STRING_TABLE), _utf16_edit(lambda s: s.replace('\r\n30 "特殊規則"', '\r\n30 "特殊規則 %s"'))),
+                       "text 30 has conversions 's', '' needed"),
 }
+
+
+def _dialog_edit(tree, dlg_id, fn):
+    _edit(os.path.join(tree, REG, Z.DIALOG_SCRIPTS[dlg_id].script), _utf16_edit(fn))
 
 
 def _tile(tree, name, ext, leaf=None):
