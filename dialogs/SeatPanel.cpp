@@ -115,7 +115,9 @@ void ClosePanel(CGObject* pDialog, int32_t nSeat)
         pOpen->SetFrameEvent(0, EVENT_CLOSED, 1);
         pOpen->Play(pOpen->GetFrameCount() - 1, 0, 1);
     } else {
-        pOpen->SetFrame(0);
+        // A jump to the closed state, reported as a closing that ended.
+        pOpen->SetFrameEvent(0, EVENT_CLOSED, 1);
+        pOpen->Play(0, 0, 1);
     }
 }
 

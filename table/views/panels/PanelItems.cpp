@@ -97,6 +97,8 @@ int32_t CZarn::LoadPersonalInformation()
             if (!pPanel) return 0;
             PLAYER& player = m_aryPlayer[nSeat];
             player.m_pSeatPanel = pPanel;
+            // Shown closed (its opening animation at frame 0) until the seat is opened.
+            pPanel->Show(1);
             // The four medal widgets lie over the medal places of the panel.
             if (player.m_aMedalAnimation.Size_() == 0) {
                 player.m_aMedalAnimation.Alloc_(4);
