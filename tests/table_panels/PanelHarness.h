@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -198,6 +199,7 @@ protected:
     PanelService service;
     guitest::CaptureLog log;
     std::unique_ptr<CZarn> game;
+    std::array<int32_t, 3> saved{};
 
     void SetUp() override
     {
@@ -220,6 +222,7 @@ protected:
         service.texts[40] = "KEPT";
         service.texts[74] = "R%d";
         service.texts[75] = "S%d";
+        saved = {g_bBGM, g_bSystemCursor, g_bMoneyDisplayTotal};
         g_bMoneyDisplayTotal = 1;
         game = std::make_unique<CZarn>();
         game->AttachLog(&log);
@@ -232,6 +235,7 @@ protected:
         game.reset();
         SetClientLogTarget(nullptr);
         guiResetState();
+        g_bBGM = saved[0], g_bSystemCursor = saved[1], g_bMoneyDisplayTotal = saved[2];
         EXPECT_EQ(PanelService::livePictures, 0) << "a picture handed to the client was never freed";
     }
 
