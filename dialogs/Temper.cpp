@@ -28,11 +28,13 @@ constexpr int32_t TOOLTIP_LAYER = 6;
 
 char g_aszTemperTip[TEMPER_PLACES][4096];
 
-// The game object: the option bar's parent.
+// The game object: the page's parent, or the parent of the option bar that opened it.
 CZarn* GameOf(CGObject* pDialog)
 {
-    CGObject* pBar = pDialog ? pDialog->GetParent() : nullptr;
-    return pBar ? dynamic_cast<CZarn*>(pBar->GetParent()) : nullptr;
+    CGObject* pParent = pDialog ? pDialog->GetParent() : nullptr;
+    if (!pParent) return nullptr;
+    if (auto* pGame = dynamic_cast<CZarn*>(pParent)) return pGame;
+    return dynamic_cast<CZarn*>(pParent->GetParent());
 }
 
 void DropToolTip()

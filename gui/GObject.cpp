@@ -16,8 +16,17 @@ CGObject::~CGObject()
         auto& siblings = m_pParent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    if (m_pParent) {
+        auto& dependents = m_pParent->m_Dependents;
+        dependents.erase(std::remove(dependents.begin(), dependents.end(), this), dependents.end());
+    }
     for (CGObject* child : m_Children)
         if (child && child->m_pParent == this) child->m_pParent = nullptr;
+    // Widgets that name this one as their parent without being its children (a dialog opened
+    // by another, a tool tip) lose their parent with it instead of keeping a dangling one.
+    for (CGObject* dependent : m_Dependents)
+        if (dependent && dependent->m_pParent == this) dependent->m_pParent = nullptr;
+    m_Dependents.clear();
     guiForgetObject(this);
 
     ReleaseHandle(m_hGraphic);
@@ -79,7 +88,7 @@ void CGObject::OnInit() {}
 CGObject& CGObject::operator=(const CGObject& other)
 {
     if (this == &other) return *this;
-    m_pParent = other.m_pParent;
+    SetParent(other.m_pParent);
     m_nX = other.m_nX;
     m_nY = other.m_nY;
     m_nZ = other.m_nZ;
@@ -111,7 +120,13 @@ CGObject& CGObject::operator=(const CGObject& other)
 CGObject* CGObject::SetParent(CGObject* pParent)
 {
     CGObject* previous = m_pParent;
+    if (previous == pParent) return previous;
+    if (previous) {
+        auto& dependents = previous->m_Dependents;
+        dependents.erase(std::remove(dependents.begin(), dependents.end(), this), dependents.end());
+    }
     m_pParent = pParent;
+    if (pParent && pParent != this) pParent->m_Dependents.push_back(this);
     return previous;
 }
 

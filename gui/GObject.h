@@ -169,4 +169,6 @@ protected:
     int32_t m_bDragMove = 0;
     int32_t m_bTabStop = 0;
     CVector_<CGObject*> m_OwnedDialogs;
+    // Every widget whose parent is this one (set through SetParent), child or not.
+    CVector_<CGObject*> m_Dependents;
 };

@@ -48,6 +48,8 @@ CGObject* AttachLayer(CGViewer* pViewer, Handle__ hPicture, int32_t nID, int32_t
     pLayer->SetFrameCount(nFrames > 0 ? nFrames : 1);
     pLayer->SetFrameDelay(1);
     pLayer->Show(1);
+    // A child as well, so that the layer never keeps a parent that is gone.
+    pViewer->AddChild(pLayer);
     pViewer->Attach(pLayer);
     return pLayer;
 }
@@ -100,6 +102,7 @@ void CZarn::OnPhotoGraphicReceived(int nUser, tGraphic pGraphic)
 {
     ZARN_GUARD_BEGIN
         USER* pUser = QueryUserByPlatformNumber(nUser);
+        if (!m_pIService) return;
         if (!pUser || !pGraphic) {
             // Nobody to show it: the picture is freed at once.
             if (pGraphic && m_pIService)
@@ -144,7 +147,7 @@ void CZarn::OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphi
             ClientLogPrintf("CZarn::OnAvatarLayerReceived: nFrameCount=%d illegal", nFrameCount);
             return refuse();
         }
-        if (!pGraphic) return;
+        if (!pGraphic || !m_pIService) return;
         const int32_t nWidth = m_pIService->GraphicWidth(pGraphic);
         const int32_t nHeight = m_pIService->GraphicHeight(pGraphic);
         Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::OnAvatarLayerReceived: CreateHandle fail!");
