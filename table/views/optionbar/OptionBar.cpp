@@ -11,6 +11,7 @@
 #include "table/Zarn.h"
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
+#include "table/views/optionbar/ScriptHandle.h"
 
 #include <memory>
 
@@ -29,15 +30,6 @@ constexpr int32_t IDC_SPEECH = 2703;
 constexpr int32_t OPTION_NOTIFY_CHAT = 15;
 constexpr int32_t BUTTON_SET_STATE = 201;
 constexpr int32_t CHARACTER_WITHOUT_SPEECH = 98;
-
-struct ScriptCloser {
-    CMJService* pService;
-    void operator()(RC* pScript) const
-    {
-        if (pScript && pService) pService->CloseResourceScript(pScript);
-    }
-};
-using SCRIPT = std::unique_ptr<RC, ScriptCloser>;
 
 const char* TrueFalse(int32_t bValue) { return bValue == 1 ? "True" : "False"; }
 
@@ -72,7 +64,7 @@ int32_t CZarn::LoadOption()
 {
     ZARN_GUARD_BEGIN
         if (!m_pIService) return 0;
-        SCRIPT script(SmartReadScript("temper_ex_data_unicode.txt"), ScriptCloser{m_pIService});
+        SCRIPT_HANDLE script(SmartReadScript("temper_ex_data_unicode.txt"), SCRIPT_CLOSER{m_pIService});
         if (!script) return 0;
         const int nItems = m_pIService->GetRootItemCount(script.get());
         for (int i = 0; i < nItems; ++i) {

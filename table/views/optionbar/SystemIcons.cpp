@@ -14,6 +14,7 @@
 #include "table/Zarn.h"
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
+#include "table/views/optionbar/ScriptHandle.h"
 #include "table/messages/MessageSupport.h"
 
 #include <memory>
@@ -29,15 +30,6 @@ constexpr int32_t ICON_LAYER = 5;
 
 // 1 while the pointer is over the pop-up icon.
 int32_t g_bOverSystemSettingIcon2 = 0;
-
-struct ScriptCloser {
-    CMJService* pService;
-    void operator()(RC* pScript) const
-    {
-        if (pScript && pService) pService->CloseResourceScript(pScript);
-    }
-};
-using SCRIPT = std::unique_ptr<RC, ScriptCloser>;
 
 // One icon made from its script item: null when its picture or its files cannot be had.
 CGObject* MakeIcon(CZarn& game, RC_ITEM_NODE* pItem, int32_t* pbFailed)
@@ -89,7 +81,7 @@ int32_t CZarn::LoadSystemSetting()
 {
     ZARN_GUARD_BEGIN
         if (!m_pIService) return 1;
-        SCRIPT script(SmartReadScript("systemsetting_icon_unicode.txt"), ScriptCloser{m_pIService});
+        SCRIPT_HANDLE script(SmartReadScript("systemsetting_icon_unicode.txt"), SCRIPT_CLOSER{m_pIService});
         if (!script || m_pIService->GetRootItemCount(script.get()) != 2) return 1;
         int32_t bFailed = 0;
         for (int i = 0; i < 2; ++i) {
@@ -158,7 +150,7 @@ int32_t CZarn::LoadActiveDrawButton()
 {
     ZARN_GUARD_BEGIN
         if (!m_pIService) return 0;
-        SCRIPT script(SmartReadScript("active_draw.txt"), ScriptCloser{m_pIService});
+        SCRIPT_HANDLE script(SmartReadScript("active_draw.txt"), SCRIPT_CLOSER{m_pIService});
         if (!script || m_pIService->GetRootItemCount(script.get()) < 1) return 0;
         RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.get(), 0);
         CGObject* pButton = pItem ? CreatePushButton(pItem, this) : nullptr;

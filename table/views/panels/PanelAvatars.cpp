@@ -16,21 +16,6 @@
 
 namespace {
 
-// The picture in a new handle with the service's free routine; invalid (the picture freed) when
-// no handle can be had.
-Handle__ AdoptPicture(CMJService* pService, tGraphic pGraphic, const char* pszFail)
-{
-    GRAPHIC_FREE_CALLBACK pfnFree = pService ? pService->GetGraphicFreeCallback() : nullptr;
-    Handle__ hPicture{};
-    if (HANDLE_FAILED(CreateHandle(&hPicture)) || HANDLE_FAILED(SetHandleData(hPicture, pGraphic, pfnFree))) {
-        if (IsValidHandle(hPicture)) ReleaseHandle(hPicture);
-        if (pfnFree) pfnFree(pGraphic);
-        ClientLogPrintf("%s", pszFail);
-        return Handle__{};
-    }
-    return hPicture;
-}
-
 // One animation widget of the avatar viewer showing the picture.
 CGObject* AttachLayer(CGViewer* pViewer, Handle__ hPicture, int32_t nID, int32_t nX, int32_t nY, int32_t nWidth,
                       int32_t nHeight, int32_t nFrames)
@@ -55,6 +40,20 @@ CGObject* AttachLayer(CGViewer* pViewer, Handle__ hPicture, int32_t nID, int32_t
 }
 
 } // namespace
+
+Handle__ AdoptPicture(CMJService* pService, tGraphic pGraphic, const char* pszWhere)
+{
+    GRAPHIC_FREE_CALLBACK pfnFree = pService ? pService->GetGraphicFreeCallback() : nullptr;
+    Handle__ hPicture{};
+    const bool bMade = !HANDLE_FAILED(CreateHandle(&hPicture));
+    if (!bMade || HANDLE_FAILED(SetHandleData(hPicture, pGraphic, pfnFree))) {
+        if (bMade) ReleaseHandle(hPicture);
+        if (pfnFree) pfnFree(pGraphic);
+        ClientLogPrintf("%s: %s fail!", pszWhere, bMade ? "SetHandleData" : "CreateHandle");
+        return Handle__{};
+    }
+    return hPicture;
+}
 
 void CZarn::UpdatePersonalAvatar(int32_t nSeat)
 {
@@ -111,7 +110,7 @@ void CZarn::OnPhotoGraphicReceived(int nUser, tGraphic pGraphic)
         }
         const int32_t nWidth = m_pIService->GraphicWidth(pGraphic);
         const int32_t nHeight = m_pIService->GraphicHeight(pGraphic);
-        Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::OnPhotoGraphicReceived: CreateHandle fail!");
+        Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::OnPhotoGraphicReceived");
         if (!IsValidHandle(hPicture)) return;
         USER_PICTURE& portrait = pUser->picPortrait;
         if (IsValidHandle(portrait.hPicture)) ReleaseHandle(portrait.hPicture);
@@ -150,7 +149,7 @@ void CZarn::OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphi
         if (!pGraphic || !m_pIService) return;
         const int32_t nWidth = m_pIService->GraphicWidth(pGraphic);
         const int32_t nHeight = m_pIService->GraphicHeight(pGraphic);
-        Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::OnAvatarLayerReceived: CreateHandle fail!");
+        Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::OnAvatarLayerReceived");
         if (!IsValidHandle(hPicture)) return;
         USER_AVATAR_LAYER& layer = pUser->aAvatarLayer[nOrder];
         if (IsValidHandle(layer.hPicture)) ReleaseHandle(layer.hPicture);
@@ -208,7 +207,7 @@ void CZarn::LoadUserPictures(USER* pUser)
                 m_pIService->CreateCharacterGraphic(pUser->vRecord[DB_CHARACTER], pUser->vRecord[DB_CLOTH])) {
             const int32_t nWidth = m_pIService->GraphicWidth(pGraphic);
             const int32_t nHeight = m_pIService->GraphicHeight(pGraphic);
-            Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "SC_USERRECORD CreateHandle fail!");
+            Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "SC_USERRECORD");
             if (IsValidHandle(hPicture)) {
                 if (IsValidHandle(pUser->picCharacter.hPicture)) ReleaseHandle(pUser->picCharacter.hPicture);
                 pUser->picCharacter = USER_PICTURE{};

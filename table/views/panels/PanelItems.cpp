@@ -49,26 +49,6 @@ void DropPicture(CGObject* pObject)
     if (IsValidHandle(hOld)) ReleaseHandle(hOld);
 }
 
-// A picture of the service put into a new handle that frees it; the invalid handle (and the
-// picture freed) when that fails, with the log line named by the caller.
-Handle__ OwnPicture(CMJService* pService, tGraphic pGraphic, const char* pszWhere)
-{
-    Handle__ hPicture{};
-    GRAPHIC_FREE_CALLBACK pfnFree = pService->GetGraphicFreeCallback();
-    if (HANDLE_FAILED(CreateHandle(&hPicture))) {
-        ClientLogPrintf("%s: CreateHandle fail!", pszWhere);
-        if (pfnFree) pfnFree(pGraphic);
-        return Handle__{};
-    }
-    if (HANDLE_FAILED(SetHandleData(hPicture, pGraphic, pfnFree))) {
-        ReleaseHandle(hPicture);
-        if (pfnFree) pfnFree(pGraphic);
-        ClientLogPrintf("%s: SetHandleData fail!", pszWhere);
-        return Handle__{};
-    }
-    return hPicture;
-}
-
 } // namespace
 
 int32_t PanelSeatOfDialog(int32_t nDialogID)
@@ -312,7 +292,7 @@ void CZarn::UpdatePersonalMedal(int32_t nSeat)
             }
             const int32_t nWidth = m_pIService->GraphicWidth(pGraphic);
             const int32_t nHeight = m_pIService->GraphicHeight(pGraphic);
-            Handle__ hPicture = OwnPicture(m_pIService, pGraphic, "CZarn::UpdatePersonalMedal");
+            Handle__ hPicture = AdoptPicture(m_pIService, pGraphic, "CZarn::UpdatePersonalMedal");
             if (!IsValidHandle(hPicture)) continue;
             Handle__ hOld = pMedal->SetGraphic(hPicture);
             if (IsValidHandle(hOld)) ReleaseHandle(hOld);
@@ -422,7 +402,7 @@ void UpdateGuildItem(CZarn& game, int32_t nSeat, const GUILD_ITEM& item)
         return;
     }
     const std::string strWhere = std::string("CZarn::") + item.pszName;
-    Handle__ hPicture = OwnPicture(game.m_pIService, pGraphic, strWhere.c_str());
+    Handle__ hPicture = AdoptPicture(game.m_pIService, pGraphic, strWhere.c_str());
     if (!IsValidHandle(hPicture)) return;
     if (pControl) {
         Handle__ hOld = pControl->SetGraphic(hPicture);

@@ -2,6 +2,9 @@
 // shown-item table and the notification codes.
 #pragma once
 
+#include "foundation/Handle.h"
+#include "interfaces/MJService.h"
+
 #include <cstdint>
 
 inline constexpr int32_t PANEL_ITEM_COUNT = 18;
@@ -74,6 +77,11 @@ enum PANEL_NOTIFY : int32_t {
     PANEL_LEVEL_UP = 27,
     PANEL_OPENED = 255, // to the game object: the panel has opened
 };
+
+// The picture in a new handle with the service's free routine, so that releasing the handle
+// frees it. When no handle can be had the picture is freed, "<where>: CreateHandle fail!" (or
+// "SetHandleData fail!") is logged and the handle is invalid.
+Handle__ AdoptPicture(CMJService* pService, tGraphic pGraphic, const char* pszWhere);
 
 // Entries of the four seats: 1 shown, 0 hidden.
 extern int32_t g_anPersonalInfoItemShown[4][PANEL_ITEM_COUNT];
