@@ -1,5 +1,6 @@
-// Stand-ins for procedures whose dialogs are still being built: each behaves as the widget's own
-// class procedure until the real one replaces it.
+// Stand-ins for procedures whose dialogs are still being built. The action-choice buttons' one
+// behaves as a push button; the screens leave every message to the default handling.
+#include "gui/GuiTypes.h"
 #include "gui/PushButton.h"
 #include "table/DialogProcs.h"
 
@@ -7,3 +8,13 @@ intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t w
 {
     return PushButtonProc(pObject, nMessage, wParam, lParam);
 }
+
+#define PENDING_PROC(NAME)                                                                                             \
+    intptr_t NAME(CGObject*, int32_t, intptr_t, intptr_t) { return GUI_NOT_HANDLED; }
+
+PENDING_PROC(MahJongOptionProc)
+PENDING_PROC(SystemSettingProc)
+PENDING_PROC(QuitProc)
+PENDING_PROC(UserListProc)
+PENDING_PROC(EffectListProc)
+PENDING_PROC(SpeechProc)

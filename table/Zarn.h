@@ -431,6 +431,75 @@ public:
     // hand message takes its mark from it.
     int32_t m_nDeclaredWinPattern = 0;
 
+    // Players' information panels ------------------------------------------------------------
+    // Creates the four seat panels: 1 when the own seat's panel exists.
+    int32_t LoadPersonalInformation();
+    // Every item of the seat's panel; an empty seat is left alone. No notification is sent.
+    void UpdatePersonalInformation(int32_t nSeat);
+    void UpdatePersonalAvatar(int32_t nSeat);
+    void UpdatePersonalRank(int32_t nSeat);
+    void UpdatePersonalNickName(int32_t nSeat);
+    void UpdatePersonalMoney(int32_t nSeat);
+    void UpdatePersonalMedal(int32_t nSeat);
+    void UpdatePersonalBankerMark(int32_t nSeat);
+    void UpdatePersonalChiefMark(int32_t nSeat);
+    void UpdatePersonalWindMark(int32_t nSeat);
+    void UpdatePersonalMedalArrow(int32_t nSeat);
+    void UpdatePersonalGuild(int32_t nSeat);
+    void UpdatePersonalGuildTrophy(int32_t nSeat);
+    void MedalPageLeft(int32_t nSeat);
+    void MedalPageRight(int32_t nSeat);
+    // The first seat whose nickname caption is exactly the text, else -1.
+    int32_t QuerySeatOnPersonalInfo(const char* pszNickname);
+    // gui message 19 with {root, root id, code} to the seat's panel (nothing without one).
+    void NotifySeatPanel(int32_t nSeat, int32_t nCode, intptr_t nValue = 0, intptr_t nValue2 = 0);
+    // The user's character picture (record fields 21 and 29), its portrait and its avatar, asked
+    // of the service when its record arrives.
+    void LoadUserPictures(USER* pUser);
+    // A user who left keeps the seat: the character picture is shown again.
+    void ShowDefaultFace(int32_t nSeat);
+
+    // Option bar, system settings and temper -----------------------------------------------------
+    int32_t LoadOption();
+    int32_t LoadSystemSetting();
+    int32_t LoadActiveDrawButton();
+    int32_t LoadQuitButton();
+    void EnableOptionButton_Pause(int32_t bEnable);
+    void EnableOptionButton_ServerTakeOver(int32_t bEnable);
+    void EnableOptionButton_Function(int32_t bEnable);
+    // The state (message 201) of the Auto (2415) or Pause (2416) button.
+    void SetOptionButtonState(int32_t nID, int32_t nState);
+    int32_t IsOptionButton_FunctionEnable();
+    int32_t IsActionChoiceVisible();
+    void OptionFunctionClicked();
+    void OptionQueryClicked();
+    void OptionEffectClicked();
+    void OptionSpeechClicked();
+    void ActivateUserList();
+    void DeactivateUserList();
+    void ActivateEffect();
+    void DeactivateEffect();
+    void ActivateSpeech();
+    void DeactivateSpeech();
+    void ShowOptionIcon(int32_t bShow);
+    // The system-setting icons' commands (2609, 2610) as the root widget receives them.
+    void SystemSettingIconCommand(int32_t nID, int32_t nCode);
+    void ActivateSystemSettingDlg();
+    void UpdateSystemSetting();
+    void EnableActiveDrawButton(int32_t bEnable);
+    int32_t GetTemperCount();
+    Handle__ GetTemperData(int32_t nIndex);
+    const char* TemperDesc(int32_t nIndex);
+    int32_t UpdateTemperData(int32_t nID, const char* pszText);
+    void TemperClicked(int32_t nIndex);
+    // The chat line takes the keys: the option bar hears code 15.
+    void FocusChatLine();
+    // A finished chat line: "/word..." (not "//" and not "/" alone) goes without its slash to the
+    // test commands, any other line is chat.
+    void SendChatLine(const char* pszLine);
+    // The table's test commands (a chat line that begins with "/").
+    void ExecCommand(const char* pszCommand);
+
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }
     int32_t IsGameRunning() const { return m_bGameRunning; }

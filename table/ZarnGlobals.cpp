@@ -13,6 +13,7 @@ int32_t g_bChatBubble = 0;
 int32_t g_bSystemCursor = 0;
 int32_t g_bMoneyDisplayTotal = 0;
 int32_t g_nSpeechTone = 0;
+int32_t g_nSpeechVoice = 0;
 
 int32_t g_bCycleLeave = 0;
 int32_t g_bCycleChoiceLocked = 0;

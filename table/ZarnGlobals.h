@@ -51,6 +51,8 @@ extern int32_t g_bChatBubble;
 extern int32_t g_bSystemCursor;
 extern int32_t g_bMoneyDisplayTotal;
 extern int32_t g_nSpeechTone;
+// The voice the speech dialog plays in (0 or 1), taken from the own character.
+extern int32_t g_nSpeechVoice;
 
 // The cycle-result choice: 1 leave after the cycle; while locked it cannot be changed.
 extern int32_t g_bCycleLeave;

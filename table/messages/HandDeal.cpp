@@ -53,7 +53,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
         game.ResetHandTiles(nSeat);
         game.ResetPlayerStatus(nSeat);
         game.Deal(nSeat, game.m_aanDealPlaceholder[static_cast<size_t>(nSeat)].data(), nSeat == nBankerSeat ? 14 : 13);
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
     }
     game.Deal(0, codes, nOwnCount);
     game.m_nFrontDrawCount = 0;
@@ -85,7 +85,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
 void OnDealDone(CZarn& game, CMessageReader& reader)
 {
     game.m_bDealing = 0;
-    if (game.m_aryPlayer[0].m_bPause == 0) ScreenStep(game, SCREEN_PAUSE_BUTTON, 0, 1);
+    if (game.m_aryPlayer[0].m_bPause == 0) game.EnableOptionButton_Pause(1);
 }
 
 void OnTurn(CZarn& game, CMessageReader& reader)
@@ -104,8 +104,8 @@ void OnTurn(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
     if (nSeat == 0 && game.m_eTableMode == 0) {
         PLAYER& own = game.m_aryPlayer[0];
-        ScreenStep(game, SCREEN_PAUSE_BUTTON, 0, own.m_bPause ? 0 : 1);
-        ScreenStep(game, SCREEN_FUNCTION_BUTTONS, 0, own.m_bPause ? 0 : 1);
+        game.EnableOptionButton_Pause(own.m_bPause ? 0 : 1);
+        game.EnableOptionButton_Function(own.m_bPause ? 0 : 1);
         game.SortPrivateHand(0);
         game.DrawPrivateHand(0);
         // A flower in the hand is shown at once, one per turn message.

@@ -63,7 +63,7 @@ void OnOptions(CZarn& game, CMessageReader& reader)
             game.RequestDraw();
         } else {
             ScreenStep(game, SCREEN_DISCARDING, 0, 0);
-            ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, 0, 1);
+            game.EnableActiveDrawButton(1);
         }
     }
     SuppressRepeatedOffer(&option.bFlag[OPTION_CONCEALED_KONG], option.nConcealedKongKind, option.nConcealedKongCount,

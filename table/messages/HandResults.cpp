@@ -85,7 +85,7 @@ void OnWin(CZarn& game, CMessageReader& reader)
     if (!pUser || !pUser->HasRecord()) DropMessage("SC_HUPAI pWinner->vRecord.Size_()=%d", pUser ? pUser->vRecord.Size_() : 0);
     SpeakPhrase(game, pUser, kPhraseWin1);
     SpeakPhrase(game, pUser, kPhraseWin2);
-    ScreenStep(game, SCREEN_CLAIM_ANIMATION, nSeat, 5);
+    RefreshSeat(game, nSeat, REFRESH_CLAIM, 5);
     game.RequestRedraw();
 }
 
@@ -143,7 +143,7 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     }
     for (int w = 0; w < RESULT_WIND_COUNT; ++w) {
         game.m_aryPlayer[seats[w]].m_nMoneyTotal += amounts[RESULT_WIND_COUNT + w];
-        ScreenStep(game, SCREEN_PANEL_UPDATE, seats[w]);
+        game.UpdatePersonalInformation(seats[w]);
     }
     for (int w = 0; bTexts && w < RESULT_WIND_COUNT; ++w)
         if (std::to_string(g_anResultMoney[w]) != texts[w]) g_astrResultText[w] = texts[w];
@@ -152,8 +152,8 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
     ScreenStep(game, SCREEN_MONEY_RESULT_OPEN);
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);
-    ScreenStep(game, SCREEN_FUNCTION_BUTTONS, -1, 0);
-    ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 0);
+    game.EnableOptionButton_Function(0);
+    game.EnableOptionButton_Pause(0);
     RefreshAllSeats(game, REFRESH_RESULT);
 }
 
@@ -196,7 +196,7 @@ void OnResult(CZarn& game, CMessageReader& reader)
             strTitle += " " + FillText(NumberedText(game, kTextRunKind3), {std::to_string(record[DB_RUN_KIND3])});
         else if (record[DB_RUN_KIND4] >= 2)
             strTitle += " " + FillText(NumberedText(game, kTextRunKind4), {std::to_string(record[DB_RUN_KIND4])});
-        ScreenStep(game, SCREEN_PANEL_UPDATE, seats[w]);
+        game.UpdatePersonalInformation(seats[w]);
         record[DB_TOTAL] += values[2 * RESULT_WIND_COUNT + w];
         if (bGuild) g_anCycleGuildValue[w] = guild[w];
     }

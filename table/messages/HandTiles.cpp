@@ -115,7 +115,7 @@ void FinishClaim(CZarn& game, int32_t nSeat, int32_t nLastAction, int nPhrase, i
     game.DrawPrivateHand(nSeat);
     PlayEffect(game, kEffectClaim);
     SpeakPhrase(game, UserOfSeat(game, nSeat), nPhrase);
-    if (g_bFunnyAnimation == 1) ScreenStep(game, SCREEN_CLAIM_ANIMATION, nSeat, nAnimation);
+    if (g_bFunnyAnimation == 1) RefreshSeat(game, nSeat, REFRESH_CLAIM, nAnimation);
     game.RequestRedraw();
 }
 
@@ -148,7 +148,7 @@ void OnDrawTile(CZarn& game, CMessageReader& reader)
     if (game.RemoveOneInStockpileAtFront() != 0)
         return DropMessage("CZarn::MessageEvent: RemoveOneInStockpileAtFront fail at SC_DRAWTILE!");
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 0);
+    game.EnableActiveDrawButton(0);
     game.AddToPrivateHand(nSeat, nTile);
     game.m_aryPlayer[nSeat].m_nLastAction = LAST_ACTION_DREW;
     game.m_nLastDiscardSeat = -1;
@@ -283,11 +283,11 @@ void OnReadyHand(CZarn& game, CMessageReader& reader)
         game.DrawPrivateHandOpen(nSeat);
     else
         game.DrawPrivateHand(nSeat);
-    ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+    game.UpdatePersonalInformation(nSeat);
     RestartMusic(game, kMusicReady);
     PlayEffect(game, kEffectReady);
     USER* pUser = UserOfSeat(game, nSeat);
     if (!pUser) DropMessage("SC_TINGPAI QueryUser(%s) fail!", player.m_strAccount.GetString());
     SpeakPhrase(game, pUser, kPhraseReady);
-    if (g_bFunnyAnimation == 1) ScreenStep(game, SCREEN_CLAIM_ANIMATION, nSeat, CLAIM_READY);
+    if (g_bFunnyAnimation == 1) RefreshSeat(game, nSeat, REFRESH_CLAIM, CLAIM_READY);
 }

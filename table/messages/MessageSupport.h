@@ -93,21 +93,11 @@ enum SCREEN_STEP : int32_t {
     SCREEN_SHUFFLE_OPEN,
     SCREEN_SHUFFLE_CLOSE,
     SCREEN_ROUND_SHOWN,             // the game-setting information shows the round
-    SCREEN_OPTION_BAR_RESET,        // option-bar controls 2415 and 2416
-    SCREEN_AUTO_BUTTON,             // value: enabled
-    SCREEN_PAUSE_BUTTON,            // value: enabled
-    SCREEN_FUNCTION_BUTTONS,        // value: enabled
-    SCREEN_ACTIVE_DRAW_BUTTON,      // value: enabled
     SCREEN_DISCARDING,              // value: enabled
     SCREEN_HAND_BUTTONS,            // value: enabled
     SCREEN_COUNTDOWN_START,
     SCREEN_COUNTDOWN_STOP,
     SCREEN_KEY_POLLING_STOP,
-    SCREEN_PANEL_UPDATE,            // seat: the information panel's items (wind, rank, money)
-    SCREEN_DEFAULT_FACE,            // seat: the character picture becomes the default face
-    SCREEN_USER_PICTURES,           // the user's character picture, portrait and avatar
-    SCREEN_CLAIM_ANIMATION,         // seat, value: chow 0 ... ready hand 6 (funny animations only)
-    SCREEN_CHAT_FOCUS,              // the chat line takes the keys
     SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
     SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall
     SCREEN_SCENE_SKIPPED,

@@ -193,7 +193,7 @@ void OnAuto(CZarn& game, CMessageReader& reader)
     if (!pUser) return DropMessage("SC_AUTO QueryUser(%s) fail!", player.m_strAccount.GetString());
     player.m_bAuto = bOn == 1 ? 1 : 0;
     if (nSeat == 0 && game.m_eTableMode == 0) {
-        ScreenStep(game, SCREEN_AUTO_BUTTON, nSeat, player.m_bAuto);
+        game.SetOptionButtonState(2415, player.m_bAuto);
         guiSetFocus(nullptr);
     }
     AddHistoryLine(game,
@@ -213,14 +213,14 @@ void OnPause(CZarn& game, CMessageReader& reader)
     RefreshSeat(game, nSeat, REFRESH_PANEL);
     if (nSeat == 0) {
         if (player.m_bPause) {
-            ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 0);
+            game.EnableActiveDrawButton(0);
             ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
             ++game.m_nPauseCount;
-            ScreenStep(game, SCREEN_PAUSE_BUTTON, nSeat, 0);
+            game.EnableOptionButton_Pause(0);
         } else {
-            ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 1);
+            game.EnableActiveDrawButton(1);
             if (game.m_dwOptionFunctions & 0x1) ScreenStep(game, SCREEN_DISCARDING, nSeat, 1);
-            ScreenStep(game, SCREEN_PAUSE_BUTTON, nSeat, game.m_nPauseCount > 0 ? 0 : 1);
+            game.EnableOptionButton_Pause(game.m_nPauseCount > 0 ? 0 : 1);
             ScreenStep(game, SCREEN_COUNTDOWN_START, nSeat, g_GameSetting.wCountDown);
         }
     }

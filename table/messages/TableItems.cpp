@@ -107,5 +107,5 @@ void OnQuestInfo(CZarn& game, CMessageReader& reader)
         }
     }
     RefreshSeat(game, nSeat, REFRESH_QUEST);
-    ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+    game.UpdatePersonalInformation(nSeat);
 }

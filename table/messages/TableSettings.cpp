@@ -90,7 +90,7 @@ void OnStartGame(CZarn& game, CMessageReader& reader)
     game.m_bGameRunning = 1;
     game.m_nTurnSeat = -1;
     game.m_nPauseCount = 0;
-    ScreenStep(game, SCREEN_AUTO_BUTTON, -1, 1);
+    game.EnableOptionButton_ServerTakeOver(1);
     if (game.m_eTableMode == 0) {
         game.SendRequest("%d %d %d", CATEGORY_GAME, CS_TONE, g_nSpeechTone);
         if (USER* pOwn = game.QueryUser(game.m_strMyAccount.GetString())) pOwn->nTone = g_nSpeechTone;
@@ -113,9 +113,9 @@ void OnNewHand(CZarn& game, CMessageReader& reader)
     game.m_nTurnSeat = -1;
     if (game.m_strBanker == game.m_strFirstBanker) {
         game.m_nPauseCount = 0;
-        ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 1);
+        game.EnableOptionButton_Pause(1);
     }
-    ScreenStep(game, SCREEN_AUTO_BUTTON, -1, 1);
+    game.EnableOptionButton_ServerTakeOver(1);
     game.m_strBanker = game.m_aryPlayer[nBankerSeat].m_strAccount;
     game.m_nWind = numbers[0];
     game.m_nRound = numbers[1];
@@ -124,7 +124,7 @@ void OnNewHand(CZarn& game, CMessageReader& reader)
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.ResetHandTiles(nSeat);
         game.ResetPlayerStatus(nSeat);
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
         RefreshSeat(game, nSeat, REFRESH_PANEL);
     }
     game.HideDiscardedTileGraphic();
@@ -136,9 +136,10 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
     game.m_ePhase = 0;
     ScreenStep(game, SCREEN_SCENE_SKIPPED);
     game.m_bGameRunning = 0;
-    ScreenStep(game, SCREEN_AUTO_BUTTON, -1, 0);
-    ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 0);
-    ScreenStep(game, SCREEN_OPTION_BAR_RESET);
+    game.EnableOptionButton_ServerTakeOver(0);
+    game.EnableOptionButton_Pause(0);
+    game.SetOptionButtonState(2415, 0);
+    game.SetOptionButtonState(2416, 0);
     game.HideDiscardedTileGraphic();
     game.HideStockpileTileGraphic();
     ScreenStep(game, SCREEN_LUCKY_TILE_CLOSE);
@@ -155,7 +156,7 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
         player.m_bAuto = 0;
         player.m_bPause = 0;
         player.m_nLastAction = LAST_ACTION_WAITS;
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
     }
     StopMusic(game);
 }
@@ -168,11 +169,11 @@ void OnGameOver(CZarn& game, CMessageReader& reader)
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.m_aryPlayer[nSeat].m_nMoneyTotal = 0;
         game.m_aryPlayer[nSeat].m_nMoneyLast = 0;
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
     }
     game.m_nPauseCount = 0;
-    ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 1);
-    ScreenStep(game, SCREEN_FUNCTION_BUTTONS, -1, 1);
+    game.EnableOptionButton_Pause(1);
+    game.EnableOptionButton_Function(1);
     if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() && g_GameSetting.wPrivateTable == 0)
         game.NotifyServerStartPlaying();
 }

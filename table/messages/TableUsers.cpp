@@ -122,7 +122,7 @@ void OnPlayerList(CZarn& game, CMessageReader& reader)
         }
         game.SeatPlayer(nSeat, -1, user.strAccount.c_str());
     }
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
 }
 
 void OnPlayerJoin(CZarn& game, CMessageReader& reader)
@@ -144,7 +144,7 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
         const int32_t nSeat = game.QueryVacantSeat();
         if (nSeat < 0) return DropMessage("SC_PLAYERJOIN BOT %s cann't find avaible seat!", szAccount);
         game.SeatPlayer(nSeat, -1, szAccount);
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
     } else if (nKind == USER_VISITOR) {
         AddHistoryLine(game, strJoined + NumberedText(game, kTextVisitor), HISTORY_WHITE);
     } else {
@@ -152,7 +152,7 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
             const int32_t nSeat = game.QueryVacantSeat();
             if (nSeat < 0) return DropMessage("SC_PLAYERJOIN GAMER %s cann't find avaible seat!", szAccount);
             game.SeatPlayer(nSeat, -1, szAccount);
-            ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+            game.UpdatePersonalInformation(nSeat);
         }
         AddHistoryLine(game, strJoined, HISTORY_WHITE);
     }
@@ -173,7 +173,7 @@ void OnPlayerLeave(CZarn& game, CMessageReader& reader)
     const int32_t nSeat = game.QuerySeat(szAccount);
     if (nSeat >= 0) {
         if (bSeatKept) {
-            ScreenStep(game, SCREEN_DEFAULT_FACE, nSeat);
+            game.ShowDefaultFace(nSeat);
         } else {
             game.ClearPlayer(nSeat);
             RefreshSeat(game, nSeat, REFRESH_SEAT_EMPTIED);
@@ -194,7 +194,7 @@ void OnPlayerType(CZarn& game, CMessageReader& reader)
     if (game.m_pIService) game.m_pIService->NotifyLobbyStatus1();
     game.m_eTableMode = nType;
     if (nType == 0) {
-        ScreenStep(game, SCREEN_CHAT_FOCUS);
+        game.FocusChatLine();
     } else {
         for (int32_t& bFlag : game.m_abLateViewer) bFlag = 0;
         game.m_strViewAccount = game.m_szChief;
@@ -211,7 +211,7 @@ void OnChief(CZarn& game, CMessageReader& reader)
     // the table mode.
     if (game.m_eTableMode == 1 || game.m_eTableMode == 3) game.m_strViewAccount = szAccount;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
         if (USER* pUser = game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString())) pUser->bAccepted = 0;
         RefreshSeat(game, nSeat, REFRESH_PANEL);
     }
@@ -259,8 +259,9 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_WAIT_ACCEPT_CLOSE);
     for (int32_t& bFlag : game.m_abLateViewer) bFlag = 1;
     SendRefresh(game, game.m_pQuitButton, REFRESH_QUIT_BUTTON);
-    ScreenStep(game, SCREEN_OPTION_BAR_RESET);
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+    game.SetOptionButtonState(2415, 0);
+    game.SetOptionButtonState(2416, 0);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
 }
 
 void OnListSeat(CZarn& game, CMessageReader& reader)
@@ -276,7 +277,7 @@ void OnListSeat(CZarn& game, CMessageReader& reader)
     game.m_strDrawStart = accountOf(game.m_anLateViewer[2]);
     game.m_nTurnSeat = game.Sequence2Seat(game.m_anLateViewer[4]);
     game.m_abLateViewer[1] = 1;
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
 }
 
 void OnUserRecord(CZarn& game, CMessageReader& reader)
@@ -333,10 +334,10 @@ void OnUserRecord(CZarn& game, CMessageReader& reader)
     RefreshCandidates(game);
     if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() && game.GetPrivateTable() == 0)
         game.NotifyServerStartPlaying();
-    ScreenStep(game, SCREEN_USER_PICTURES);
+    game.LoadUserPictures(pUser);
     const int32_t nSeat = game.QuerySeat(szAccount);
     if (nSeat >= 0) {
-        ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
+        game.UpdatePersonalInformation(nSeat);
         RefreshSeat(game, nSeat, REFRESH_PANEL);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int USER_ACCOUNT_SIZE = 256;
 constexpr int USER_NICKNAME_SIZE = 260;
@@ -40,6 +41,12 @@ enum USER_RECORD_FIELD : int32_t {
     DB_GUILD_TROPHY = 33,
 };
 
+// One step of an avatar layer's idle animation: the frame and the milliseconds to the next step.
+struct AVATAR_STEP {
+    int32_t nFrame = 0;
+    int32_t nDelay = 0;
+};
+
 // One layer of a user's avatar.
 struct USER_AVATAR_LAYER {
     int32_t x = 0;
@@ -53,6 +60,7 @@ struct USER_AVATAR_LAYER {
     int32_t nWaitRange = 1;      // 3 once a script arrived
     int32_t nLeastWait = 1;      // 5 once a script arrived
     int32_t nStepCount = 0;
+    std::vector<AVATAR_STEP> vSteps; // the layer's script; a delay of -1 ends the cycle
 };
 
 // The character picture or the portrait of a user.

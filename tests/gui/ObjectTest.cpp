@@ -142,6 +142,28 @@ TEST(WidgetChildren, DuplicatesAreListedAndOnlyTheFirstIsRemoved)
     stranger.SetParent(nullptr);
 }
 
+TEST(WidgetChildren, AParentThatGoesFirstLeavesNoDanglingParent)
+{
+    // A widget may name a parent without being its child (a dialog opened by another dialog, a
+    // tool tip); when that parent is destroyed first, the widget's parent becomes null.
+    CGObject survivor, moved;
+    {
+        CGObject parent, other;
+        survivor.SetParent(&parent);
+        moved.SetParent(&parent);
+        moved.SetParent(&other);
+        EXPECT_EQ(parent.GetChildCount(), 0);
+    }
+    EXPECT_EQ(survivor.GetParent(), nullptr);
+    EXPECT_EQ(moved.GetParent(), nullptr);
+    {
+        CGObject parent;
+        auto* dependent = new CGObject;
+        dependent->SetParent(&parent);
+        delete dependent; // the parent forgets it, and later goes without touching it
+    }
+}
+
 TEST(WidgetChildren, FindChildSearchesDirectChildrenOnly)
 {
     Probe parent, a(nullptr, 1), b(nullptr, 2), grandchild(nullptr, 3), twin(nullptr, 2);
