@@ -1,0 +1,42 @@
+// The dialog procedures the game object opens, by the names of its screens, with the resource
+// ids of their dialogs. The procedures live with the dialogs; the game object reaches them only
+// through these declarations.
+#pragma once
+
+#include "gui/GuiTypes.h"
+
+#include <cstdint>
+
+#define ZARN_DIALOG_PROC(NAME) intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+
+// Game settings and score detail
+inline constexpr int32_t IDC_GAME_SETTING = 1027;
+inline constexpr int32_t IDC_SCORE_DETAIL = 1028;
+ZARN_DIALOG_PROC(GameSettingProc);
+ZARN_DIALOG_PROC(ScoreDetailProc);
+
+// Game-setting information, rise stake and money result
+inline constexpr int32_t IDC_GAME_SETTING_INFO = 2552;
+inline constexpr int32_t IDC_MONEY_RESULT = 2570;
+inline constexpr int32_t IDC_RISE_STAKE = 2726;
+ZARN_DIALOG_PROC(GameSettingInfoProc);
+ZARN_DIALOG_PROC(RiseStakeProc);
+ZARN_DIALOG_PROC(MoneyResultProc);
+
+// Private-game acceptance and cycle results
+inline constexpr int32_t IDC_PRIVATE_GAME_ACCEPT = 2626;
+inline constexpr int32_t IDC_CYCLE_RESULT = 2649;
+inline constexpr int32_t IDC_CYCLE_RESULT_GUILD = 2666;
+ZARN_DIALOG_PROC(PrivateGameAcceptProc);
+ZARN_DIALOG_PROC(CycleResultProc);
+ZARN_DIALOG_PROC(CycleResultGuildProc);
+
+// User list, personal record, effects and speech
+inline constexpr int32_t IDC_USER_LIST = 2671;
+inline constexpr int32_t IDC_PERSONAL_RECORD = 2690;
+inline constexpr int32_t IDC_EFFECT_LIST = 2691;
+inline constexpr int32_t IDC_SPEECH = 2703;
+ZARN_DIALOG_PROC(UserListProc);
+ZARN_DIALOG_PROC(PersonalRecordProc);
+ZARN_DIALOG_PROC(EffectListProc);
+ZARN_DIALOG_PROC(SpeechProc);
