@@ -126,8 +126,8 @@ void FillScoreDetailForRule(int32_t nRule)
 {
     SCORE_DETAIL& d = g_ScoreDetail;
     d.wScoreRule = static_cast<uint16_t>(nRule);
-    for (int32_t k = 0; k < OPTION_FLAG_COUNT; ++k)
-        d.anFlag[k] = g_GameSetting.awOptionList[OPTION_FLAG_FIRST + k] == 1 ? 1 : 0;
+    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k)
+        d.anFlag[k] = g_GameSetting.awOptionList[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
     const int32_t nRanges = std::min<int32_t>(g_GameOption.aOptionRange.Size_(), GAME_OPTION_VALUE_COUNT);
     for (int32_t i = 0; i < nRanges; ++i) {
         d.awMinValue[i] = g_GameOption.aOptionRange[i].wLow;
@@ -155,6 +155,6 @@ bool FillScoreDetailFromActiveScore()
         d.awMaxValue[i] = w;
         d.awValue[i] = w;
     }
-    for (int32_t k = 0; k < OPTION_FLAG_COUNT; ++k) d.anFlag[k] = anValues[OPTION_FLAG_FIRST + k] == 1 ? 1 : 0;
+    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k) d.anFlag[k] = anValues[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
     return true;
 }

@@ -11,8 +11,8 @@
 inline constexpr int32_t OPTION_TEMPLATE_COUNT = 4;
 inline constexpr int32_t OPTION_TEMPLATE_SHORT = 52;
 // The entries of the option list that the score detail's four flags stand for.
-inline constexpr int32_t OPTION_FLAG_FIRST = 77;
-inline constexpr int32_t OPTION_FLAG_COUNT = 4;
+inline constexpr int32_t SCORE_FLAG_FIRST = 77;
+inline constexpr int32_t SCORE_FLAG_COUNT = 4;
 
 // The four templates, rewritten in place when the score detail is closed with OK.
 extern uint16_t g_awOptionTemplate[OPTION_TEMPLATE_COUNT][GAME_OPTION_VALUE_COUNT];
@@ -48,7 +48,7 @@ struct SCORE_DETAIL {
     uint16_t awMinValue[GAME_OPTION_VALUE_COUNT] = {};
     uint16_t awMaxValue[GAME_OPTION_VALUE_COUNT] = {};
     uint16_t awValue[GAME_OPTION_VALUE_COUNT] = {};
-    int32_t anFlag[OPTION_FLAG_COUNT] = {};
+    int32_t anFlag[SCORE_FLAG_COUNT] = {};
 };
 extern SCORE_DETAIL g_ScoreDetail;
 // The score detail of rule k as the settings dialog opens it: bounds from the lobby's ranges,

@@ -31,7 +31,7 @@ constexpr int32_t kSave = 1082;
 constexpr int32_t kFirstLabel = 2796;
 constexpr int32_t kTenthRow = 2823;
 // The flag pairs: on and off box of flags 0 to 3.
-constexpr int32_t kFlagBoxes[OPTION_FLAG_COUNT][2] = {{1068, 1069}, {1071, 1072}, {1074, 1075}, {1077, 1078}};
+constexpr int32_t kFlagBoxes[SCORE_FLAG_COUNT][2] = {{1068, 1069}, {1071, 1072}, {1074, 1075}, {1077, 1078}};
 
 int32_t BonusUnitCount()
 {
@@ -177,8 +177,8 @@ void LoadTemplate(CGObject* pDialog)
     pService->LoadScoretemplate(nRule, anValues, &nCount);
     nCount = std::clamp(nCount, 0, static_cast<int>(GAME_OPTION_VALUE_COUNT));
     for (int i = 0; i < nCount; ++i) g_ScoreDetail.awValue[i] = static_cast<uint16_t>(anValues[i]);
-    for (int k = 0; k < OPTION_FLAG_COUNT; ++k)
-        g_ScoreDetail.anFlag[k] = anValues[OPTION_FLAG_FIRST + k] == 1 ? 1 : 0;
+    for (int k = 0; k < SCORE_FLAG_COUNT; ++k)
+        g_ScoreDetail.anFlag[k] = anValues[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
     UpdateBonusUnit(pDialog);
 }
 
@@ -189,7 +189,7 @@ void SaveTemplate()
     if (nRule > 3 || !pService) return;
     int anValues[GAME_OPTION_VALUE_COUNT];
     for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) anValues[i] = g_ScoreDetail.awValue[i];
-    for (int k = 0; k < OPTION_FLAG_COUNT; ++k) anValues[OPTION_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
+    for (int k = 0; k < SCORE_FLAG_COUNT; ++k) anValues[SCORE_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
     pService->SaveScoretemplate(nRule, anValues, GAME_OPTION_VALUE_COUNT);
 }
 
@@ -201,8 +201,8 @@ void ClickOk(CGObject* pDialog)
         g_awOptionTemplate[nRule][i] = g_ScoreDetail.awValue[i];
         g_GameSetting.awOptionList[i] = g_ScoreDetail.awValue[i];
     }
-    for (int32_t k = 0; k < OPTION_FLAG_COUNT; ++k)
-        g_GameSetting.awOptionList[OPTION_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
+    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k)
+        g_GameSetting.awOptionList[SCORE_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
     PostDialogResult(pDialog, IDC_SCORE_DETAIL, DIALOG_RESULT_OK);
     guiEndDialog(pDialog);
 }
@@ -216,7 +216,7 @@ intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
         return 1;
     }
     if (nCode != GUIN_CLICKED) return GUI_NOT_HANDLED;
-    for (int32_t k = 0; k < OPTION_FLAG_COUNT; ++k)
+    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k)
         for (int32_t b = 0; b < 2; ++b)
             if (kFlagBoxes[k][b] == nID) {
                 g_ScoreDetail.anFlag[k] = b == 0 ? 1 : 0;

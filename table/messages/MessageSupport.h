@@ -92,7 +92,6 @@ enum SCREEN_STEP : int32_t {
     SCREEN_BUY_SCREENS_CLOSE,
     SCREEN_SHUFFLE_OPEN,
     SCREEN_SHUFFLE_CLOSE,
-    SCREEN_ROUND_SHOWN,             // the game-setting information shows the round
     SCREEN_OPTION_BAR_RESET,        // option-bar controls 2415 and 2416
     SCREEN_AUTO_BUTTON,             // value: enabled
     SCREEN_PAUSE_BUTTON,            // value: enabled
@@ -100,8 +99,6 @@ enum SCREEN_STEP : int32_t {
     SCREEN_ACTIVE_DRAW_BUTTON,      // value: enabled
     SCREEN_DISCARDING,              // value: enabled
     SCREEN_HAND_BUTTONS,            // value: enabled
-    SCREEN_COUNTDOWN_START,
-    SCREEN_COUNTDOWN_STOP,
     SCREEN_KEY_POLLING_STOP,
     SCREEN_HAND_DRAWN,              // seat: its hand drawn again (open in table mode 3)
     SCREEN_HAND_SHOWN_OPEN,         // seat: its hand shown face up

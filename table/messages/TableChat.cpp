@@ -221,7 +221,7 @@ void OnPause(CZarn& game, CMessageReader& reader)
             ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 1);
             if (game.m_dwOptionFunctions & 0x1) ScreenStep(game, SCREEN_DISCARDING, nSeat, 1);
             ScreenStep(game, SCREEN_PAUSE_BUTTON, nSeat, game.m_nPauseCount > 0 ? 0 : 1);
-            ScreenStep(game, SCREEN_COUNTDOWN_START, nSeat, g_GameSetting.wCountDown);
+            game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
         }
     }
     AddHistoryLine(game,
