@@ -23,8 +23,13 @@ constexpr int32_t kDetailWindowDisabled[] = {1081, 1032, 1036, 1040, 1044, 1048,
 int32_t CZarn::OpenGameSettingDialog()
 {
     ZARN_GUARD_BEGIN
+        // Without its script the start goes on without the dialog, as a table without settings.
+        if (!guiCreateDialog(IDC_GAME_SETTING, this, GameSettingProc)) {
+            ClientLogPrintf("CZarn::OpenGameSettingDialog: no game settings dialog");
+            return 0;
+        }
         m_pGameSettingDlg = guiDialogBox(IDC_GAME_SETTING, this, GameSettingProc);
-        return m_pGameSettingDlg ? 1 : 0;
+        return 1;
     ZARN_GUARD_END("CZarn::OpenGameSettingDialog")
 }
 
@@ -32,9 +37,12 @@ int32_t CZarn::OpenScoreDetailDialog()
 {
     ZARN_GUARD_BEGIN
         if (!FillScoreDetailFromActiveScore()) ClientLogPrintf("CZarn::OpenScoreDetailDialog: no active game score");
+        if (!guiCreateDialog(IDC_SCORE_DETAIL, this, ScoreDetailProc)) {
+            ClientLogPrintf("CZarn::OpenScoreDetailDialog: no score detail dialog");
+            return 0;
+        }
         CGDialog* pDialog = guiDialogBox(IDC_SCORE_DETAIL, this, ScoreDetailProc);
         m_pScoreDetailDlg = pDialog;
-        if (!pDialog) return 0;
         pDialog->SetPosition(0, 0, 0);
         for (int32_t nID : kDetailWindowDisabled) EnableItem(pDialog, nID, 0);
         return 1;
