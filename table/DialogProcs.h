@@ -40,3 +40,11 @@ ZARN_DIALOG_PROC(UserListProc);
 ZARN_DIALOG_PROC(PersonalRecordProc);
 ZARN_DIALOG_PROC(EffectListProc);
 ZARN_DIALOG_PROC(SpeechProc);
+
+// What the game object hands to the dialogs before it opens them.
+#include "foundation/StringClass.h"
+inline constexpr int32_t PRIVATE_CANDIDATE_COUNT = 3;
+// The accounts of the three players waiting at a private table, filled from the occupied seats.
+extern CString_ g_astrCandidate[PRIVATE_CANDIDATE_COUNT];
+// The own speech voice (0 or 1), set before the speech dialog opens.
+extern int32_t g_nSpeechVoice;
