@@ -1,5 +1,6 @@
 // The results of a cycle of hands, plain and with guild values: the player chooses to go on at
 // the table or to leave, and the dialog's end, however it comes, carries the choice out.
+#include "dialogs/DialogGlobals.h"
 #include "dialogs/DialogSupport.h"
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"

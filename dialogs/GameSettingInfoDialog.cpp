@@ -1,5 +1,6 @@
 // The game-setting information panel (the turn countdown, the stake level and the list of the
 // table's settings that fades in and out) and the rise-stake picture of a hand's start.
+#include "dialogs/DialogGlobals.h"
 #include "dialogs/DialogSupport.h"
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"

@@ -1,6 +1,7 @@
 // The money result of a hand: the four winds with their money and texts, the result sentence,
 // the winds of the round, and the hand's scoring items five to a page with the total. Its end,
 // however it comes, prepares the next hand and tells the server the player is ready.
+#include "dialogs/DialogGlobals.h"
 #include "dialogs/DialogSupport.h"
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"
@@ -149,6 +150,7 @@ void EndDialog(CGObject* pDialog)
     g_nWinnerSeat = -1;
     StopTimer(pDialog, kTimerCountDown);
     StopTimer(pDialog, kTimerAvatar);
+    StopTimer(pDialog, kTimerShowOk);
     if (CZarn* pGame = DialogGame(pDialog)) pGame->NotifyServerReadyToNextPlay();
 }
 

@@ -1,5 +1,6 @@
 // The private-game acceptance: the chief looks at the players who sat down, one at a time, and
 // accepts or rejects each; the third acceptance starts the game.
+#include "dialogs/DialogGlobals.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/RecordTexts.h"
 #include "foundation/LogForward.h"

@@ -1,5 +1,6 @@
 // The option bar's dialogs: the user list with its mute boxes and the personal record it opens,
 // the list of table effects, and the speech dialog's tone, emotion and phrase.
+#include "dialogs/DialogGlobals.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/RecordTexts.h"
 #include "foundation/LogForward.h"

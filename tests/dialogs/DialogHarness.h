@@ -219,6 +219,8 @@ public:
             guiDispatchMessages();
             guiRunTimers();
         }
+        // A timer posts its message; what that message posts waits for one more pass.
+        guiDispatchMessages();
         guiDispatchMessages();
     }
     std::vector<std::string> Sent()
