@@ -22,7 +22,6 @@ constexpr int32_t kLeave = 2605;
 constexpr int32_t kCountDown = 2608;
 constexpr int32_t kFirstWind = 2650;
 constexpr int32_t kTimerCountDown = 1001;
-constexpr int32_t kTimerShowOk = 1027;
 
 struct CYCLE_KIND {
     int32_t nResourceID;
@@ -38,11 +37,7 @@ void ShowChoice(CGObject* pDialog)
     SetCheck(pDialog, kContinue, g_bCycleLeave == 1 ? 1 : 0);
 }
 
-void ShowCountDown(CGObject* pDialog)
-{
-    std::string strText;
-    if (FormatNumberedText(strText, 49, "d", g_nCycleResultCountDown)) SetItemText(pDialog, kCountDown, strText);
-}
+void ShowCountDown(CGObject* pDialog) { ShowCountDownText(pDialog, kCountDown, g_nCycleResultCountDown); }
 
 void InitDialog(CGObject* pDialog, const CYCLE_KIND& kind)
 {
@@ -50,8 +45,8 @@ void InitDialog(CGObject* pDialog, const CYCLE_KIND& kind)
     g_bCycleLeave = 1;
     for (int32_t w = 0; w < RESULT_WIND_COUNT; ++w) {
         const int32_t nBase = kFirstWind + 4 * w;
-        PLAYER* pPlayer = pGame ? pGame->QueryPlayerByWind(w) : nullptr;
-        USER* pUser = pPlayer ? pGame->QueryUser(pPlayer->m_strAccount.GetString()) : nullptr;
+        PLAYER* pPlayer = nullptr;
+        USER* pUser = UserOfWind(pGame, w, &pPlayer);
         if (pUser) SetItemText(pDialog, nBase, pUser->szNickname);
         else if (!kind.bGuild && pPlayer) SetItemText(pDialog, nBase, pPlayer->m_strNickname.GetString());
         else SetItemText(pDialog, nBase, "");
@@ -73,8 +68,7 @@ void InitDialog(CGObject* pDialog, const CYCLE_KIND& kind)
     RestartTimer(pDialog, kTimerCountDown, 1000);
     g_nCycleResultCountDown = kind.nSeconds;
     ShowCountDown(pDialog);
-    RestartTimer(pDialog, kTimerShowOk, 3000);
-    ShowItem(pDialog, 0, 0);
+    HideOkForThreeSeconds(pDialog);
 }
 
 void EndDialog(CGObject* pDialog, const CYCLE_KIND& kind)
@@ -83,7 +77,7 @@ void EndDialog(CGObject* pDialog, const CYCLE_KIND& kind)
     if (kind.bGuild)
         for (int32_t& n : g_anCycleGuildValue) n = 0;
     StopTimer(pDialog, kTimerCountDown);
-    StopTimer(pDialog, kTimerShowOk);
+    StopTimer(pDialog, TIMER_SHOW_OK);
     CZarn* pGame = DialogGame(pDialog);
     if (!pGame) return;
     if (g_bCycleLeave == 1) {
@@ -119,9 +113,8 @@ void Timer(CGObject* pDialog, int32_t nID)
             return;
         }
         ShowCountDown(pDialog);
-    } else if (nID == kTimerShowOk) {
-        ShowItem(pDialog, 0, 1);
-        StopTimer(pDialog, kTimerShowOk);
+    } else if (nID == TIMER_SHOW_OK) {
+        RevealOk(pDialog);
     }
 }
 

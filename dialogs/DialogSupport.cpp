@@ -152,3 +152,28 @@ bool FormatNumberedText(std::string& strOut, int32_t nID, const char* pszSignatu
     strOut = szOut;
     return true;
 }
+
+void ShowCountDownText(CGObject* pDialog, int32_t nID, int32_t nSeconds)
+{
+    std::string strText;
+    if (FormatNumberedText(strText, 49, "d", nSeconds)) SetItemText(pDialog, nID, strText);
+}
+
+void HideOkForThreeSeconds(CGObject* pDialog)
+{
+    RestartTimer(pDialog, TIMER_SHOW_OK, 3000);
+    ShowItem(pDialog, 0, 0);
+}
+
+void RevealOk(CGObject* pDialog)
+{
+    ShowItem(pDialog, 0, 1);
+    StopTimer(pDialog, TIMER_SHOW_OK);
+}
+
+USER* UserOfWind(CZarn* pGame, int32_t nWind, PLAYER** ppPlayer)
+{
+    PLAYER* pPlayer = pGame ? pGame->QueryPlayerByWind(nWind) : nullptr;
+    if (ppPlayer) *ppPlayer = pPlayer;
+    return pPlayer ? pGame->QueryUser(pPlayer->m_strAccount.GetString()) : nullptr;
+}

@@ -55,3 +55,15 @@ bool FormatNumberedText(std::string& strOut, int32_t nID, const char* pszSignatu
 // The game keys the dialogs answer.
 inline constexpr int32_t GAME_KEY_ESCAPE = 21;
 inline constexpr int32_t GAME_KEY_SPACE = 26;
+
+// The closing countdown of the result screens: numbered text 49 with the seconds left in the
+// control, and the OK button that appears three seconds after the opening (timer 1027).
+inline constexpr int32_t TIMER_SHOW_OK = 1027;
+void ShowCountDownText(CGObject* pDialog, int32_t nID, int32_t nSeconds);
+void HideOkForThreeSeconds(CGObject* pDialog);
+void RevealOk(CGObject* pDialog);
+
+// The player of the wind (play order) and its user by account; either may be null.
+struct PLAYER;
+class USER;
+USER* UserOfWind(CZarn* pGame, int32_t nWind, PLAYER** ppPlayer = nullptr);

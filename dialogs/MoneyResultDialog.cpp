@@ -32,7 +32,6 @@ constexpr int32_t kViewer = 2002;
 constexpr int32_t kAvatarFrame = 2826;
 constexpr int32_t kTimerCountDown = 1001;
 constexpr int32_t kTimerAvatar = 1026;
-constexpr int32_t kTimerShowOk = 1027;
 constexpr int32_t kFrameTotal = 79;
 constexpr int32_t kFrameMarkOn = 81;
 constexpr int32_t kFrameMarkOff = 82;
@@ -60,11 +59,7 @@ std::string WindText(int32_t nWind)
     return LoadNumberedText(50 + nWind);
 }
 
-void ShowCountDown(CGObject* pDialog)
-{
-    std::string strText;
-    if (FormatNumberedText(strText, 49, "d", g_nMoneyResultCountDown)) SetItemText(pDialog, kCountDown, strText);
-}
+void ShowCountDown(CGObject* pDialog) { ShowCountDownText(pDialog, kCountDown, g_nMoneyResultCountDown); }
 
 } // namespace
 
@@ -103,8 +98,7 @@ void InitDialog(CGObject* pDialog)
     CMJService* pService = DialogService();
     for (int32_t w = 0; w < RESULT_WIND_COUNT; ++w) {
         const int32_t nBase = kFirstWind + 4 * w;
-        PLAYER* pPlayer = pGame ? pGame->QueryPlayerByWind(w) : nullptr;
-        USER* pUser = pPlayer ? pGame->QueryUser(pPlayer->m_strAccount.GetString()) : nullptr;
+        USER* pUser = UserOfWind(pGame, w);
         std::string strName;
         if (pUser) strName = pUser->szNickname;
         else FormatNumberedText(strName, 277, "d", w + 1);
@@ -136,8 +130,7 @@ void InitDialog(CGObject* pDialog)
     g_nMoneyResultCountDown = 10;
     ShowCountDown(pDialog);
     RestartTimer(pDialog, kTimerCountDown, 1000);
-    RestartTimer(pDialog, kTimerShowOk, 3000);
-    ShowItem(pDialog, 0, 0);
+    HideOkForThreeSeconds(pDialog);
 }
 
 void EndDialog(CGObject* pDialog)
@@ -150,7 +143,7 @@ void EndDialog(CGObject* pDialog)
     g_nWinnerSeat = -1;
     StopTimer(pDialog, kTimerCountDown);
     StopTimer(pDialog, kTimerAvatar);
-    StopTimer(pDialog, kTimerShowOk);
+    StopTimer(pDialog, TIMER_SHOW_OK);
     if (CZarn* pGame = DialogGame(pDialog)) pGame->NotifyServerReadyToNextPlay();
 }
 
@@ -165,9 +158,8 @@ void Timer(CGObject* pDialog, int32_t nID)
             return;
         }
         ShowCountDown(pDialog);
-    } else if (nID == kTimerShowOk) {
-        ShowItem(pDialog, 0, 1);
-        StopTimer(pDialog, kTimerShowOk);
+    } else if (nID == TIMER_SHOW_OK) {
+        RevealOk(pDialog);
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct USER;
+class USER;
 
 enum RANK_RULE {
     RANK_RULE_ACCEPTANCE,      // by field 7 alone
