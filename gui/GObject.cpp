@@ -2,7 +2,6 @@
 
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"
-#include "gui/Factory.h"
 #include "gui/Gui.h"
 
 #include <algorithm>
@@ -19,10 +18,6 @@ CGObject::~CGObject()
     }
     for (CGObject* child : m_Children)
         if (child && child->m_pParent == this) child->m_pParent = nullptr;
-    // A dialog opened over another dialog has it as parent without being its child; it must not
-    // keep pointing at a parent that is gone.
-    for (CGObject* pOther : GetGraphicObjectList())
-        if (pOther && pOther->m_pParent == this) pOther->m_pParent = nullptr;
     guiForgetObject(this);
 
     ReleaseHandle(m_hGraphic);
