@@ -1,10 +1,14 @@
 #include "dialogs/DialogSupport.h"
 
 #include "gui/Animation.h"
+#include "gui/Factory.h"
 #include "gui/GCheckBox.h"
+#include "gui/GImage.h"
 #include "gui/GObject.h"
 #include "gui/Gui.h"
 #include "interfaces/MJService.h"
+#include "foundation/Handle.h"
+#include "foundation/LogForward.h"
 #include "table/Zarn.h"
 
 #include <cstdarg>
@@ -176,4 +180,45 @@ USER* UserOfWind(CZarn* pGame, int32_t nWind, PLAYER** ppPlayer)
     PLAYER* pPlayer = pGame ? pGame->QueryPlayerByWind(nWind) : nullptr;
     if (ppPlayer) *ppPlayer = pPlayer;
     return pPlayer ? pGame->QueryUser(pPlayer->m_strAccount.GetString()) : nullptr;
+}
+
+void ClearAvatarViewer(CGObject* pDialog, int32_t nViewerID)
+{
+    auto* pViewer = dynamic_cast<CGViewer*>(guiGetDlgItem(pDialog, nViewerID));
+    if (!pViewer) return;
+    std::vector<CGObject*> attached;
+    for (int32_t i = 0; i < pViewer->GetAttachedCount(); ++i) attached.push_back(pViewer->GetAttached(i));
+    pViewer->DetachAll();
+    for (CGObject* pWidget : attached) DeleteGraphicObject(pWidget);
+}
+
+int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user, bool (*pfnSkip)(int32_t nLayer),
+                           int32_t nOffsetX, int32_t nOffsetY)
+{
+    auto* pViewer = dynamic_cast<CGViewer*>(guiGetDlgItem(pDialog, nViewerID));
+    if (!pViewer) return 0;
+    int32_t nAttached = 0;
+    for (int32_t i = 0; i < user.aAvatarLayer.Size_() && i < 100; ++i) {
+        const USER_AVATAR_LAYER& layer = user.aAvatarLayer[i];
+        if (!IsValidHandle(layer.hPicture) || (pfnSkip && pfnSkip(i)) || layer.nFrameCount <= 0) continue;
+        auto* pWidget = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
+        if (!pWidget) {
+            ClientLogPrintf("Memory allocate fail!");
+            continue;
+        }
+        AddReference(layer.hPicture);
+        pWidget->SetGraphic(layer.hPicture);
+        pWidget->SetParent(pViewer);
+        pWidget->SetText("Avatar layer");
+        pWidget->SetID(i);
+        pWidget->SetPosition(layer.x - nOffsetX, layer.y - nOffsetY, 0);
+        pWidget->SetWidth(layer.nWidth);
+        pWidget->SetHeight(layer.nFrameHeight);
+        pWidget->SetFrameCount(layer.nFrameCount);
+        pWidget->SetFrameDelay(1);
+        pWidget->Show(1);
+        pViewer->Attach(pWidget);
+        ++nAttached;
+    }
+    return nAttached;
 }

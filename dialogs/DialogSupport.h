@@ -67,3 +67,12 @@ void RevealOk(CGObject* pDialog);
 struct PLAYER;
 class USER;
 USER* UserOfWind(CZarn* pGame, int32_t nWind, PLAYER** ppPlayer = nullptr);
+
+// The avatar viewer of a dialog: every widget attached to it deleted and the viewer emptied.
+void ClearAvatarViewer(CGObject* pDialog, int32_t nViewerID);
+// One animation widget per avatar layer 0-99 of the user whose picture is valid, except the
+// layers the filter refuses, placed at the layer's position less the offset, 1 ms a frame, shown
+// and attached to the viewer. A widget that cannot be made is logged and its layer skipped.
+// Returns the count attached.
+int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user, bool (*pfnSkip)(int32_t nLayer),
+                           int32_t nOffsetX, int32_t nOffsetY);

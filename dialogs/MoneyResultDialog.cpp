@@ -123,10 +123,18 @@ void InitDialog(CGObject* pDialog)
     }
     SetItemText(pDialog, kSentence, g_strMoneyResultText.GetString());
     StopTimer(pDialog, kTimerAvatar);
-    const bool bWinner = g_nWinnerSeat != -1 && pGame &&
-                         pGame->QueryUser(pGame->QueryPlayer(g_nWinnerSeat)->m_strAccount.GetString());
-    ShowItem(pDialog, kAvatarFrame, bWinner ? 1 : 0);
-    ShowItem(pDialog, kViewer, bWinner ? 1 : 0);
+    // A dialog shown again starts from an empty viewer, never with the avatar twice.
+    ClearAvatarViewer(pDialog, kViewer);
+    USER* pWinner = nullptr;
+    if (g_nWinnerSeat != -1 && pGame)
+        pWinner = pGame->QueryUser(pGame->QueryPlayer(g_nWinnerSeat)->m_strAccount.GetString());
+    if (pWinner) {
+        // Layers 90 and 95 are not part of the avatar shown here.
+        AttachAvatarLayers(pDialog, kViewer, *pWinner, [](int32_t n) { return n == 90 || n == 95; }, 0, 0);
+        RestartTimer(pDialog, kTimerAvatar, 5);
+    }
+    ShowItem(pDialog, kAvatarFrame, pWinner ? 1 : 0);
+    ShowItem(pDialog, kViewer, pWinner ? 1 : 0);
     g_nMoneyResultCountDown = 10;
     ShowCountDown(pDialog);
     RestartTimer(pDialog, kTimerCountDown, 1000);
@@ -140,6 +148,7 @@ void EndDialog(CGObject* pDialog)
     g_strMoneyResultText = "";
     g_nResultBonusCount = 0;
     g_nResultTotal = 0;
+    ClearAvatarViewer(pDialog, kViewer);
     g_nWinnerSeat = -1;
     StopTimer(pDialog, kTimerCountDown);
     StopTimer(pDialog, kTimerAvatar);

@@ -36,6 +36,7 @@ constexpr int32_t kRows = 8;
 constexpr int32_t kPrevious = 2688;
 constexpr int32_t kNext = 2689;
 constexpr int32_t kTimerAvatar = 1026;
+constexpr int32_t kRecordViewer = 2002;
 
 // The personal record's controls with the texts they show, in order.
 struct RECORD_LINE {
@@ -173,19 +174,39 @@ intptr_t UserListProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intp
                static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
+namespace {
+
+void ShowRecord(CGObject* pDialog)
+{
+    for (const RECORD_LINE& line : kRecordLines) SetItemText(pDialog, line.nID, line.pText->GetString());
+    StopTimer(pDialog, kTimerAvatar);
+    CZarn* pGame = DialogGame(pDialog);
+    USER* pUser = pGame ? pGame->QueryUserByNickname(g_strRecordNickname.GetString()) : nullptr;
+    if (!pUser) return;
+    ClearAvatarViewer(pDialog, kRecordViewer);
+    CMJService* pService = DialogService();
+    if (pUser->nAvatarState != 1 || !pService) return;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pService->GetAvatarRect(&nX, &nY, &nWidth, &nHeight);
+    AttachAvatarLayers(pDialog, kRecordViewer, *pUser, nullptr, nX, nY);
+    RestartTimer(pDialog, kTimerAvatar, 5);
+}
+
+} // namespace
+
 intptr_t PersonalRecordProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
         switch (nMessage) {
-        case GUIM_INITDIALOG:
-            for (const RECORD_LINE& line : kRecordLines) SetItemText(pDialog, line.nID, line.pText->GetString());
-            StopTimer(pDialog, kTimerAvatar);
-            return 1;
+        case GUIM_INITDIALOG: ShowRecord(pDialog); return 1;
         case GUIM_COMMAND:
             if (GUI_COMMAND_ID(wParam) == 0 && GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) guiEndDialog(pDialog);
             return 0;
         case GUIM_TIMER: return 0;
-        case GUIM_ENDDIALOG: StopTimer(pDialog, kTimerAvatar); return 0;
+        case GUIM_ENDDIALOG:
+            ClearAvatarViewer(pDialog, kRecordViewer);
+            StopTimer(pDialog, kTimerAvatar);
+            return 0;
         default: return GUI_NOT_HANDLED;
         }
     ZGUARD_END(ClientLogPrintf, "PersonalRecordProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,

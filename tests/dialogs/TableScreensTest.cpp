@@ -7,6 +7,8 @@
 #include "table/ZarnGlobals.h"
 #include "table/messages/ResultRecords.h"
 #include "table/model/User.h"
+#include "foundation/Handle.h"
+#include "gui/GImage.h"
 
 namespace dialogtest {
 namespace {
@@ -291,6 +293,26 @@ TEST_F(MoneyResultTest, ClosesByItselfAfterTenSecondsAndReportsReadinessOnce)
         Advance(2000);
         EXPECT_TRUE(Sent().empty());
     }
+}
+
+TEST_F(MoneyResultTest, TheWinnersAvatarOnceHoweverOftenShown)
+{
+    USER* u = game->QueryUser("p2");
+    u->aAvatarLayer.Alloc_(100);
+    for (int layer : {3, 90, 40}) {
+        ASSERT_FALSE(HANDLE_FAILED(CreateHandle(&u->aAvatarLayer[layer].hPicture)));
+        u->aAvatarLayer[layer].nFrameCount = 1;
+    }
+    g_nWinnerSeat = 2;
+    OpenMoney();
+    money->Show(1);
+    auto* viewer = dynamic_cast<CGViewer*>(Item_(money, 2002));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetAttachedCount(), 2); // layer 90 is left out
+    EXPECT_TRUE(Visible(money, 2826));
+    guiEndDialog(money);
+    EXPECT_EQ(viewer->GetAttachedCount(), 0);
+    EXPECT_EQ(g_nWinnerSeat, -1);
 }
 
 class AcceptTest : public TableScreensTest {
