@@ -15,6 +15,3 @@ intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t w
 PENDING_PROC(MahJongOptionProc)
 PENDING_PROC(SystemSettingProc)
 PENDING_PROC(QuitProc)
-PENDING_PROC(UserListProc)
-PENDING_PROC(EffectListProc)
-PENDING_PROC(SpeechProc)

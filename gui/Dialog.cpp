@@ -43,6 +43,10 @@ void CGDialog::ForgetWidget(CGObject* pObject)
 CGDialog::~CGDialog()
 {
     CLiveObjects<CGDialog>::Remove(this);
+    // A dialog opened over this one has it as parent without being its child; it must not keep
+    // pointing at a parent that is gone.
+    for (CGDialog* pDialog : CLiveObjects<CGDialog>::List())
+        if (pDialog->GetParent() == this) pDialog->SetParent(nullptr);
     m_nBorderMode = 1;
     m_pVerticalBorder = nullptr;
     m_pHorizontalBorder = nullptr;

@@ -1,6 +1,6 @@
-// The dialog procedures the game object opens, and the procedures of the widgets that carry a
-// dialog's procedure, by the names of their screens. They live in dialogs/; the game object only
-// names them here.
+// The dialog procedures the game object opens, by the names of its screens, with the resource
+// ids of their dialogs. The procedures live with the dialogs; the game object reaches them only
+// through these declarations.
 #pragma once
 
 #include "gui/GuiTypes.h"
@@ -9,24 +9,63 @@
 
 class CGObject;
 
+#define ZARN_DIALOG_PROC(NAME) intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+
 // The procedure of the action-choice buttons, which the own hand's tile buttons carry too: a
 // press inside the button sends GUIM_COMMAND (its control id, notification 100) to its parent.
 intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 
 // Seat panels: each passes its arguments and its seat to the shared procedure.
-intptr_t PersonalInfoMyOwnProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t PersonalInfoImmediateSuccessorProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t PersonalInfoOppositionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t PersonalInfoPredecessorProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
+ZARN_DIALOG_PROC(PersonalInfoMyOwnProc);
+ZARN_DIALOG_PROC(PersonalInfoImmediateSuccessorProc);
+ZARN_DIALOG_PROC(PersonalInfoOppositionProc);
+ZARN_DIALOG_PROC(PersonalInfoPredecessorProc);
 
 // The option bar and its temper page.
-intptr_t OptionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t TemperProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
+ZARN_DIALOG_PROC(OptionProc);
+ZARN_DIALOG_PROC(TemperProc);
 
 // Screens the option bar and its icons open.
-intptr_t MahJongOptionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t SystemSettingProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t QuitProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t UserListProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t EffectListProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
-intptr_t SpeechProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam);
+ZARN_DIALOG_PROC(MahJongOptionProc);
+ZARN_DIALOG_PROC(SystemSettingProc);
+ZARN_DIALOG_PROC(QuitProc);
+ZARN_DIALOG_PROC(UserListProc);
+ZARN_DIALOG_PROC(EffectListProc);
+ZARN_DIALOG_PROC(SpeechProc);
+
+// Game settings and score detail
+inline constexpr int32_t IDC_GAME_SETTING = 1027;
+inline constexpr int32_t IDC_SCORE_DETAIL = 1028;
+ZARN_DIALOG_PROC(GameSettingProc);
+ZARN_DIALOG_PROC(ScoreDetailProc);
+
+// Game-setting information, rise stake and money result
+inline constexpr int32_t IDC_GAME_SETTING_INFO = 2552;
+inline constexpr int32_t IDC_MONEY_RESULT = 2570;
+inline constexpr int32_t IDC_RISE_STAKE = 2726;
+ZARN_DIALOG_PROC(GameSettingInfoProc);
+ZARN_DIALOG_PROC(RiseStakeProc);
+ZARN_DIALOG_PROC(MoneyResultProc);
+
+// Private-game acceptance and cycle results
+inline constexpr int32_t IDC_PRIVATE_GAME_ACCEPT = 2626;
+inline constexpr int32_t IDC_CYCLE_RESULT = 2649;
+inline constexpr int32_t IDC_CYCLE_RESULT_GUILD = 2666;
+ZARN_DIALOG_PROC(PrivateGameAcceptProc);
+ZARN_DIALOG_PROC(CycleResultProc);
+ZARN_DIALOG_PROC(CycleResultGuildProc);
+
+// User list, personal record, effects and speech
+inline constexpr int32_t IDC_USER_LIST = 2671;
+inline constexpr int32_t IDC_PERSONAL_RECORD = 2690;
+inline constexpr int32_t IDC_EFFECT_LIST = 2691;
+inline constexpr int32_t IDC_SPEECH = 2703;
+ZARN_DIALOG_PROC(PersonalRecordProc);
+
+// What the game object hands to the dialogs before it opens them.
+#include "foundation/StringClass.h"
+inline constexpr int32_t PRIVATE_CANDIDATE_COUNT = 3;
+// The accounts of the three players waiting at a private table, filled from the occupied seats.
+extern CString_ g_astrCandidate[PRIVATE_CANDIDATE_COUNT];
+// The own speech voice (0 or 1), set before the speech dialog opens.
+extern int32_t g_nSpeechVoice;

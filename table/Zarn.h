@@ -189,6 +189,15 @@ public:
     void OnDataLoaded();
     int32_t OpenGameSettingDialog();
     int32_t OpenScoreDetailDialog();
+    // The creator's dialogs handing their result to the root widget: the settings' OK enters the
+    // table, their Cancel and any end of the detail window quit. 1 when the command was theirs.
+    int32_t OnCreatorDialogResult(intptr_t wParam);
+
+    // Game dialogs -------------------------------------------------------------------------------
+    // The game-setting information's turn countdown (notifications 4 and 5) and its round.
+    void StartGameSettingInfoCountDown(int32_t nSeconds);
+    void StopGameSettingInfoCountDown();
+    void ShowGameSettingInfoRound();
     void LoadInitialData();
     void Loading(int32_t nStep);
     void ActivatePrivateGameAccept();

@@ -133,18 +133,6 @@ void CZarn::OnDataLoaded()
     ZARN_GUARD_END("CZarn::OnDataLoaded")
 }
 
-int32_t CZarn::OpenGameSettingDialog()
-{
-    ClientLogPrintf("CZarn::OpenGameSettingDialog: no game settings dialog in this build");
-    return 0;
-}
-
-int32_t CZarn::OpenScoreDetailDialog()
-{
-    ClientLogPrintf("CZarn::OpenScoreDetailDialog: no score detail dialog in this build");
-    return 0;
-}
-
 void CZarn::LoadInitialData() { ClientLogPrintf("CZarn::LoadInitialData: nothing to load in this build"); }
 
 void CZarn::Loading(int32_t nStep) { ClientLogPrintf("CZarn::Loading(%d): nothing to load in this build", nStep); }

@@ -96,7 +96,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
     reader.PopInt32(&nUnused);
     if (!AtEnd(reader, 180)) return;
 
-    ScreenStep(game, SCREEN_COUNTDOWN_STOP);
+    game.StopGameSettingInfoCountDown();
     ScreenStep(game, SCREEN_SCENE_SKIPPED);
     if (game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT)
         game.m_aryPlayer[game.m_nTurnSeat].m_nLastAction = LAST_ACTION_WAITS;
@@ -112,7 +112,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
         const int nFlower = FindFlowerInPlayerHand(own);
         if (nFlower >= 0) game.SendRequest("%d %d %d", CATEGORY_GAME, CS_SHOWFLOWER, own.m_aPrivateHand[nFlower]);
         game.m_nPendingWin = 0;
-        ScreenStep(game, SCREEN_COUNTDOWN_START, 0, g_GameSetting.wCountDown);
+        game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
     }
     for (int32_t n = 0; n < PLAYER_SEAT_COUNT; ++n) RefreshSeat(game, n, REFRESH_PANEL);
 }

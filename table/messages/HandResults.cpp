@@ -148,7 +148,7 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     for (int w = 0; bTexts && w < RESULT_WIND_COUNT; ++w)
         if (std::to_string(g_anResultMoney[w]) != texts[w]) g_astrResultText[w] = texts[w];
     RestartMusic(game);
-    ScreenStep(game, SCREEN_COUNTDOWN_STOP);
+    game.StopGameSettingInfoCountDown();
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
     ScreenStep(game, SCREEN_MONEY_RESULT_OPEN);
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);

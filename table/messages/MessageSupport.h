@@ -92,11 +92,8 @@ enum SCREEN_STEP : int32_t {
     SCREEN_BUY_SCREENS_CLOSE,
     SCREEN_SHUFFLE_OPEN,
     SCREEN_SHUFFLE_CLOSE,
-    SCREEN_ROUND_SHOWN,             // the game-setting information shows the round
     SCREEN_DISCARDING,              // value: enabled
     SCREEN_HAND_BUTTONS,            // value: enabled
-    SCREEN_COUNTDOWN_START,
-    SCREEN_COUNTDOWN_STOP,
     SCREEN_KEY_POLLING_STOP,
     SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
     SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall

@@ -221,7 +221,7 @@ void OnPause(CZarn& game, CMessageReader& reader)
             game.EnableActiveDrawButton(1);
             if (game.m_dwOptionFunctions & 0x1) ScreenStep(game, SCREEN_DISCARDING, nSeat, 1);
             game.EnableOptionButton_Pause(game.m_nPauseCount > 0 ? 0 : 1);
-            ScreenStep(game, SCREEN_COUNTDOWN_START, nSeat, g_GameSetting.wCountDown);
+            game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
         }
     }
     AddHistoryLine(game,

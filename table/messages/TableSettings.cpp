@@ -120,7 +120,7 @@ void OnNewHand(CZarn& game, CMessageReader& reader)
     game.m_nWind = numbers[0];
     game.m_nRound = numbers[1];
     game.m_nHandNumber = numbers[2];
-    ScreenStep(game, SCREEN_ROUND_SHOWN);
+    game.ShowGameSettingInfoRound();
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.ResetHandTiles(nSeat);
         game.ResetPlayerStatus(nSeat);

@@ -251,7 +251,7 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     game.m_strBanker = accounts[0];
     game.m_strDrawStart = accounts[0];
     game.m_nRound = 0;
-    ScreenStep(game, SCREEN_ROUND_SHOWN);
+    game.ShowGameSettingInfoRound();
     // The seating scene ends with the client's "seats arranged" (119), which the server awaits
     // before the first hand.
     ScreenStep(game, SCREEN_SEATING_SCENE);

@@ -119,10 +119,10 @@ TEST_F(GameObject, TheStartByLaunchMode)
         std::string logLine;
     };
     const ModeCase cases[] = {
-        {EXECUTE_CREATE, 1, {{800, 600}}, "CZarn::OpenGameSettingDialog: no game settings dialog in this build"},
+        {EXECUTE_CREATE, 1, {{800, 600}}, "CZarn::OpenGameSettingDialog: no game settings dialog"},
         {EXECUTE_JOIN, 1, {{800, 600}}, "CZarn::ScheduleInitResourceLoading: no table resources in this build"},
         {EXECUTE_MATCH, 1, {{800, 600}}, "CZarn::LoadLoadingBar: no loading bar in this build"},
-        {EXECUTE_DETAIL, 1, {{800, 600}}, "CZarn::OpenScoreDetailDialog: no score detail dialog in this build"},
+        {EXECUTE_DETAIL, 1, {{800, 600}}, "CZarn::OpenScoreDetailDialog: no score detail dialog"},
         {5, 0, {}, "m_eExecuteMode unknow"},
     };
     for (const ModeCase& c : cases) {

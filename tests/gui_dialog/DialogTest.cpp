@@ -2,6 +2,7 @@
 // keyboard navigation, dragging and what reaches the dialog procedure.
 #include "foundation/TextException.h"
 #include "gui/Dialog.h"
+#include "gui/Factory.h"
 #include "gui/PushButton.h"
 #include "support/GuiTestSupport.h"
 
@@ -561,3 +562,18 @@ TEST_F(DialogTest, FailureInsideIsLoggedAndThrownOn)
 }
 
 } // namespace
+
+// A dialog opened over another dialog has it as parent without being its child; when the parent
+// is freed first (as the release of every widget may do), the child forgets it.
+TEST(DialogLifetime, ADialogOverADialogForgetsItsFreedParent)
+{
+    guiResetState();
+    auto* pLower = static_cast<CGObject*>(CreateObject(OBJECT_KIND_DIALOG));
+    auto* pUpper = static_cast<CGObject*>(CreateObject(OBJECT_KIND_DIALOG));
+    ASSERT_TRUE(pLower && pUpper);
+    pUpper->SetParent(pLower);
+    DeleteGraphicObject(pLower);
+    EXPECT_EQ(pUpper->GetParent(), nullptr);
+    DeleteGraphicObject(pUpper);
+    guiResetState();
+}
