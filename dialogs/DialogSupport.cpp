@@ -116,34 +116,15 @@ std::string LoadNumberedText(int32_t nID)
     return szText;
 }
 
-bool FormatMatches(const char* pszFormat, const char* pszSignature)
-{
-    if (!pszFormat || !pszSignature) return false;
-    const char* pSig = pszSignature;
-    for (const char* p = pszFormat; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ 0#", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        char cKind = 0;
-        if (*p && std::strchr("diuxXc", *p)) cKind = 'd';
-        else if (*p == 's') cKind = 's';
-        if (!cKind || *pSig != cKind) return false;
-        ++pSig;
-    }
-    return *pSig == '\0';
-}
-
 bool FormatNumberedText(std::string& strOut, int32_t nID, const char* pszSignature, ...)
 {
     strOut.clear();
     const std::string strFormat = LoadNumberedText(nID);
-    if (strFormat.empty() || !FormatMatches(strFormat.c_str(), pszSignature)) return false;
+    if (strFormat.empty()) return false;
+    if (!FormatMatches(strFormat.c_str(), pszSignature)) {
+        ClientLogPrintf("numbered text %d does not match its arguments (%s)", nID, pszSignature ? pszSignature : "");
+        return false;
+    }
     char szOut[4096];
     va_list args;
     va_start(args, pszSignature);

@@ -3,6 +3,9 @@
 // numbered texts used as formats only after their conversions were checked.
 #pragma once
 
+#include "interfaces/GameKeys.h"
+#include "table/views/panels/CheckedFormat.h"
+
 #include "gui/GuiTypes.h"
 
 #include <cstdint>
@@ -44,17 +47,12 @@ void PostDialogResult(CGObject* pDialog, int32_t nResourceID, int32_t nCode);
 
 // The numbered text as it stands; empty when it is missing.
 std::string LoadNumberedText(int32_t nID);
-// True when the format's conversions are exactly the signature, one letter per conversion in
-// order: 'd' an int (d, i, u, x, X, c with flags, width and precision), 's' a text; "%%" is a
-// percent sign. A '*' width, a length modifier or any other conversion does not match.
-bool FormatMatches(const char* pszFormat, const char* pszSignature);
+// Conversions of a numbered text are checked with FormatMatches (table/views/panels/CheckedFormat.h).
 // The numbered text formatted with the arguments when its conversions match the signature;
 // false (and the output left empty) when the text is missing or does not match.
 bool FormatNumberedText(std::string& strOut, int32_t nID, const char* pszSignature, ...);
 
 // The game keys the dialogs answer.
-inline constexpr int32_t GAME_KEY_ESCAPE = 21;
-inline constexpr int32_t GAME_KEY_SPACE = 26;
 
 // The closing countdown of the result screens: numbered text 49 with the seconds left in the
 // control, and the OK button that appears three seconds after the opening (timer 1027).

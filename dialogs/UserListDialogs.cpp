@@ -25,7 +25,6 @@ CString_ g_strRecordField19;
 CString_ g_strRecordWinRate;
 CString_ g_strRecordRank;
 CString_ g_strRecordGuild;
-int32_t g_nSpeechVoice = 0;
 int32_t g_nSpeechEmotion = 0;
 int32_t g_nSpeechPhrase = 0;
 

@@ -24,9 +24,6 @@ enum OPTION_CONTROL : int32_t {
 };
 constexpr int32_t IDC_OPTION = 2400;
 constexpr int32_t IDC_MAHJONG_OPTION = 2527;
-constexpr int32_t IDC_USER_LIST = 2671;
-constexpr int32_t IDC_EFFECT_LIST = 2691;
-constexpr int32_t IDC_SPEECH = 2703;
 constexpr int32_t OPTION_NOTIFY_CHAT = 15;
 constexpr int32_t BUTTON_SET_STATE = 201;
 constexpr int32_t CHARACTER_WITHOUT_SPEECH = 98;
