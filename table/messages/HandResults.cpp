@@ -150,7 +150,7 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     RestartMusic(game);
     ScreenStep(game, SCREEN_COUNTDOWN_STOP);
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_MONEY_RESULT_OPEN);
+    game.ActivateMoneyResult();
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);
     ScreenStep(game, SCREEN_FUNCTION_BUTTONS, -1, 0);
     ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 0);
@@ -200,7 +200,10 @@ void OnResult(CZarn& game, CMessageReader& reader)
         record[DB_TOTAL] += values[2 * RESULT_WIND_COUNT + w];
         if (bGuild) g_anCycleGuildValue[w] = guild[w];
     }
-    ScreenStep(game, SCREEN_CYCLE_RESULT_OPEN, -1, bGuild ? 1 : 0);
+    if (bGuild)
+        game.ActivateCycleResultGuild();
+    else
+        game.ActivateCycleResult();
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);
 }
 
