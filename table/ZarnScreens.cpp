@@ -46,6 +46,7 @@ int32_t CZarn::LoadBackground(const char* pszFile)
         if (!QueryResource(path.c_str(), &hGraphic)) {
             if (HANDLE_FAILED(CreateHandle(&hGraphic))) return 0;
             if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0)) {
+                ClientLogPrintf("CZarn::LoadBackground(%s): ReadGraphicFile fail!", pszFile);
                 ReleaseHandle(hGraphic);
                 return 0;
             }
