@@ -94,22 +94,8 @@ public:
         game->UpdateData();
         game->UpdateGraphic();
     }
-    void Feed(const std::string& line)
-    {
-        const std::string text = "103 " + line;
-        game->MessageEvent(text.c_str(), static_cast<int>(text.size()) + 1);
-    }
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> out;
-        char buffer[4096];
-        for (;;) {
-            int nSize = sizeof buffer;
-            if (game->GetSendMessage(buffer, &nSize) <= 0) break;
-            out.emplace_back(buffer, strnlen(buffer, static_cast<size_t>(nSize)));
-        }
-        return out;
-    }
+    void Feed(const std::string& line) { tabletest::FeedLine(*game, line); }
+    std::vector<std::string> Sent() { return tabletest::TakeSent(*game); }
 
     SceneService service;
     tabletest::CaptureLog log;
