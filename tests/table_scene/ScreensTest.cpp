@@ -4,7 +4,9 @@
 #include "SceneTestSupport.h"
 
 #include "gui/Gui.h"
+#include "gui/Factory.h"
 #include "gui/Layer.h"
+#include "table/views/screens/Screens.h"
 
 #include <functional>
 
@@ -141,6 +143,43 @@ TEST(Screens, TheMoneyResultIsBuiltHiddenAtLoadingAndShownAfterTheHand)
     EXPECT_EQ(game.m_pMoneyResultDlg, pMoney);
     EXPECT_EQ(pMoney->IsVisible(), 1);
     EXPECT_EQ(guiGetFocus(), pMoney);
+}
+
+// A screen whose set-up, as many dialogs' do, sets its timer and adds a widget each time it runs.
+int g_nSetUps = 0;
+intptr_t SettingUpProc(CGObject* pObject, int32_t nMessage, intptr_t, intptr_t)
+{
+    if (nMessage != GUIM_INITDIALOG) return GUI_NOT_HANDLED;
+    ++g_nSetUps;
+    guiSetTimer(pObject, 1001, 1000, nullptr);
+    auto* pWidget = static_cast<CGObject*>(CreateObject(OBJECT_KIND_STATIC));
+    pObject->AddChild(pWidget);
+    return 0;
+}
+
+TEST(Screens, AScreenUpAlreadyIsNotSetUpAgainButOneShownAgainIs)
+{
+    DataTree tree;
+    if (!tree.Make({}, ScreenScripts({2626}))) GTEST_SKIP() << "no generated data";
+    SceneGame g(2);
+    CZarn& game = *g.game;
+    g_nSetUps = 0;
+    const ZARN_SCREEN screen{2626, SettingUpProc, &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS, 1};
+    CGObject* pDialog = game.OpenScreen(screen, &game);
+    ASSERT_NE(pDialog, nullptr);
+    const int nSetUps = g_nSetUps;
+    const int nTimers = guiGetTimerCount();
+    const int nChildren = pDialog->GetChildCount();
+    EXPECT_GE(nSetUps, 1);
+    EXPECT_EQ(game.OpenScreen(screen, &game), pDialog);
+    EXPECT_EQ(g_nSetUps, nSetUps);
+    EXPECT_EQ(guiGetTimerCount(), nTimers);
+    EXPECT_EQ(pDialog->GetChildCount(), nChildren);
+    // Hidden and opened again, it runs its set-up once more.
+    game.DeactivatePrivateGameAccept();
+    guiKillTimer(pDialog, 1001);
+    EXPECT_EQ(game.OpenScreen(screen, &game), pDialog);
+    EXPECT_EQ(g_nSetUps, nSetUps + 1);
 }
 
 } // namespace
