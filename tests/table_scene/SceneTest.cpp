@@ -4,6 +4,7 @@
 #include "SceneTestSupport.h"
 
 #include "gui/Animation.h"
+#include "gui/Factory.h"
 #include "table/model/Wall.h"
 
 #include <sstream>
@@ -239,8 +240,11 @@ TEST(Scene, TheSeatPanelTaskNeverCutsATimedWaitShort)
     // Up to the wait of the first die face.
     for (int i = 0; i < 200 && g.game->m_eSceneResumeState != SCENE_STOP_SEAT_DIE_2; ++i) g.Frame();
     ASSERT_EQ(g.game->m_eSceneState, SCENE_TIMED_WAIT);
-    // The panel tasks start again while it waits, and the data update runs ten times a frame.
-    g.game->StartSeatPanelWait();
+    // The four seat panels are there, a next-step task starts while it waits, and the data
+    // update runs ten times a frame.
+    for (int seat = 0; seat < 4; ++seat)
+        g.game->m_aryPlayer[seat].m_pSeatPanel = static_cast<CGObject*>(CreateObject(OBJECT_KIND_DIALOG));
+    g.game->TaskAdd(CreateNextScaneAnimationStepTask());
     uint32_t dwWaited = 0;
     while (g.game->m_eSceneState == SCENE_TIMED_WAIT && dwWaited < 5000) {
         for (int i = 0; i < 10; ++i) {
@@ -253,6 +257,7 @@ TEST(Scene, TheSeatPanelTaskNeverCutsATimedWaitShort)
     EXPECT_GE(dwWaited, 900u);
     EXPECT_LT(dwWaited, 1000u);
     EXPECT_EQ(g.game->m_eSceneState, SCENE_STOP_SEAT_DIE_2);
+    for (int seat = 0; seat < 4; ++seat) g.game->m_aryPlayer[seat].m_pSeatPanel = nullptr;
 }
 
 } // namespace
