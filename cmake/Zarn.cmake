@@ -1,5 +1,39 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Every part sees only its own folder and the folders of the parts it links: its include scope is
+# a folder of the build holding one link, named like the part's folder, to that folder. So
+# `#include "platform/File.h"` compiles in a part only when the part links zplatform (directly or
+# through a part it links), and the layer order is held by the build itself.
+#   zarn_scope(TARGET FOLDER)   FOLDER relative to the project root, e.g. host/services
+function(zarn_scope target folder)
+  set(scope ${CMAKE_BINARY_DIR}/scopes/${target})
+  get_filename_component(parent ${scope}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  set(current "")
+  if(IS_SYMLINK ${scope}/${folder})
+    file(READ_SYMLINK ${scope}/${folder} current)
+  endif()
+  if(NOT current STREQUAL "${PROJECT_SOURCE_DIR}/${folder}")
+    file(REMOVE ${scope}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${scope}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${scope})
+  elseif(type MATCHES "EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY")
+    target_include_directories(${target} PRIVATE ${scope})
+  else()
+    target_include_directories(${target} PUBLIC ${scope})
+  endif()
+endfunction()
+
+# What a program outside the layers (tests, test doubles, fuzz targets, benchmarks) sees besides
+# the parts it links: the tests' own folder, as "tests/..." and as "support/..." and the like.
+function(zarn_outside_scope target)
+  zarn_scope(${target} tests)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # A static part of one or more deliverables, built from every .cpp in the calling folder.
 #   zarn_part(NAME [LIBS lib...] [SOURCES file...])
 function(zarn_part name)
@@ -10,13 +44,13 @@ function(zarn_part name)
   if(NOT P_SOURCES)
     # Headers only, so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${P_LIBS})
-    return()
+  else()
+    add_library(${name} STATIC ${P_SOURCES})
+    target_link_libraries(${name} PUBLIC ${P_LIBS})
   endif()
-  add_library(${name} STATIC ${P_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${P_LIBS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  zarn_scope(${name} ${folder})
 endfunction()
 
 # Shared-memory objects that the tests of this build make carry this scope (TILMORA_SHM_SCOPE, set
@@ -39,7 +73,7 @@ function(zarn_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/leftovers/ShmScope.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  zarn_outside_scope(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZARN_BIN_DIR="${ZARN_BIN_DIR}"
@@ -64,7 +98,7 @@ function(zarn_fuzz name)
   cmake_parse_arguments(F "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zarn_outside_scope(${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
@@ -76,7 +110,7 @@ function(zarn_bench name)
   cmake_parse_arguments(B "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zarn_scope(${name} bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 

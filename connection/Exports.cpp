@@ -1,9 +1,10 @@
 // The library's two entry points, the only symbols it exports.
 #include "connection/LobbyServer.h"
+#include "interfaces/Export.h"
 
 #include <new>
 
-extern "C" __attribute__((visibility("default"))) CMJServer* LoadServer()
+ZARN_EXPORT CMJServer* LoadServer()
 {
     try {
         return new CLobbyServer;
@@ -12,7 +13,4 @@ extern "C" __attribute__((visibility("default"))) CMJServer* LoadServer()
     }
 }
 
-extern "C" __attribute__((visibility("default"))) void ReleaseServer(CMJServer* pServer)
-{
-    delete pServer;
-}
+ZARN_EXPORT void ReleaseServer(CMJServer* pServer) { delete pServer; }

@@ -28,6 +28,53 @@ inline uint32_t LoadWord(const uint8_t* p)
 }
 inline void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
+// The word runs of a body, sixteen words at a time (one 512-bit register where the processor has
+// them, else two 256-bit or four 128-bit ones), then one by one. A rotation by 0 shifts the other
+// way by 0 too, so no word needs a branch. Source and destination do not overlap.
+#if defined(__x86_64__) && !defined(__clang__)
+#define ZARN_WORD_RUN __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define ZARN_WORD_RUN
+#endif
+
+using WordLanes = uint32_t __attribute__((vector_size(64)));
+constexpr size_t kLaneWords = sizeof(WordLanes) / 4;
+
+// Scrambles (or unscrambles) nWords words from src into dst.
+ZARN_WORD_RUN void WordRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key, bool bUnscramble)
+{
+    const unsigned up = key & 31, down = (32 - up) & 31;
+    size_t i = 0;
+    for (; i + kLaneWords <= nWords; i += kLaneWords) {
+        WordLanes v;
+        std::memcpy(&v, src + 4 * i, sizeof v);
+        if (bUnscramble) {
+            v = ((v >> up) | (v << down)) ^ key;
+        } else {
+            v ^= key;
+            v = (v << up) | (v >> down);
+        }
+        std::memcpy(dst + 4 * i, &v, sizeof v);
+    }
+    for (; i < nWords; ++i) {
+        uint32_t w = LoadWord(src + 4 * i);
+        StoreWord(dst + 4 * i, bUnscramble ? UnscrambleWord(w, key) : ScrambleWord(w, key));
+    }
+}
+
+// The nBytes at src unscrambled into dst, a last partial word completed with zeros; returns the
+// bytes written (nBytes rounded up to whole words).
+int UnscrambleBytes(const uint8_t* src, int nBytes, uint32_t key, uint8_t* dst)
+{
+    int whole = nBytes & ~3;
+    WordRun(src, dst, static_cast<size_t>(whole) / 4, key, true);
+    if (whole == nBytes) return whole;
+    uint8_t last[4] = {0, 0, 0, 0};
+    std::memcpy(last, src + whole, static_cast<size_t>(nBytes - whole));
+    StoreWord(dst + whole, UnscrambleWord(LoadWord(last), key));
+    return whole + 4;
+}
+
 } // namespace
 
 FRAME_KEYS ReadFrameKeySettings(int* pnBad)
@@ -63,15 +110,19 @@ int EncodeFrameBody(int nKind, uint32_t dwKey, const void* pMessage, int nLength
 {
     int body = FrameBodyLength(nKind, nLength);
     if (body < 0 || (nLength > 0 && !pMessage)) return -1;
+    // Scrambled straight from the message: its whole words, then one last word with the 0-3 bytes
+    // left and the zero padding (a body always ends in exactly one such word).
+    const auto* message = static_cast<const uint8_t*>(pMessage);
     uint8_t* p = pBody;
     if (nKind != FRAME_PLUS) {
-        StoreWord(p, static_cast<uint32_t>(nLength));
+        StoreWord(p, ScrambleWord(static_cast<uint32_t>(nLength), dwKey));
         p += 4;
     }
-    if (nLength > 0) std::memcpy(p, pMessage, static_cast<size_t>(nLength));
-    p += nLength;
-    std::memset(p, 0, static_cast<size_t>(pBody + body - p));
-    for (int i = 0; i < body; i += 4) StoreWord(pBody + i, ScrambleWord(LoadWord(pBody + i), dwKey));
+    int whole = nLength & ~3;
+    if (whole > 0) WordRun(message, p, static_cast<size_t>(whole) / 4, dwKey, false);
+    uint8_t last[4] = {0, 0, 0, 0};
+    if (nLength > whole) std::memcpy(last, message + whole, static_cast<size_t>(nLength - whole));
+    StoreWord(p + whole, ScrambleWord(LoadWord(last), dwKey));
     return body;
 }
 
@@ -102,27 +153,19 @@ FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& k
     // Unscramble straight into the packet buffer; a last partial word is completed with zeros
     // (4000 is a whole number of words, so the rounded body still fits).
     int body = static_cast<int>(length);
-    int whole = body & ~3;
     uint32_t key = FrameKey(keys, kind);
     const uint8_t* src = pData + FRAME_HEADER_SIZE;
-    for (int i = 0; i < whole; i += 4) StoreWord(pPacket + i, UnscrambleWord(LoadWord(src + i), key));
-    int rounded = whole;
-    if (whole < body) {
-        uint8_t last[4] = {0, 0, 0, 0};
-        std::memcpy(last, src + whole, static_cast<size_t>(body - whole));
-        StoreWord(pPacket + whole, UnscrambleWord(LoadWord(last), key));
-        rounded += 4;
-    }
-
     int packet;
     if (kind == FRAME_PLUS) {
-        packet = rounded;
+        packet = UnscrambleBytes(src, body, key, pPacket);
     } else {
-        // The message must lie inside the body, behind its 4 length bytes.
-        int32_t m = static_cast<int32_t>(LoadWord(pPacket));
+        // The message must lie inside the body, behind its 4 length bytes; it is unscrambled from
+        // there to the start of the packet.
+        if (body < 4) return FRAME_BAD_MESSAGE;
+        int32_t m = static_cast<int32_t>(UnscrambleWord(LoadWord(src), key));
         if (m < 0 || m > body - 4) return FRAME_BAD_MESSAGE;
+        UnscrambleBytes(src + 4, body - 4, key, pPacket);
         packet = m;
-        std::memmove(pPacket, pPacket + 4, static_cast<size_t>(packet));
     }
     pResult->nKind = kind;
     pResult->nConsumed = FRAME_HEADER_SIZE + body;

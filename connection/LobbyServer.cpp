@@ -59,8 +59,12 @@ void ReportBadKeySettings()
 {
     int bad = 0;
     ReadFrameKeySettings(&bad);
-    if (bad & 1) ServerErrorLog("%s is not a 32-bit number; the built-in key is used", FRAME_KEY_PLUS_SETTING);
-    if (bad & 2) ServerErrorLog("%s is not a 32-bit number; the built-in key is used", FRAME_KEY_MINUS_SETTING);
+    if (bad & 1)
+        ServerErrorLog("%s is not a 32-bit number; the built-in key is used",
+                       FRAME_KEY_PLUS_SETTING);
+    if (bad & 2)
+        ServerErrorLog("%s is not a 32-bit number; the built-in key is used",
+                       FRAME_KEY_MINUS_SETTING);
 }
 
 } // namespace
@@ -139,7 +143,8 @@ void CLobbyServer::Update()
     if (m_pServerConnect && !m_pServerConnect->IsOpen()) {
         if (m_bConnectedOnce && !m_bExitNoticed) {
             char text[32];
-            int n = std::snprintf(text, sizeof text, "%d %d %d", SC_EXIT_CATEGORY, SC_EXIT, SC_EXIT_CONNECTION_LOST);
+            int n = std::snprintf(text, sizeof text, "%d %d %d", SC_EXIT_CATEGORY, SC_EXIT,
+                                  SC_EXIT_CONNECTION_LOST);
             PushLocalMessage(text, n + 1); // with its terminating zero
             m_bExitNoticed = 1;
         }
@@ -176,7 +181,8 @@ int CLobbyServer::SendOutMessage(const char* pBuffer, int nSize)
     LoggableMessage(pBuffer, nSize, text, sizeof text);
     LogPrintf("CLobbyServer::SendOutMessage: WriteBuffer: %s Fail!!", text);
     return 0;
-    ZGUARD_END(LogPrintf, "CLobbyServer::SendOutMessage(%p, %d)", static_cast<const void*>(pBuffer), nSize)
+    ZGUARD_END(LogPrintf, "CLobbyServer::SendOutMessage(%p, %d)", static_cast<const void*>(pBuffer),
+               nSize)
 }
 
 int CLobbyServer::GetReceiveMessage(char* pBuffer, int* pnSize)
@@ -190,7 +196,8 @@ int CLobbyServer::GetReceiveMessage(char* pBuffer, int* pnSize)
         std::memcpy(pBuffer, message.pText, static_cast<size_t>(message.nLength));
         *pnSize = message.nLength;
         delete[] message.pText;
-        std::memmove(m_aLocal, m_aLocal + 1, sizeof(LOCAL_MESSAGE) * static_cast<size_t>(m_nLocalCount - 1));
+        std::memmove(m_aLocal, m_aLocal + 1,
+                     sizeof(LOCAL_MESSAGE) * static_cast<size_t>(m_nLocalCount - 1));
         --m_nLocalCount;
         return message.nLength;
     }

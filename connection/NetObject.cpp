@@ -193,7 +193,8 @@ void CServerConnect::OnConnect() { m_nFrameKind = FRAME_MINUS; }
 int CServerConnect::WriteBuffer(const void* pData, int nLength)
 {
     uint8_t body[FRAME_MAX_BODY];
-    int length = EncodeFrameBody(m_nFrameKind, FrameKey(m_Keys, m_nFrameKind), pData, nLength, body);
+    int length =
+        EncodeFrameBody(m_nFrameKind, FrameKey(m_Keys, m_nFrameKind), pData, nLength, body);
     if (length < 0) return 0;
     CPacket packet;
     packet.data.assign(body, body + length);
@@ -208,8 +209,8 @@ void CServerConnect::ParsePackets()
     uint8_t packet[FRAME_MAX_BODY];
     while (m_Received.Count() < m_nReceivedLimit) {
         FRAME_DECODED frame;
-        FRAME_STATUS status = DecodeFrame(m_abyIncoming + used, static_cast<size_t>(m_nIncoming - used),
-                                          m_Keys, packet, &frame);
+        FRAME_STATUS status = DecodeFrame(
+            m_abyIncoming + used, static_cast<size_t>(m_nIncoming - used), m_Keys, packet, &frame);
         if (status == FRAME_NEED_MORE) {
             m_bDataArrived = 0;
             break;
@@ -258,7 +259,8 @@ void CServerConnect::Update()
 
 void CConnectList::Add(CNetObject* pObject)
 {
-    if (pObject && std::find(m_List.begin(), m_List.end(), pObject) == m_List.end()) m_List.push_back(pObject);
+    if (pObject && std::find(m_List.begin(), m_List.end(), pObject) == m_List.end())
+        m_List.push_back(pObject);
 }
 
 void CConnectList::Update()

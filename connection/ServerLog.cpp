@@ -1,5 +1,7 @@
 #include "connection/ServerLog.h"
 
+#include "platform/File.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,25 +10,21 @@
 namespace {
 
 struct LogFiles {
-    std::FILE* pAccess = nullptr;
-    std::FILE* pAction = nullptr;
-    std::FILE* pError = nullptr;
-    ~LogFiles() { Close(); }
+    UniqueFile pAccess;
+    UniqueFile pAction;
+    UniqueFile pError;
     void Close()
     {
-        for (std::FILE** f : {&pAccess, &pAction, &pError}) {
-            if (*f) std::fclose(*f);
-            *f = nullptr;
-        }
+        for (UniqueFile* f : {&pAccess, &pAction, &pError}) f->reset();
     }
 };
 
 LogFiles g_Files;
 std::time_t (*g_pClock)() = nullptr;
 
-void OpenOne(std::FILE** f, const char* name)
+void OpenOne(UniqueFile* f, const char* name)
 {
-    if (!*f) *f = std::fopen(name, "a");
+    if (!*f) f->reset(OpenNativeFile(name, "a"));
 }
 
 } // namespace
@@ -44,7 +42,7 @@ void SetServerLogClock(std::time_t (*clock)()) { g_pClock = clock; }
 
 void ServerErrorLog(const char* format, ...)
 {
-    if (!g_Files.pError) return;
+    if (!g_Files.pError.get()) return;
     std::time_t now = g_pClock ? g_pClock() : std::time(nullptr);
     // ctime's 24 characters ("Wed Jun 30 21:49:08 1993"), without its line end.
     char stamp[64] = "";
@@ -57,6 +55,6 @@ void ServerErrorLog(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::fprintf(g_Files.pError, "[%s] %s\n", stamp, text);
-    std::fflush(g_Files.pError);
+    std::fprintf(g_Files.pError.get(), "[%s] %s\n", stamp, text);
+    std::fflush(g_Files.pError.get());
 }

@@ -1,7 +1,14 @@
-// Procedures of dialogs whose own files are not in the build yet: each leaves every message to
-// the dialog's class procedure.
+// Stand-ins for procedures whose dialogs are still being built: each behaves as the widget's own
+// class procedure until the real one replaces it.
+#include "gui/PushButton.h"
 #include "table/DialogProcs.h"
 
+intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+{
+    return PushButtonProc(pObject, nMessage, wParam, lParam);
+}
+
+// The screens' procedures leave every message to the dialog's class procedure.
 #define ZARN_PENDING_PROC(NAME)                                                                    \
     ZARN_DIALOG_PROC(NAME) { return GUI_NOT_HANDLED; }
 

@@ -18,7 +18,7 @@
 namespace {
 
 char g_szErrorFile[1024];
-std::atomic<bool> g_bFirstLine {true};
+std::atomic<bool> g_bFirstLine{true};
 const char g_szTitle[] = "";
 
 std::time_t SystemClock() { return std::time(nullptr); }
@@ -56,7 +56,7 @@ std::string HomeFolder()
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
            buffer.size() < (1u << 20))
@@ -91,8 +91,8 @@ bool PrivateFolder(std::string path)
 {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 int OpenForAppend(const char* name)
@@ -169,7 +169,7 @@ void WriteErrorLog(const char* format, ...)
     size_t used = 0;
     if (g_bFirstLine.exchange(false)) {
         std::time_t now = g_pfnClock();
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         char date[16], clock[16];
         std::strftime(date, sizeof date, "%m/%d/%y", &local);

@@ -44,7 +44,7 @@ HandleSlot* LiveSlot(const Handle__& handle)
 
 void StartSlot(HandleSlot& slot, int32_t index)
 {
-    slot.words = Handle__ {32, index, NextHandleKey()};
+    slot.words = Handle__{32, index, NextHandleKey()};
     slot.state = SLOT_CREATED;
     slot.lastAccess = g_dwClock;
     slot.refCount = 1;
@@ -67,29 +67,29 @@ uint32_t CreateHandle(Handle__* out)
 {
     if (!out) return HANDLE_ERR_NULL;
     ZGUARD_BEGIN
-        if (!g_FreeSlots.empty()) {
-            int32_t index = g_FreeSlots.back();
-            g_FreeSlots.pop_back();
-            HandleSlot& slot = g_Slots[static_cast<size_t>(index)];
-            if (!IsValidHandle(slot.words)) {
-                StartSlot(slot, index);
-                *out = slot.words;
-                return HANDLE_OK;
-            }
+    if (!g_FreeSlots.empty()) {
+        int32_t index = g_FreeSlots.back();
+        g_FreeSlots.pop_back();
+        HandleSlot& slot = g_Slots[static_cast<size_t>(index)];
+        if (!IsValidHandle(slot.words)) {
+            StartSlot(slot, index);
+            *out = slot.words;
+            return HANDLE_OK;
         }
-        // Grow by doubling; the free list keeps room for every slot so that a release never
-        // has to allocate.
-        if (g_Slots.size() == g_Slots.capacity()) {
-            size_t grown = g_Slots.size() + (g_Slots.empty() ? 1 : g_Slots.size());
-            if (grown > 0x7FFFFFFF) ThrowText("CreateHandle: too many handles!");
-            g_Slots.reserve(grown);
-            g_FreeSlots.reserve(grown);
-        }
-        int32_t index = static_cast<int32_t>(g_Slots.size());
-        g_Slots.emplace_back();
-        StartSlot(g_Slots.back(), index);
-        *out = g_Slots.back().words;
-        return HANDLE_OK;
+    }
+    // Grow by doubling; the free list keeps room for every slot so that a release never
+    // has to allocate.
+    if (g_Slots.size() == g_Slots.capacity()) {
+        size_t grown = g_Slots.size() + (g_Slots.empty() ? 1 : g_Slots.size());
+        if (grown > 0x7FFFFFFF) ThrowText("CreateHandle: too many handles!");
+        g_Slots.reserve(grown);
+        g_FreeSlots.reserve(grown);
+    }
+    int32_t index = static_cast<int32_t>(g_Slots.size());
+    g_Slots.emplace_back();
+    StartSlot(g_Slots.back(), index);
+    *out = g_Slots.back().words;
+    return HANDLE_OK;
     ZGUARD_END(WriteErrorLog, "CreateHandle")
 }
 
@@ -122,34 +122,34 @@ uint32_t GetHandleData(Handle__ handle, void** data)
 int32_t AddReference(Handle__ handle)
 {
     ZGUARD_BEGIN
-        HandleSlot* slot = LiveSlot(handle);
-        return slot ? ++slot->refCount : 0;
+    HandleSlot* slot = LiveSlot(handle);
+    return slot ? ++slot->refCount : 0;
     ZGUARD_END(WriteErrorLog, "AddReference(%s)", HandleToString(handle))
 }
 
 int32_t GetRefCount(Handle__ handle)
 {
     ZGUARD_BEGIN
-        HandleSlot* slot = LiveSlot(handle);
-        return slot ? slot->refCount : 0;
+    HandleSlot* slot = LiveSlot(handle);
+    return slot ? slot->refCount : 0;
     ZGUARD_END(WriteErrorLog, "GetRefCount(%s)", HandleToString(handle))
 }
 
 int32_t ReleaseHandle(Handle__ handle)
 {
     ZGUARD_BEGIN
-        HandleSlot* slot = LiveSlot(handle);
-        if (!slot) return 0;
-        if (--slot->refCount != 0) return slot->refCount;
-        // The slot is cleared and freed before the callback runs: the callback may create or
-        // release other handles (the slot array may move), and if it throws, the slot is already
-        // gone, so nothing can call it a second time for the same data.
-        void* data = slot->data;
-        HANDLE_FREE_CALLBACK callback = slot->callback;
-        *slot = HandleSlot {};
-        g_FreeSlots.push_back(handle.nIndex); // capacity reserved when the slot was made
-        if (callback) callback(data);
-        return 0;
+    HandleSlot* slot = LiveSlot(handle);
+    if (!slot) return 0;
+    if (--slot->refCount != 0) return slot->refCount;
+    // The slot is cleared and freed before the callback runs: the callback may create or
+    // release other handles (the slot array may move), and if it throws, the slot is already
+    // gone, so nothing can call it a second time for the same data.
+    void* data = slot->data;
+    HANDLE_FREE_CALLBACK callback = slot->callback;
+    *slot = HandleSlot{};
+    g_FreeSlots.push_back(handle.nIndex); // capacity reserved when the slot was made
+    if (callback) callback(data);
+    return 0;
     ZGUARD_END(WriteErrorLog, "ReleaseHandle(%s)", HandleToString(handle))
 }
 

@@ -31,29 +31,29 @@ CString_::CString_(int length)
 CString_& CString_::operator=(const char* text)
 {
     ZGUARD_BEGIN
-        if (!text) ThrowText(kNullText);
-        if (NegativeLength(std::strlen(text))) ThrowText("String length is less or equal than zero!");
-        m_str.assign(text);
-        return *this;
+    if (!text) ThrowText(kNullText);
+    if (NegativeLength(std::strlen(text))) ThrowText("String length is less or equal than zero!");
+    m_str.assign(text);
+    return *this;
     ZGUARD_END(WriteErrorLog, "CString_::operator =(%s)", LogText(text))
 }
 
 CString_& CString_::operator=(const CString_& other)
 {
     ZGUARD_BEGIN
-        if (this == &other) return *this;
-        if (NegativeLength(other.m_str.size())) ThrowText("String length is less or quual than zero!");
-        m_str = other.m_str;
-        return *this;
+    if (this == &other) return *this;
+    if (NegativeLength(other.m_str.size())) ThrowText("String length is less or quual than zero!");
+    m_str = other.m_str;
+    return *this;
     ZGUARD_END(WriteErrorLog, "CString_::operator =(tString)")
 }
 
 char& CString_::operator[](int index)
 {
     ZGUARD_BEGIN
-        if (index < 0 || index >= GetLength())
-            ThrowTextF("Index(%d) error! length=%d", index, GetLength());
-        return m_str[static_cast<size_t>(index)];
+    if (index < 0 || index >= GetLength())
+        ThrowTextF("Index(%d) error! length=%d", index, GetLength());
+    return m_str[static_cast<size_t>(index)];
     ZGUARD_END(WriteErrorLog, "CString_::operator [](%d)", index)
 }
 

@@ -1,19 +1,11 @@
-// The one exception type of the system: a thrown text that owns its bytes.
+// Throwing texts (the exception type itself: interfaces/TextException.h) and the guard family
+// every operation wraps its body in.
 #pragma once
+
+#include "interfaces/TextException.h"
 
 #include <cstdarg>
 #include <string>
-
-// Default visibility so that a text thrown in one deliverable is caught by type in another.
-class __attribute__((visibility("default"))) CTextException {
-public:
-    explicit CTextException(const char* text) : m_text(text ? text : "") {}
-    explicit CTextException(std::string text) : m_text(std::move(text)) {}
-    const char* Text() const noexcept { return m_text.c_str(); }
-
-private:
-    std::string m_text;
-};
 
 // Throws a literal or already formatted text.
 [[noreturn]] void ThrowText(const char* text);
@@ -29,13 +21,29 @@ inline const char* LogText(const char* text) { return text ? text : "NULL"; }
 //       ...body...
 //   ZGUARD_END(WriteErrorLog, "CServiceClientW32::Open(%s, %d)", LogText(name), mode)
 #define ZGUARD_BEGIN try {
-#define ZGUARD_END(LOG, OPERATION, ...)                                        \
-    }                                                                          \
-    catch (const CTextException&) {                                            \
-        LOG(OPERATION " catch exception!" __VA_OPT__(, ) __VA_ARGS__);         \
-        throw;                                                                 \
-    }                                                                          \
-    catch (...) {                                                              \
-        LOG(OPERATION " catch unknow exception!" __VA_OPT__(, ) __VA_ARGS__);  \
-        throw;                                                                 \
+#define ZGUARD_END(LOG, OPERATION, ...)                                                            \
+    ZGUARD_END_WITH(LOG, (void)0, OPERATION " catch exception!",                                   \
+                    OPERATION " catch unknow exception!", __VA_ARGS__)
+
+// The family's one general form: on a failure CLEANUP runs, LOG writes the line for a known
+// failure (KNOWN_TEXT) or for an unknown one (UNKNOWN_TEXT) with the arguments, and the same
+// exception is thrown on. The other guards are this one with some of it fixed.
+#define ZGUARD_END_WITH(LOG, CLEANUP, KNOWN_TEXT, UNKNOWN_TEXT, ...)                               \
+    }                                                                                              \
+    catch (const CTextException&)                                                                  \
+    {                                                                                              \
+        CLEANUP;                                                                                   \
+        LOG(KNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                                                \
+        throw;                                                                                     \
+    }                                                                                              \
+    catch (...)                                                                                    \
+    {                                                                                              \
+        CLEANUP;                                                                                   \
+        LOG(UNKNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                                              \
+        throw;                                                                                     \
     }
+
+// A guard whose two log lines name the operation differently.
+#define ZGUARD_END_AS(LOG, KNOWN, UNKNOWN, ...)                                                    \
+    ZGUARD_END_WITH(LOG, (void)0, KNOWN " catch exception!", UNKNOWN " catch unknow exception!",   \
+                    __VA_ARGS__)

@@ -13,35 +13,35 @@
 
 #include "graphics/ZmxFile.h"
 
-class BitmapFileReader {
- public:
-  // Opens the file and reads both headers and, for 8-bit files, the palette. 1 or 0.
-  int Open(const char* path);
-  // Reads row y (0 is the top row) without its padding: width * bit count / 8 bytes. 1 or 0.
-  int ReadRow(int y, void* buffer) const;
-  void Close() { file_.Close(); }
+class CBitmapFileReader {
+public:
+    // Opens the file and reads both headers and, for 8-bit files, the palette. 1 or 0.
+    int Open(const char* path);
+    // Reads row y (0 is the top row) without its padding: width * bit count / 8 bytes. 1 or 0.
+    int ReadRow(int y, void* buffer) const;
+    void Close() { m_file.Close(); }
 
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  uint32_t Stride() const { return stride_; }
-  uint32_t PixelOffset() const { return pixelOffset_; }
-  uint8_t BitCount() const { return bitCount_; }
-  // The number of palette entries present in the file (0 for 24-bit files).
-  uint16_t ColourCount() const { return colourCount_; }
-  // 256 four-byte entries (blue, green, red, reserved); entries not in the file are 0.
-  const uint8_t* Palette() const { return palette_; }
-  // Palette entry i as a colour word: mode 1 gives 5:6:5, any other mode 5:5:5.
-  uint16_t PaletteColour(int i, int mode) const;
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    uint32_t Stride() const { return m_stride; }
+    uint32_t PixelOffset() const { return m_pixelOffset; }
+    uint8_t BitCount() const { return m_bitCount; }
+    // The number of palette entries present in the file (0 for 24-bit files).
+    uint16_t ColourCount() const { return m_colourCount; }
+    // 256 four-byte entries (blue, green, red, reserved); entries not in the file are 0.
+    const uint8_t* Palette() const { return m_palette; }
+    // Palette entry i as a colour word: mode 1 gives 5:6:5, any other mode 5:5:5.
+    uint16_t PaletteColour(int i, int mode) const;
 
- private:
-  ZmxFile file_;
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  uint32_t stride_ = 0;
-  uint32_t pixelOffset_ = 0;
-  uint8_t bitCount_ = 0;
-  uint16_t colourCount_ = 0;
-  uint8_t palette_[256 * 4] = {};
+private:
+    CZmxFile m_file;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint32_t m_stride = 0;
+    uint32_t m_pixelOffset = 0;
+    uint8_t m_bitCount = 0;
+    uint16_t m_colourCount = 0;
+    uint8_t m_palette[256 * 4] = {};
 };
 
 // Reports a bitmap file's size, bit count, colour count (0 in an 8-bit file reported as 256) and

@@ -2,7 +2,7 @@
 //
 // A picture is one heap block of bytes that begins with a 16-bit little-endian kind word (0-14)
 // followed by a kind-dependent layout. The layouts are also the file format of picture packs, so
-// every field is read and written through the little-endian accessors below, never through a
+// every field is read and written through the little-endian accessors (foundation/ByteOrder.h), never through a
 // struct laid over the bytes. Offsets are in bytes from the first byte of the picture; pixel
 // data is stored row by row, top row first, without row padding.
 //
@@ -32,6 +32,8 @@
 // and convert routines trust the fields of the pictures they are given.
 #pragma once
 
+#include "foundation/ByteOrder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,22 +42,22 @@
 struct ZMX_PICTURE;
 
 enum ZmxKind : uint16_t {
-  ZMX_EMPTY = 0,
-  ZMX_PLAIN = 1,
-  ZMX_COLORKEY = 2,
-  ZMX_RLE16 = 3,
-  ZMX_COLORTABLE = 4,
-  ZMX_PAL8 = 5,
-  ZMX_PAL8_KEY = 6,
-  ZMX_RLE8 = 7,
-  ZMX_FILL = 8,
-  ZMX_LINE = 9,
-  ZMX_FRAME = 10,
-  ZMX_ALPHA16 = 11,
-  ZMX_ALPHA8 = 12,
-  ZMX_RLE4444 = 13,
-  ZMX_ARGB4444 = 14,
-  ZMX_KIND_COUNT = 15,
+    ZMX_EMPTY = 0,
+    ZMX_PLAIN = 1,
+    ZMX_COLORKEY = 2,
+    ZMX_RLE16 = 3,
+    ZMX_COLORTABLE = 4,
+    ZMX_PAL8 = 5,
+    ZMX_PAL8_KEY = 6,
+    ZMX_RLE8 = 7,
+    ZMX_FILL = 8,
+    ZMX_LINE = 9,
+    ZMX_FRAME = 10,
+    ZMX_ALPHA16 = 11,
+    ZMX_ALPHA8 = 12,
+    ZMX_RLE4444 = 13,
+    ZMX_ARGB4444 = 14,
+    ZMX_KIND_COUNT = 15,
 };
 
 // Fixed offsets of the layouts above.
@@ -63,71 +65,57 @@ namespace zmx {
 inline constexpr size_t kKind = 0;
 inline constexpr size_t kWidth = 2;
 inline constexpr size_t kHeight = 4;
-inline constexpr size_t kPlainPixels = 6;        // kind 1
-inline constexpr size_t kKeyColour = 6;          // kinds 2, 3
-inline constexpr size_t kKeyPixels = 8;          // kind 2
-inline constexpr size_t kRle16Stream = 8;        // kind 3
-inline constexpr size_t kTableCount = 2;         // kind 4
-inline constexpr size_t kTableColours = 4;       // kind 4
-inline constexpr size_t kPal8Palette = 6;        // kind 5
-inline constexpr size_t kPal8Indices = 518;      // kind 5
-inline constexpr size_t kKeyIndex = 6;           // kinds 6, 7
-inline constexpr size_t kKeyPalette = 8;         // kinds 6, 7
-inline constexpr size_t kKeyIndices = 520;       // kind 6
-inline constexpr size_t kRle8Stream = 520;       // kind 7
-inline constexpr size_t kFillColour = 6;         // kind 8
-inline constexpr size_t kFillAlpha = 8;          // kind 8
-inline constexpr size_t kFillSize = 9;           // kind 8
+inline constexpr size_t kPlainPixels = 6;   // kind 1
+inline constexpr size_t kKeyColour = 6;     // kinds 2, 3
+inline constexpr size_t kKeyPixels = 8;     // kind 2
+inline constexpr size_t kRle16Stream = 8;   // kind 3
+inline constexpr size_t kTableCount = 2;    // kind 4
+inline constexpr size_t kTableColours = 4;  // kind 4
+inline constexpr size_t kPal8Palette = 6;   // kind 5
+inline constexpr size_t kPal8Indices = 518; // kind 5
+inline constexpr size_t kKeyIndex = 6;      // kinds 6, 7
+inline constexpr size_t kKeyPalette = 8;    // kinds 6, 7
+inline constexpr size_t kKeyIndices = 520;  // kind 6
+inline constexpr size_t kRle8Stream = 520;  // kind 7
+inline constexpr size_t kFillColour = 6;    // kind 8
+inline constexpr size_t kFillAlpha = 8;     // kind 8
+inline constexpr size_t kFillSize = 9;      // kind 8
 inline constexpr size_t kLineX1 = 2, kLineY1 = 4, kLineX2 = 6, kLineY2 = 8, kLineColour = 10;
-inline constexpr size_t kLineSize = 12;          // kinds 9, 10
-inline constexpr size_t kAlphaOffset = 6;        // kinds 11, 12 (u32)
-inline constexpr size_t kAlpha16Pixels = 10;     // kind 11
-inline constexpr size_t kAlpha8Palette = 10;     // kind 12
-inline constexpr size_t kAlpha8Indices = 522;    // kind 12
-inline constexpr size_t kRle4444Stream = 6;      // kind 13
-inline constexpr size_t kArgbPixels = 6;         // kind 14
-inline constexpr size_t kPaletteBytes = 512;     // 256 colours
+inline constexpr size_t kLineSize = 12;       // kinds 9, 10
+inline constexpr size_t kAlphaOffset = 6;     // kinds 11, 12 (u32)
+inline constexpr size_t kAlpha16Pixels = 10;  // kind 11
+inline constexpr size_t kAlpha8Palette = 10;  // kind 12
+inline constexpr size_t kAlpha8Indices = 522; // kind 12
+inline constexpr size_t kRle4444Stream = 6;   // kind 13
+inline constexpr size_t kArgbPixels = 6;      // kind 14
+inline constexpr size_t kPaletteBytes = 512;  // 256 colours
 static_assert(kPal8Indices == kPal8Palette + kPaletteBytes);
 static_assert(kKeyIndices == kKeyPalette + kPaletteBytes && kRle8Stream == kKeyIndices);
 static_assert(kAlpha8Indices == kAlpha8Palette + kPaletteBytes);
 
-// Little-endian field access on a picture's (or any) bytes.
-inline uint16_t Rd16(const void* p) {
-  uint8_t b[2];
-  std::memcpy(b, p, 2);
-  return uint16_t(b[0] | (b[1] << 8));
-}
-inline uint32_t Rd32(const void* p) {
-  uint8_t b[4];
-  std::memcpy(b, p, 4);
-  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-inline void Wr16(void* p, uint16_t v) {
-  uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-  std::memcpy(p, b, 2);
-}
-inline void Wr32(void* p, uint32_t v) {
-  uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  std::memcpy(p, b, 4);
-}
 inline uint8_t* Bytes(ZMX_PICTURE* p) { return reinterpret_cast<uint8_t*>(p); }
 inline const uint8_t* Bytes(const ZMX_PICTURE* p) { return reinterpret_cast<const uint8_t*>(p); }
-inline uint16_t Kind(const ZMX_PICTURE* p) { return Rd16(Bytes(p)); }
-inline uint16_t Field16(const ZMX_PICTURE* p, size_t off) { return Rd16(Bytes(p) + off); }
-inline void SetField16(ZMX_PICTURE* p, size_t off, uint16_t v) { Wr16(Bytes(p) + off, v); }
-}  // namespace zmx
+inline uint16_t Kind(const ZMX_PICTURE* p) { return LoadLe16(Bytes(p)); }
+inline uint16_t Field16(const ZMX_PICTURE* p, size_t off) { return LoadLe16(Bytes(p) + off); }
+inline void SetField16(ZMX_PICTURE* p, size_t off, uint16_t v) { StoreLe16(Bytes(p) + off, v); }
+} // namespace zmx
 
 // ---- colours -----------------------------------------------------------------------------------
 
 // 5:6:5 to 5:5:5: blue kept, red and green moved down one bit, lowest green bit dropped.
-inline constexpr uint16_t Rgb565To555(uint16_t c) { return uint16_t((c & 0x001F) | ((c >> 1) & 0x7FE0)); }
+inline constexpr uint16_t Rgb565To555(uint16_t c)
+{
+    return uint16_t((c & 0x001F) | ((c >> 1) & 0x7FE0));
+}
 // The engine's colour word from three 8-bit channels.
-inline constexpr uint16_t MakeColor555(uint8_t r, uint8_t g, uint8_t b) {
-  return uint16_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+inline constexpr uint16_t MakeColor555(uint8_t r, uint8_t g, uint8_t b)
+{
+    return uint16_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
 }
 // The stored 5:6:5 form of three 8-bit channels (lowest green bit always 0).
-inline constexpr uint16_t MakeColor565(uint8_t r, uint8_t g, uint8_t b) {
-  return uint16_t(((r & 0xF8) << 8) | ((g & 0xF8) << 3) | (b >> 3));
+inline constexpr uint16_t MakeColor565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return uint16_t(((r & 0xF8) << 8) | ((g & 0xF8) << 3) | (b >> 3));
 }
 // Converts n 5:6:5 words in place, two per 32-bit step, an odd last one alone.
 void ConvertRgb565To555(uint8_t* words, size_t n);
@@ -147,18 +135,19 @@ extern uint16_t g_AlphaScale[32][65536];
 // initialisation; idempotent.
 void BuildAlphaTables(int layout);
 // Source s over destination d with 5-bit alpha a: g_AlphaScale[a][s] + g_AlphaScale[31 - a][d].
-inline uint16_t BlendPixel(uint16_t s, uint16_t d, unsigned a) {
-  return uint16_t(g_AlphaScale[a][s] + g_AlphaScale[31 - a][d]);
+inline uint16_t BlendPixel(uint16_t s, uint16_t d, unsigned a)
+{
+    return uint16_t(g_AlphaScale[a][s] + g_AlphaScale[31 - a][d]);
 }
 
 // ---- allocation and sizes -----------------------------------------------------------------------
 
 // Exact byte counts of the layouts (width and height as 16-bit values).
-size_t ZmxPlainSize(uint16_t w, uint16_t h);       // 6 + 2wh
-size_t ZmxColorKeySize(uint16_t w, uint16_t h);    // 8 + 2wh
-size_t ZmxPal8Size(uint16_t w, uint16_t h);        // 518 + wh
-size_t ZmxRle16MaxSize(uint16_t w, uint16_t h);    // 8 + 4wh, the longest kind-3 picture
-size_t ZmxRle8MaxSize(uint16_t w, uint16_t h);     // 520 + 3wh, the longest kind-7 picture
+size_t ZmxPlainSize(uint16_t w, uint16_t h);    // 6 + 2wh
+size_t ZmxColorKeySize(uint16_t w, uint16_t h); // 8 + 2wh
+size_t ZmxPal8Size(uint16_t w, uint16_t h);     // 518 + wh
+size_t ZmxRle16MaxSize(uint16_t w, uint16_t h); // 8 + 4wh, the longest kind-3 picture
+size_t ZmxRle8MaxSize(uint16_t w, uint16_t h);  // 520 + 3wh, the longest kind-7 picture
 
 // Allocate kinds 1, 2 and 5 of exactly their size, with kind, width and height set and the data
 // uninitialised; null when memory is exhausted.
@@ -197,8 +186,8 @@ uint16_t GetGraphicHeight(const ZMX_PICTURE* picture);
 void ConvertGraphicFormat(ZMX_PICTURE* picture);
 
 // Blit flags.
-inline constexpr int ZMX_MIRROR_LR = 1;  // mirror left-right
-inline constexpr int ZMX_MIRROR_TB = 2;  // mirror top-bottom
+inline constexpr int ZMX_MIRROR_LR = 1; // mirror left-right
+inline constexpr int ZMX_MIRROR_TB = 2; // mirror top-bottom
 
 // Draws the picture into 5:5:5 pixels: dst is the destination's top-left pixel, pitch the bytes
 // from one destination row to the next, (x, y) where the rectangle goes, (sx, sy) its top-left
@@ -206,8 +195,8 @@ inline constexpr int ZMX_MIRROR_TB = 2;  // mirror top-bottom
 // 0 draws nothing, 31 is opaque), flags ZMX_MIRROR_*. The destination rectangle must lie inside
 // the destination; the source rectangle is cut to the picture (what falls outside the picture
 // is not drawn and the destination position moves with it). Kind words >= 15: nothing.
-void BltGraphic(const ZMX_PICTURE* picture, uint16_t* dst, int pitch, int x, int y, int sx,
-                int sy, int w, int h, int alpha, int flags);
+void BltGraphic(const ZMX_PICTURE* picture, uint16_t* dst, int pitch, int x, int y, int sx, int sy,
+                int w, int h, int alpha, int flags);
 
 // As BltGraphic, after clipping the destination rectangle against a dstWidth x dstHeight
 // destination (the source position moves with every clipped edge, which keeps mirrored blits

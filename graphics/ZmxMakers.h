@@ -22,12 +22,10 @@ struct DeviceBitmap;
 ZMX_PICTURE* MakeZmx8FromBitmap(const char* path, int* size);
 // ZMX_RLE8 whose key index is the index of the pixel at (keyX, keyY) (top-left origin; a point
 // outside the bitmap gives null); trim 1 crops to the non-key pixels.
-ZMX_PICTURE* MakeZmx8ColorKey(const char* path, uint16_t keyX, uint16_t keyY, int trim,
-                              int* size);
+ZMX_PICTURE* MakeZmx8ColorKey(const char* path, uint16_t keyX, uint16_t keyY, int trim, int* size);
 // ZMX_RLE8 with key index 0 from a colour file and a mask file of the same size: the alpha of
 // each pixel is the blue channel of the mask pixel's palette colour; trim 1 crops by alpha.
-ZMX_PICTURE* MakeZmx8WithMask(const char* colourPath, const char* maskPath, int trim,
-                              int* size);
+ZMX_PICTURE* MakeZmx8WithMask(const char* colourPath, const char* maskPath, int trim, int* size);
 // ZMX_RLE8 with key index 0: the key is the highest palette entry equal to the 5:6:5 form of
 // (red, green, blue) (none matching: every pixel opaque); trim 1 crops to the other pixels and
 // reports the crop's left column and top row (else both 0; left and top may be null).
@@ -44,8 +42,7 @@ ZMX_PICTURE* BitmapToZmx(const DeviceBitmap* bitmap, uint16_t key);
 // blue channel of the alpha bitmap's pixel at the same place (where the alpha bitmap is smaller,
 // the colour bitmap's own blue stands in, as when it is copied over the colour bitmap's copy);
 // key colour word 0.
-ZMX_PICTURE* BitmapAlphaToZmx(const DeviceBitmap* colour, const DeviceBitmap* alpha,
-                              int* size);
+ZMX_PICTURE* BitmapAlphaToZmx(const DeviceBitmap* colour, const DeviceBitmap* alpha, int* size);
 // ZMX_COLORKEY of the box between two points (width and height the coordinate differences, each
 // at least 1, the width rounded up to a multiple of 4), filled with the key colour, with a
 // one-pixel line in the 5:5:5 colour from (x0, y0) to (x1, y1) relative to the box's top-left

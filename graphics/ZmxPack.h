@@ -13,39 +13,39 @@
 #include "graphics/Zmx.h"
 #include "graphics/ZmxFile.h"
 
-inline constexpr uint32_t kZmxPackMaxTable = 0x40000;  // 262,144 bytes: at most 65,535 entries
+inline constexpr uint32_t kZmxPackMaxTable = 0x40000; // 262,144 bytes: at most 65,535 entries
 
 // An open pack: the file (kept open until Close), the absolute offset table (n + 1 entries,
 // offsets[0] included) and the entry count n.
 class ZMX_PACK {
- public:
-  ZMX_PACK() = default;
-  ~ZMX_PACK() { Clear(); }
-  ZMX_PACK(const ZMX_PACK&) = delete;
-  ZMX_PACK& operator=(const ZMX_PACK&) = delete;
+public:
+    ZMX_PACK() = default;
+    ~ZMX_PACK() { Clear(); }
+    ZMX_PACK(const ZMX_PACK&) = delete;
+    ZMX_PACK& operator=(const ZMX_PACK&) = delete;
 
-  // Closes what the object held, opens the file and reads the offset table; on any failure the
-  // file is closed again and the table freed. 1 or 0.
-  int Open(const char* path);
-  // The size of entry `entry` (taken as a 16-bit value, below the entry count). 1 or 0.
-  int GetEntrySize(int entry, uint32_t* size) const;
-  // Reads entry `entry` whole into buffer (GetEntrySize bytes); a short read fails. 1 or 0.
-  int ReadEntry(int entry, void* buffer) const;
-  // 1 when the file is open and entry `entry` ends inside it (so it can be read whole).
-  int EntryInFile(int entry) const;
-  // Closes the file; the table stays until Clear or destruction.
-  void Close() { file_.Close(); }
-  // Frees the table (count 0) and closes the file.
-  void Clear();
+    // Closes what the object held, opens the file and reads the offset table; on any failure the
+    // file is closed again and the table freed. 1 or 0.
+    int Open(const char* path);
+    // The size of entry `entry` (taken as a 16-bit value, below the entry count). 1 or 0.
+    int GetEntrySize(int entry, uint32_t* size) const;
+    // Reads entry `entry` whole into buffer (GetEntrySize bytes); a short read fails. 1 or 0.
+    int ReadEntry(int entry, void* buffer) const;
+    // 1 when the file is open and entry `entry` ends inside it (so it can be read whole).
+    int EntryInFile(int entry) const;
+    // Closes the file; the table stays until Clear or destruction.
+    void Close() { m_file.Close(); }
+    // Frees the table (count 0) and closes the file.
+    void Clear();
 
-  uint32_t EntryCount() const { return count_; }
-  bool IsOpen() const { return file_.IsOpen(); }
-  int64_t FileSize() const { return file_.Size(); }
+    uint32_t EntryCount() const { return m_count; }
+    bool IsOpen() const { return m_file.IsOpen(); }
+    int64_t FileSize() const { return m_file.Size(); }
 
- private:
-  ZmxFile file_;
-  uint32_t* offsets_ = nullptr;
-  uint32_t count_ = 0;
+private:
+    CZmxFile m_file;
+    uint32_t* m_offsets = nullptr;
+    uint32_t m_count = 0;
 };
 
 // A new pack with its file kept open, or null (null or empty path, no memory, not a pack).

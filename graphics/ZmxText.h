@@ -1,6 +1,6 @@
 // Text pictures: texts drawn by a font into 16-bit surfaces and turned into ZMX_PLAIN pictures,
 // or ZMX_COLORKEY pictures whose key is the background when the background is to be
-// transparent. The font is reached through ZmxTextFont, which the program implements on its
+// transparent. The font is reached through CZmxTextFont, which the program implements on its
 // text engine (and tests on a font of fixed metrics).
 //
 // Lines: a text is split at each newline byte (10). A newline ends a line; an empty line (at the
@@ -18,16 +18,16 @@
 #include "graphics/Zmx.h"
 
 // A font as the text renderers need it.
-class ZmxTextFont {
- public:
-  virtual ~ZmxTextFont() = default;
-  // The extent of len bytes of text: width and height in pixels ((0, 0) for len 0).
-  virtual void Measure(const char* text, size_t len, int* cx, int* cy) const = 0;
-  // Draws only the glyph pixels of len bytes of text in colour, the text's top-left at (x, y)
-  // of a width x height surface of 16-bit pixels whose rows are pitch bytes apart; what falls
-  // outside the surface is cut.
-  virtual void Draw(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
-                    int height, int x, int y, uint16_t colour) const = 0;
+class CZmxTextFont {
+public:
+    virtual ~CZmxTextFont() = default;
+    // The extent of len bytes of text: width and height in pixels ((0, 0) for len 0).
+    virtual void Measure(const char* text, size_t len, int* cx, int* cy) const = 0;
+    // Draws only the glyph pixels of len bytes of text in colour, the text's top-left at (x, y)
+    // of a width x height surface of 16-bit pixels whose rows are pitch bytes apart; what falls
+    // outside the surface is cut.
+    virtual void Draw(const char* text, size_t len, uint16_t* pixels, int pitch, int width,
+                      int height, int x, int y, uint16_t colour) const = 0;
 };
 
 // Pictures wider or higher than this are refused: outside texts (chat, notices) must not make
@@ -36,21 +36,24 @@ inline constexpr int kZmxTextMaxSide = 8192;
 
 // One line of a text: `length` bytes from `offset`, without the newline.
 struct ZmxTextLine {
-  size_t offset;
-  size_t length;
+    size_t offset;
+    size_t length;
 };
 // The lines of a text by the rule above (an empty line has length 0). Null gives none.
 std::vector<ZmxTextLine> SplitZmxTextLines(const char* text);
 
 // The complement of a text colour within 15 bits: the key that can never equal the text.
-inline constexpr uint16_t ZmxTextKeyFor(uint16_t textColour) { return uint16_t(~textColour & 0x7FFF); }
+inline constexpr uint16_t ZmxTextKeyFor(uint16_t textColour)
+{
+    return uint16_t(~textColour & 0x7FFF);
+}
 
 // The lines stacked left-aligned, each measured and drawn on its own surface (width rounded up
 // to even, the first cx columns kept); the picture is as wide as the widest line and as high as
 // all lines together, filled with the background. key 0 gives ZMX_PLAIN, else ZMX_COLORKEY with
 // the background as key. Null for a null font, a null or empty text, a line that measures 0
 // wide or high, a picture beyond kZmxTextMaxSide, or no memory.
-ZMX_PICTURE* TextToDib(const char* text, const ZmxTextFont* font, uint16_t textColour,
+ZMX_PICTURE* TextToDib(const char* text, const CZmxTextFont* font, uint16_t textColour,
                        uint16_t backColour, int key);
 
 // The lines stacked with an alignment (0 left, 1 centred, 2 right) in one surface W pixels wide
@@ -59,11 +62,12 @@ ZMX_PICTURE* TextToDib(const char* text, const ZmxTextFont* font, uint16_t textC
 // 1 the background becomes ZmxTextKeyFor(textColour) and the picture is ZMX_COLORKEY with that
 // key; key 0 gives ZMX_PLAIN. Null for a null font, a null or empty text, a total size of 0, a
 // picture beyond kZmxTextMaxSide, or no memory.
-ZMX_PICTURE* ToolTipDC(const char* text, const ZmxTextFont* font, uint16_t textColour,
+ZMX_PICTURE* ToolTipDC(const char* text, const CZmxTextFont* font, uint16_t textColour,
                        uint16_t backColour, int key, int align);
 
 // The left edge of a line cx wide in a surface W wide for an alignment (0 left, 1 centred with
 // each half rounded toward zero, 2 right).
-inline int ZmxAlignedX(int W, int cx, int align) {
-  return align == 1 ? W / 2 - cx / 2 : align == 2 ? W - cx : 0;
+inline int ZmxAlignedX(int W, int cx, int align)
+{
+    return align == 1 ? W / 2 - cx / 2 : align == 2 ? W - cx : 0;
 }

@@ -153,12 +153,12 @@ int32_t CGAnimation::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_
     if (!service) return 0;
     tGraphic picture = gpicture::HandlePicture(m_hGraphic);
     if (!picture) return 0;
-    service->Blt(picture, pSurface, nX, nY, nSrcX,
-                 m_nFrame * m_nHeight + nSrcY, nWidth, nHeight, byAlpha, byFlip);
+    service->Blt(picture, pSurface, nX, nY, nSrcX, m_nFrame * m_nHeight + nSrcY, nWidth, nHeight,
+                 byAlpha, byFlip);
     return 1;
     ZGUARD_END(LogPrintf, "CGAnimation::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d) ID=%d",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip, m_nID)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip,
+               m_nID)
 }
 
 CMedalAnimation::CMedalAnimation() {}
@@ -206,12 +206,11 @@ int32_t CMedalAnimation::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, in
     if (!service) return 0;
     tGraphic picture = gpicture::HandlePicture(m_hGraphic);
     if (!picture) return 0;
-    service->Blt(picture, pSurface, nX, nY, m_nFrame * m_nWidth + nSrcX,
-                 nSrcY, nWidth, nHeight, byAlpha, byFlip);
+    service->Blt(picture, pSurface, nX, nY, m_nFrame * m_nWidth + nSrcX, nSrcY, nWidth, nHeight,
+                 byAlpha, byFlip);
     return 1;
     ZGUARD_END(LogPrintf, "CMedalAnimation::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip)
 }
 
 intptr_t AnimationProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)

@@ -14,11 +14,11 @@
 
 // Messages of both animation classes.
 enum GUI_ANIMATION_MESSAGE : int32_t {
-    GAM_PLAY = 500,            // wParam: low 16 first frame, high 16 last frame; lParam: loops (<0 endless)
-    GAM_SETFRAME = 501,        // stops, then wParam: the frame; result of SetFrame
-    GAM_STOP = 502,            // result 1
-    GAM_SETFRAMEEVENT = 503,   // wParam: frame; lParam: low 16 value, high 16 count
-    GAM_EVENT = 504,           // the notification code of a frame event
+    GAM_PLAY = 500, // wParam: low 16 first frame, high 16 last frame; lParam: loops (<0 endless)
+    GAM_SETFRAME = 501,      // stops, then wParam: the frame; result of SetFrame
+    GAM_STOP = 502,          // result 1
+    GAM_SETFRAMEEVENT = 503, // wParam: frame; lParam: low 16 value, high 16 count
+    GAM_EVENT = 504,         // the notification code of a frame event
     GAM_GETFRAMECOUNT = 505,
     GAM_GETFRAME = 506,
     GAM_ISSTOPPED = 507,       // 1 when not playing
@@ -27,9 +27,9 @@ enum GUI_ANIMATION_MESSAGE : int32_t {
 
 // One of the three event slots of a frame.
 struct GUI_FRAME_EVENT {
-    int32_t bActive;  // 1 active, 0 free
-    int32_t nCount;   // how many more times it fires; -1 every time
-    int32_t nValue;   // reported with the notification
+    int32_t bActive; // 1 active, 0 free
+    int32_t nCount;  // how many more times it fires; -1 every time
+    int32_t nValue;  // reported with the notification
 };
 
 // The message procedure of both animation classes.

@@ -57,9 +57,9 @@ inline constexpr int32_t GLBS_NOTIFY = 0x02;
 inline constexpr int32_t GLBS_SORT = 0x04;
 inline constexpr int32_t GLBS_WANTKEYBOARDINPUT = 0x08;
 
-// Colours of the captions of text widgets (5:6:5) and their font.
-inline constexpr uint16_t GUI_CAPTION_COLOR = 0xFFFF; // white
-inline constexpr uint16_t GUI_CAPTION_KEY = 0x07E0;   // pure green
+// Colours of the captions of text widgets (5:5:5 colour words) and their font.
+inline constexpr uint16_t GUI_CAPTION_COLOR = 0x7FFF; // white
+inline constexpr uint16_t GUI_CAPTION_KEY = 0x03E0;   // pure green
 inline constexpr const char* GUI_CAPTION_FONT = "System";
 inline constexpr int32_t GUI_CAPTION_FONT_SIZE = 100;
 

@@ -3,18 +3,13 @@
 #include "foundation/TextException.h"
 #include "gui/Gui.h"
 #include "gui/LiveObjects.h"
+#include "interfaces/GameKeys.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// Game key codes the dialog navigates with.
-constexpr intptr_t KEY_TAB = 6;
-constexpr intptr_t KEY_LEFT = 31;
-constexpr intptr_t KEY_UP = 32;
-constexpr intptr_t KEY_RIGHT = 33;
-constexpr intptr_t KEY_DOWN = 34;
 constexpr intptr_t CHAR_TAB = 9;
 
 int32_t g_bHeld = 0;
@@ -302,11 +297,11 @@ intptr_t CGDialog::Preprocess(int32_t nMessage, intptr_t wParam, intptr_t lParam
             m_pKeyTarget = m_pFocusItem;
             if (guiSendMessage(m_pFocusItem, nMessage, wParam, lParam) == 0) return 0;
         }
-        if (wParam == KEY_TAB || wParam == KEY_RIGHT || wParam == KEY_DOWN) {
+        if (wParam == GAME_KEY_TAB || wParam == GAME_KEY_RIGHT || wParam == GAME_KEY_DOWN) {
             NextTabStopItem();
             return 0;
         }
-        if (wParam == KEY_LEFT || wParam == KEY_UP) {
+        if (wParam == GAME_KEY_LEFT || wParam == GAME_KEY_UP) {
             PreviousTabStopItem();
             return 0;
         }

@@ -69,12 +69,10 @@ void CGEditBox::OnInit()
 {
     try {
         UpdateText();
-    }
-    catch (const CTextException&) {
+    } catch (const CTextException&) {
         LogPrintf("CGEditBox::OnInit catch exception!");
         throw;
-    }
-    catch (...) {
+    } catch (...) {
         LogPrintf("CGEditBox::OnInitcatch unknow exception!");
         throw;
     }
@@ -124,7 +122,8 @@ int32_t CGEditBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
         if (GetTextLength() > 0 && m_nCaret > 0) {
             int32_t extentW = 0;
             int32_t extentH = 0;
-            measured = service->GetTextExtent(m_pFont, GetText(), m_nCaret, &extentW, &extentH) != 0;
+            measured =
+                service->GetTextExtent(m_pFont, GetText(), m_nCaret, &extentW, &extentH) != 0;
             cx += extentW;
         }
         if (measured) {
@@ -138,8 +137,7 @@ int32_t CGEditBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
     }
     return 1;
     ZGUARD_END(LogPrintf, "CGEditBox::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip)
 }
 
 intptr_t CGEditBox::CaretResult() const

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "gui/GObject.h"
+#include "interfaces/GameKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -32,30 +33,30 @@ inline constexpr int32_t GUIN_EDIT_CHANGE = 300;
 class CGEditBox : public CGObject {
 public:
     // Game key codes the edit box reads (wParam of GUIM_KEYDOWN).
-    static constexpr int32_t KEY_END = 29;
-    static constexpr int32_t KEY_HOME = 30;
-    static constexpr int32_t KEY_LEFT = 31;
-    static constexpr int32_t KEY_UP = 32;
-    static constexpr int32_t KEY_RIGHT = 33;
-    static constexpr int32_t KEY_DOWN = 34;
-    static constexpr int32_t KEY_INSERT = 39;
-    static constexpr int32_t KEY_DELETE = 40;
+    static constexpr int32_t KEY_END = GAME_KEY_END;
+    static constexpr int32_t KEY_HOME = GAME_KEY_HOME;
+    static constexpr int32_t KEY_LEFT = GAME_KEY_LEFT;
+    static constexpr int32_t KEY_UP = GAME_KEY_UP;
+    static constexpr int32_t KEY_RIGHT = GAME_KEY_RIGHT;
+    static constexpr int32_t KEY_DOWN = GAME_KEY_DOWN;
+    static constexpr int32_t KEY_INSERT = GAME_KEY_INSERT;
+    static constexpr int32_t KEY_DELETE = GAME_KEY_DELETE;
     // Game character codes with a meaning of their own (wParam of GUIM_CHAR).
-    static constexpr int32_t CHAR_BACKSPACE = 11;
-    static constexpr int32_t CHAR_ESCAPE = 12;
+    static constexpr int32_t CHAR_BACKSPACE = GAME_CHAR_BACK;
+    static constexpr int32_t CHAR_ESCAPE = GAME_CHAR_ESCAPE;
 
     CGEditBox();
-    ~CGEditBox() override;                                                     // 0
+    ~CGEditBox() override; // 0
 
     int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,
                 int32_t nWidth, int32_t nHeight, uint8_t byAlpha,
-                uint8_t byFlip) override;                                      // 1
+                uint8_t byFlip) override; // 1
     // Advances the caret blink: one toggle per call once 500 ms have gathered.
-    void Update(int32_t nElapsed) override;                                    // 2
-    void OnFocus(CGObject* pLost) override;                                    // 5
-    void OnKillFocus(CGObject* pGained) override;                              // 6
+    void Update(int32_t nElapsed) override;       // 2
+    void OnFocus(CGObject* pLost) override;       // 5
+    void OnKillFocus(CGObject* pGained) override; // 6
     // Renders the caption (UpdateText).
-    void OnInit() override;                                                    // 20
+    void OnInit() override; // 20
 
     // Releases the text picture and renders the caption anew; an empty caption has none.
     void UpdateText();

@@ -8,9 +8,9 @@
 #include "gui/EditBox.h"
 #include "gui/GCheckBox.h"
 #include "gui/GImage.h"
+#include "gui/GObject.h"
 #include "gui/GScrollBar.h"
 #include "gui/GSpin.h"
-#include "gui/GObject.h"
 #include "gui/Gui.h"
 #include "gui/ListBox.h"
 #include "gui/PushButton.h"
@@ -34,55 +34,90 @@ GAME_CREATE_POINT_FONT g_pfnCreateFont = nullptr;
 GAME_DELETE_FONT g_pfnDeleteFont = nullptr;
 
 const char* const g_KindNames[OBJECT_KIND_COUNT] = {
-    "IMAGE",        "ANIMATION",      "DIALOG",          "PUSHBUTTON",       "STATIC",
-    "TEXT",         "MENU",           "CHECKBOX",        "EDITBOX",          "SPIN",
-    "TEXTVIEW",     "LISTBOX",        "SCROLLBAR",       "TILEBUTTON",       "POPUPBUTTON",
-    "TOOLTIP",      "VIEWER",         "MEDALANIMATION",  "TASK",             "PACKAGE",
-    "USER",         "JOBHEADER",      "JOB_DELAY",       "JOB_READFILE",     "JOB_ANICTRL",
-    "JOB_SHOWGUI",  "JOB_SENDMESSAGE", "JOB_LOADING",    "JOB_ALIVEMESSAGE", "JOB_FADE",
-    "JOB_MOVEGUI",  "JOB_BGM",
+    "IMAGE",       "ANIMATION",        "DIALOG",
+    "PUSHBUTTON",  "STATIC",           "TEXT",
+    "MENU",        "CHECKBOX",         "EDITBOX",
+    "SPIN",        "TEXTVIEW",         "LISTBOX",
+    "SCROLLBAR",   "TILEBUTTON",       "POPUPBUTTON",
+    "TOOLTIP",     "VIEWER",           "MEDALANIMATION",
+    "TASK",        "PACKAGE",          "USER",
+    "JOBHEADER",   "JOB_DELAY",        "JOB_READFILE",
+    "JOB_ANICTRL", "JOB_SHOWGUI",      "JOB_SENDMESSAGE",
+    "JOB_LOADING", "JOB_ALIVEMESSAGE", "JOB_FADE",
+    "JOB_MOVEGUI", "JOB_BGM",
 };
 
 CGObject* MakeWidget(int32_t nKind)
 {
     switch (nKind) {
-    case OBJECT_KIND_IMAGE: return new (std::nothrow) CGImage;
-    case OBJECT_KIND_ANIMATION: return new (std::nothrow) CGAnimation;
-    case OBJECT_KIND_DIALOG: return new (std::nothrow) CGDialog;
-    case OBJECT_KIND_PUSHBUTTON: return new (std::nothrow) CGPushButton;
-    case OBJECT_KIND_STATIC: return new (std::nothrow) CGStatic;
-    case OBJECT_KIND_TEXT: return new (std::nothrow) CGText;
-    case OBJECT_KIND_MENU: return new (std::nothrow) CGMenu;
-    case OBJECT_KIND_CHECKBOX: return new (std::nothrow) CGCheckBox;
-    case OBJECT_KIND_EDITBOX: return new (std::nothrow) CGEditBox;
-    case OBJECT_KIND_SPIN: return new (std::nothrow) CGSpin;
-    case OBJECT_KIND_TEXTVIEW: return new (std::nothrow) CGTextView;
-    case OBJECT_KIND_LISTBOX: return new (std::nothrow) CGListBox;
-    case OBJECT_KIND_SCROLLBAR: return new (std::nothrow) CGScrollBar;
-    case OBJECT_KIND_TILEBUTTON: return new (std::nothrow) CTileButton;
-    case OBJECT_KIND_POPUPBUTTON: return new (std::nothrow) CGPopupButton;
-    case OBJECT_KIND_TOOLTIP: return new (std::nothrow) CGToolTip;
-    case OBJECT_KIND_VIEWER: return new (std::nothrow) CGViewer;
-    case OBJECT_KIND_MEDALANIMATION: return new (std::nothrow) CMedalAnimation;
-    default: return nullptr;
+    case OBJECT_KIND_IMAGE:
+        return new (std::nothrow) CGImage;
+    case OBJECT_KIND_ANIMATION:
+        return new (std::nothrow) CGAnimation;
+    case OBJECT_KIND_DIALOG:
+        return new (std::nothrow) CGDialog;
+    case OBJECT_KIND_PUSHBUTTON:
+        return new (std::nothrow) CGPushButton;
+    case OBJECT_KIND_STATIC:
+        return new (std::nothrow) CGStatic;
+    case OBJECT_KIND_TEXT:
+        return new (std::nothrow) CGText;
+    case OBJECT_KIND_MENU:
+        return new (std::nothrow) CGMenu;
+    case OBJECT_KIND_CHECKBOX:
+        return new (std::nothrow) CGCheckBox;
+    case OBJECT_KIND_EDITBOX:
+        return new (std::nothrow) CGEditBox;
+    case OBJECT_KIND_SPIN:
+        return new (std::nothrow) CGSpin;
+    case OBJECT_KIND_TEXTVIEW:
+        return new (std::nothrow) CGTextView;
+    case OBJECT_KIND_LISTBOX:
+        return new (std::nothrow) CGListBox;
+    case OBJECT_KIND_SCROLLBAR:
+        return new (std::nothrow) CGScrollBar;
+    case OBJECT_KIND_TILEBUTTON:
+        return new (std::nothrow) CTileButton;
+    case OBJECT_KIND_POPUPBUTTON:
+        return new (std::nothrow) CGPopupButton;
+    case OBJECT_KIND_TOOLTIP:
+        return new (std::nothrow) CGToolTip;
+    case OBJECT_KIND_VIEWER:
+        return new (std::nothrow) CGViewer;
+    case OBJECT_KIND_MEDALANIMATION:
+        return new (std::nothrow) CMedalAnimation;
+    default:
+        return nullptr;
     }
 }
 
 JOBHEADER* MakeJob(int32_t nKind)
 {
     switch (nKind) {
-    case OBJECT_KIND_JOBHEADER: return new (std::nothrow) JOBHEADER;
-    case OBJECT_KIND_JOB_DELAY: return new (std::nothrow) JOB_DELAY;
-    case OBJECT_KIND_JOB_READFILE: return new (std::nothrow) JOB_READFILE;
-    case OBJECT_KIND_JOB_ANICTRL: return new (std::nothrow) JOB_ANICTRL;
-    case OBJECT_KIND_JOB_SHOWGUI: return new (std::nothrow) JOB_SHOWGUI;
-    case OBJECT_KIND_JOB_SENDMESSAGE: return new (std::nothrow) JOB_SENDMESSAGE;
-    case OBJECT_KIND_JOB_LOADING: return new (std::nothrow) JOB_LOADING;
-    case OBJECT_KIND_JOB_ALIVEMESSAGE: return new (std::nothrow) JOB_ALIVEMESSAGE;
-    case OBJECT_KIND_JOB_FADE: return new (std::nothrow) JOB_FADE;
-    case OBJECT_KIND_JOB_MOVEGUI: return new (std::nothrow) JOB_MOVEGUI;
-    case OBJECT_KIND_JOB_BGM: return new (std::nothrow) JOB_BGM;
-    default: return nullptr;
+    case OBJECT_KIND_JOBHEADER:
+        return new (std::nothrow) JOBHEADER;
+    case OBJECT_KIND_JOB_DELAY:
+        return new (std::nothrow) JOB_DELAY;
+    case OBJECT_KIND_JOB_READFILE:
+        return new (std::nothrow) JOB_READFILE;
+    case OBJECT_KIND_JOB_ANICTRL:
+        return new (std::nothrow) JOB_ANICTRL;
+    case OBJECT_KIND_JOB_SHOWGUI:
+        return new (std::nothrow) JOB_SHOWGUI;
+    case OBJECT_KIND_JOB_SENDMESSAGE:
+        return new (std::nothrow) JOB_SENDMESSAGE;
+    case OBJECT_KIND_JOB_LOADING:
+        return new (std::nothrow) JOB_LOADING;
+    case OBJECT_KIND_JOB_ALIVEMESSAGE:
+        return new (std::nothrow) JOB_ALIVEMESSAGE;
+    case OBJECT_KIND_JOB_FADE:
+        return new (std::nothrow) JOB_FADE;
+    case OBJECT_KIND_JOB_MOVEGUI:
+        return new (std::nothrow) JOB_MOVEGUI;
+    case OBJECT_KIND_JOB_BGM:
+        return new (std::nothrow) JOB_BGM;
+    default:
+        return nullptr;
     }
 }
 

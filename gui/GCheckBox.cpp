@@ -43,10 +43,17 @@ intptr_t CheckBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intp
     case GCBM_SETCHECK: {
         int32_t bApplied;
         switch (wParam) {
-        case GCB_UNCHECKED: bApplied = pBox->ApplyUnchecked(); break;
-        case GCB_CHECKED: bApplied = pBox->ApplyChecked(); break;
-        case GCB_INDETERMINATE: bApplied = pBox->ApplyIndeterminate(); break;
-        default: return 0;
+        case GCB_UNCHECKED:
+            bApplied = pBox->ApplyUnchecked();
+            break;
+        case GCB_CHECKED:
+            bApplied = pBox->ApplyChecked();
+            break;
+        case GCB_INDETERMINATE:
+            bApplied = pBox->ApplyIndeterminate();
+            break;
+        default:
+            return 0;
         }
         return bApplied == 1 ? 0 : GUI_NOT_HANDLED;
     }
@@ -116,9 +123,14 @@ void CGCheckBox::OnInputPush(int32_t nX, int32_t nY, int32_t nButton)
         else
             ApplyChecked();
         break;
-    case GCB_CHECKED: ApplyUnchecked(); break;
-    case GCB_INDETERMINATE: ApplyChecked(); break;
-    default: break;
+    case GCB_CHECKED:
+        ApplyUnchecked();
+        break;
+    case GCB_INDETERMINATE:
+        ApplyChecked();
+        break;
+    default:
+        break;
     }
     ZGUARD_END(LogPrintf, "CGCheckBox::OnInputPush(%d, %d, %d)", nX, nY, 0)
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gui/GObject.h"
+#include "interfaces/GameKeys.h"
 
 // Class messages of the check box.
 enum GUI_CHECKBOX_MESSAGE : int32_t {
@@ -20,7 +21,7 @@ enum GUI_CHECK_STATE : int32_t {
 };
 
 // Game key that presses a focused check box.
-inline constexpr intptr_t GCB_KEY_ENTER = 8;
+inline constexpr intptr_t GCB_KEY_ENTER = GAME_KEY_ENTER;
 
 intptr_t CheckBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 
@@ -67,7 +68,7 @@ public:
 protected:
     int32_t m_nCheck = GCB_CHECKED;
     int32_t m_nShownFrame = 1;
-    Handle__ m_hLabel{};       // owned: released by the destructor
+    Handle__ m_hLabel{}; // owned: released by the destructor
     int32_t m_nStateCount = 2;
     int32_t m_bPushLike = 0;
     int32_t m_nFrameRows = 2;

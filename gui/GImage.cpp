@@ -55,9 +55,8 @@ CGViewer::~CGViewer()
     m_Attached.shrink_to_fit();
 }
 
-int32_t CGViewer::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX,
-                      int32_t nSrcY, int32_t nWidth, int32_t nHeight, uint8_t byAlpha,
-                      uint8_t byFlip)
+int32_t CGViewer::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,
+                      int32_t nWidth, int32_t nHeight, uint8_t byAlpha, uint8_t byFlip)
 {
     ZGUARD_BEGIN
     CMJService* pService = gpicture::Service();
@@ -69,9 +68,9 @@ int32_t CGViewer::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t n
         // The window in the widget's coordinates, met with the widget's own rectangle. The
         // outputs start empty: the service leaves them alone when the two do not meet.
         int ix = 0, iy = 0, iw = 0, ih = 0;
-        const int bMeet = pService->IntersectRect_(
-            0, 0, pObject->GetWidth(), pObject->GetHeight(), nSrcX - pObject->GetX(),
-            nSrcY - pObject->GetY(), nWidth, nHeight, &ix, &iy, &iw, &ih);
+        const int bMeet = pService->IntersectRect_(0, 0, pObject->GetWidth(), pObject->GetHeight(),
+                                                   nSrcX - pObject->GetX(), nSrcY - pObject->GetY(),
+                                                   nWidth, nHeight, &ix, &iy, &iw, &ih);
         if (!bMeet || ix < 0 || iy < 0 || iw <= 0 || ih <= 0) continue;
         const int32_t nDrawX = nX + std::max(pObject->GetX(), 0);
         const int32_t nDrawY = nY + std::max(pObject->GetY(), 0);

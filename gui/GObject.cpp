@@ -3,21 +3,25 @@
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"
 #include "gui/Gui.h"
+#include "gui/LiveObjects.h"
 
 #include <algorithm>
 #include <cstdarg>
 
-CGObject::CGObject() {}
+CGObject::CGObject() { CLiveObjects<CGObject>::Add(this); }
 
 CGObject::~CGObject()
 {
-    // Unlink what still points here, so that nothing reaches this widget after it is gone.
+    // Unlink what still points here, so that nothing reaches this widget after it is gone. A
+    // parent that went first has already cleared the pointer. Every live widget that names this
+    // one as parent forgets it, listed child or not (a tool tip, a dialog opened over another).
+    CLiveObjects<CGObject>::Remove(this);
     if (m_pParent) {
         auto& siblings = m_pParent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (CGObject* child : m_Children)
-        if (child && child->m_pParent == this) child->m_pParent = nullptr;
+    for (CGObject* pObject : CLiveObjects<CGObject>::List())
+        if (pObject->m_pParent == this) pObject->m_pParent = nullptr;
     guiForgetObject(this);
 
     ReleaseHandle(m_hGraphic);

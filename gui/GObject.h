@@ -29,46 +29,47 @@ public:
     CGObject(const CGObject&) = delete;
     // Releases the picture handle and forgets the children and owned dialogs without deleting
     // them. A widget that is destroyed while still linked anywhere is unlinked first: from its
-    // parent's children, as the parent of its children, and from the toolkit's focus, modal
-    // stack, posted messages, timers and drawing layers (see guiForgetObject).
-    virtual ~CGObject();                                                      // 0
+    // parent's children, as the parent of every live widget that names it (listed child or not),
+    // and from the toolkit's focus, modal stack, posted messages, timers and drawing layers (see
+    // guiForgetObject).
+    virtual ~CGObject(); // 0
 
     // Draws the widget at (nX, nY) of the surface from (nSrcX, nSrcY) of its picture; bit 0 of
     // byFlip mirrors left to right. The base draws nothing and returns 0.
     virtual int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX,
                         int32_t nSrcY, int32_t nWidth, int32_t nHeight, uint8_t byAlpha,
-                        uint8_t byFlip);                                      // 1
-    virtual void Update(int32_t nElapsed);                                    // 2
+                        uint8_t byFlip);   // 1
+    virtual void Update(int32_t nElapsed); // 2
     // Stores the flag and returns the previous one.
-    virtual int32_t Show(int32_t bVisible);                                   // 3
+    virtual int32_t Show(int32_t bVisible); // 3
     // Reserved; returns 0.
-    virtual int32_t ReservedQuery();                                          // 4
-    virtual void OnFocus(CGObject* pLost);                                    // 5
-    virtual void OnKillFocus(CGObject* pGained);                              // 6
-    virtual void OnInputMoving(int32_t nX, int32_t nY);                       // 7
-    virtual void OnInputLeave();                                              // 8
+    virtual int32_t ReservedQuery();                    // 4
+    virtual void OnFocus(CGObject* pLost);              // 5
+    virtual void OnKillFocus(CGObject* pGained);        // 6
+    virtual void OnInputMoving(int32_t nX, int32_t nY); // 7
+    virtual void OnInputLeave();                        // 8
     // nButton: 0 primary, 1 secondary.
     virtual void OnInputPush(int32_t nX, int32_t nY, int32_t nButton);        // 9
     virtual void OnInputDoubleClick(int32_t nX, int32_t nY, int32_t nButton); // 10
     virtual void OnInputRelease(int32_t nX, int32_t nY, int32_t nButton);     // 11
     // Stores the flag and returns the previous one.
-    virtual int32_t Enable(int32_t bEnabled);                                 // 12
-    virtual void OnKeyDown(int32_t nKey);                                     // 13
-    virtual void OnKeyUp(int32_t nKey);                                       // 14
+    virtual int32_t Enable(int32_t bEnabled); // 12
+    virtual void OnKeyDown(int32_t nKey);     // 13
+    virtual void OnKeyUp(int32_t nKey);       // 14
     // Reserved; does nothing.
-    virtual void ReservedNotify(int32_t nValue);                              // 15
+    virtual void ReservedNotify(int32_t nValue); // 15
     // Reserved; returns 0.
-    virtual int32_t ReservedQuery2(int32_t nValue1, int32_t nValue2);         // 16
+    virtual int32_t ReservedQuery2(int32_t nValue1, int32_t nValue2); // 16
     // Stores the owner's procedure and returns the previous one.
-    virtual GUICALLBACK SetCallback(GUICALLBACK pfnCallback);                 // 17
-    virtual GUICALLBACK GetCallback();                                        // 18
-    virtual GUICALLBACK GetDefaultCallback();                                 // 19
+    virtual GUICALLBACK SetCallback(GUICALLBACK pfnCallback); // 17
+    virtual GUICALLBACK GetCallback();                        // 18
+    virtual GUICALLBACK GetDefaultCallback();                 // 19
     // Called once by the dialog builder after it has set the widget up from its resource item.
-    virtual void OnInit();                                                    // 20
+    virtual void OnInit(); // 20
     // Copies the settings: everything but the children, the owned dialogs and the alpha file.
     // The widget owns one reference of the handle it holds, so the copied handle gets a
     // reference of its own and the one held before is released.
-    virtual CGObject& operator=(const CGObject& other);                       // 21
+    virtual CGObject& operator=(const CGObject& other); // 21
 
     // Accessors; a setter that returns a value returns the previous one.
     CGObject* SetParent(CGObject* pParent);
@@ -146,12 +147,12 @@ protected:
     CGObject* m_pParent = nullptr;
     int32_t m_nX = 0;
     int32_t m_nY = 0;
-    int32_t m_nZ = 0;        // depth in a split drawing layer: 0 or 1
+    int32_t m_nZ = 0; // depth in a split drawing layer: 0 or 1
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
-    Handle__ m_hGraphic{};   // owned: released by the destructor
+    Handle__ m_hGraphic{}; // owned: released by the destructor
     CString_ m_strCaption;
-    int32_t m_nID = -1;      // -1: none
+    int32_t m_nID = -1; // -1: none
     int32_t m_bVisible = 0;
     CVector_<CGObject*> m_Children;
     CString_ m_strGraphicFile;

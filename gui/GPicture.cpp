@@ -37,8 +37,8 @@ Handle__ BindPicture(tGraphic pPicture)
     return hPicture;
 }
 
-Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
-                              uint16_t wColor2, int32_t nAlignment)
+Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1, uint16_t wColor2,
+                           int32_t nAlignment)
 {
     CMJService* pService = Service();
     if (!pService) return Handle__{};

@@ -21,8 +21,8 @@ Handle__ BindPicture(tGraphic pPicture);
 // Renders the text with TextToGraphic (text, font, colour 1, colour 2, 1, alignment) and binds
 // the picture as BindPicture does. An empty handle when there is no service, no picture or the
 // binding fails.
-Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1,
-                              uint16_t wColor2, int32_t nAlignment = 0);
+Handle__ RenderTextPicture(const char* pszText, tFont pFont, uint16_t wColor1, uint16_t wColor2,
+                           int32_t nAlignment = 0);
 // Releases a valid handle and empties it.
 void DropPicture(Handle__& hPicture);
 

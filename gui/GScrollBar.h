@@ -10,7 +10,7 @@ struct GUI_SCROLLINFO {
     int32_t fMask;  // GSIF_POS, GSIF_RANGE
     int32_t nMin;
     int32_t nMax;
-    int32_t nPage;  // not read
+    int32_t nPage; // not read
     int32_t nPos;
 };
 static_assert(sizeof(GUI_SCROLLINFO) == 24);
@@ -23,9 +23,9 @@ enum GUI_SCROLLINFO_MASK : int32_t {
 // Class messages of the scroll bar (the numbers overlap the double clicks on purpose: a scroll
 // bar takes no pointer input).
 enum GUI_SCROLLBAR_MESSAGE : int32_t {
-    GSBM_ENABLEARROWS = 27,   // wParam: GESB_ flags; result as EnableArrow
-    GSBM_GETPOS = 28,         // result: the position
-    GSBM_GETRANGE = 29,       // wParam: int32_t* minimum, lParam: int32_t* maximum (each may be null)
+    GSBM_ENABLEARROWS = 27, // wParam: GESB_ flags; result as EnableArrow
+    GSBM_GETPOS = 28,       // result: the position
+    GSBM_GETRANGE = 29,     // wParam: int32_t* minimum, lParam: int32_t* maximum (each may be null)
     GSBM_GETSCROLLINFO = 30,  // lParam: GUI_SCROLLINFO*; result 1, 0 for null
     GSBM_SETPOS = 31,         // wParam: the position; result: the previous, 0 when out of range
     GSBM_SETRANGE = 32,       // wParam: minimum, lParam: maximum; result: the position

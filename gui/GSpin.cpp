@@ -177,8 +177,7 @@ int32_t CGSpin::SetAccel(int32_t nCount, const SPIN_ACCEL* pAccel)
     m_nUpIndex = std::min(m_nUpIndex, nCount - 1);
     m_nDownIndex = std::min(m_nDownIndex, nCount - 1);
     return 1;
-    ZGUARD_END(LogPrintf, "CGSpin::SetAccel(%d, %p)", nCount,
-               static_cast<const void*>(pAccel))
+    ZGUARD_END(LogPrintf, "CGSpin::SetAccel(%d, %p)", nCount, static_cast<const void*>(pAccel))
 }
 
 CGObject* CGSpin::SetFocus(CGObject* pChild)
@@ -239,8 +238,7 @@ void CGSpin::Update(int32_t nElapsed)
         UpdateDirection(GetChild(0), m_nUpHold, m_nUpIndex, +1, nElapsed);
         if (GetChildCount() < 2) return;
         UpdateDirection(GetChild(1), m_nDownHold, m_nDownIndex, -1, nElapsed);
-    }
-    catch (...) {
+    } catch (...) {
         LogPrintf("CGSpin::Update(%d) catch exception!", nElapsed);
         throw;
     }

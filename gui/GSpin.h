@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gui/GObject.h"
+#include "interfaces/GameKeys.h"
 
 // One acceleration entry: after nSec seconds at this entry, step by nInc.
 struct SPIN_ACCEL {
@@ -31,8 +32,8 @@ enum GUI_SPIN_MESSAGE : int32_t {
 // The up and down buttons' IDs, and the game keys that press them.
 inline constexpr int32_t GSPIN_ID_UP = 2;
 inline constexpr int32_t GSPIN_ID_DOWN = 3;
-inline constexpr intptr_t GSPIN_KEY_UP = 32;
-inline constexpr intptr_t GSPIN_KEY_DOWN = 34;
+inline constexpr intptr_t GSPIN_KEY_UP = GAME_KEY_UP;
+inline constexpr intptr_t GSPIN_KEY_DOWN = GAME_KEY_DOWN;
 
 intptr_t SpinProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 

@@ -18,11 +18,11 @@ namespace {
 
 // The toolkit's library-wide state: one instance, created at load, destroyed with the library.
 struct GuiState {
-    CList_<GUI_MESSAGE> messages;       // posted, in posting order
+    CList_<GUI_MESSAGE> messages;               // posted, in posting order
     CList_<GUI_MESSAGE>* pDelivering = nullptr; // the batch guiDispatchMessages is delivering
-    CDeque_<CGObject*> modal;           // top is the last element
-    CList_<GUI_TIMER> timers;           // in creation order; a null widget marks a killed timer
-    int32_t nRunningTimers = 0;         // guiRunTimers calls in progress
+    CDeque_<CGObject*> modal;                   // top is the last element
+    CList_<GUI_TIMER> timers;   // in creation order; a null widget marks a killed timer
+    int32_t nRunningTimers = 0; // guiRunTimers calls in progress
     int32_t nPointerX = 0;
     int32_t nPointerY = 0;
     int32_t nPreviousPointerX = 0;
@@ -31,7 +31,7 @@ struct GuiState {
     CGObject* pPreviousFocus = nullptr;
     uint32_t dwTick = 0;
     CMJService* pService = nullptr;
-    std::vector<CGObject*> ending;      // dialogs guiEndDialog is ending, against owner cycles
+    std::vector<CGObject*> ending; // dialogs guiEndDialog is ending, against owner cycles
 
     bool alive = true;
     ~GuiState() { alive = false; }
@@ -39,7 +39,8 @@ struct GuiState {
 
 GuiState g_Gui;
 
-void ReceiverLog(CGObject* pObject, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+void ReceiverLog(CGObject* pObject, const char* pszFormat, ...)
+    __attribute__((format(printf, 2, 3)));
 void ReceiverLog(CGObject* pObject, const char* pszFormat, ...)
 {
     if (!pObject || !pObject->GetLogSink()) return;

@@ -15,38 +15,39 @@ typedef intptr_t (*GUICALLBACK)(CGObject* pObject, int32_t nMessage, intptr_t wP
                                 intptr_t lParam);
 
 // The answer to a message that nobody handles.
-inline constexpr intptr_t GUI_NOT_HANDLED = static_cast<intptr_t>(static_cast<int32_t>(0x80000000u));
+inline constexpr intptr_t GUI_NOT_HANDLED =
+    static_cast<intptr_t>(static_cast<int32_t>(0x80000000u));
 
 // The gui message numbers. x, y means x in the low and y in the high 16 bits of lParam, unsigned,
 // in the receiver's coordinates.
 enum GUI_MESSAGE_NUMBER : int32_t {
-    GUIM_COMMAND = 1,         // wParam: low 16 the control ID, high 16 the notification; lParam: sender
-    GUIM_LBUTTONDOWN = 2,     // lParam x, y
-    GUIM_LBUTTONUP = 3,       // lParam x, y
-    GUIM_RBUTTONDOWN = 4,     // lParam x, y
-    GUIM_RBUTTONUP = 5,       // lParam x, y
-    GUIM_MOUSEMOVE = 6,       // lParam x, y
-    GUIM_MOUSELEAVE = 7,      // no parameters
-    GUIM_ENDDIALOG = 8,       // broadcast by guiEndDialog to the dialog and its whole tree
-    GUIM_ACTION = 9,          // a command without parameters; the game's procedures give it meaning
-    GUIM_SETTEXT = 10,        // lParam: the text (null: nothing happens, result 0); result 1
-    GUIM_GETTEXT = 11,        // wParam: buffer size, lParam: buffer; result: bytes copied
-    GUIM_GETTEXTLENGTH = 12,  // result: caption length in bytes
-    GUIM_SETFOCUS = 13,       // wParam: the widget that lost the focus
-    GUIM_KILLFOCUS = 14,      // wParam: the widget that gains the focus
-    GUIM_KEYDOWN = 15,        // wParam: game key code
-    GUIM_KEYUP = 16,          // wParam: game key code
-    GUIM_CHAR = 17,           // wParam: character code
-    GUIM_NOTIFY = 19,         // wParam: sender's control ID; lParam: GUI_NOTIFY* (send only, never post)
-    GUIM_SETFONT = 20,        // wParam: font cell; result 0
-    GUIM_GETFONT = 21,        // result: the font cell
-    GUIM_INITDIALOG = 22,     // a dialog to itself when it is shown
-    GUIM_SHOWWINDOW = 23,     // wParam: new visible state, sent before the change
-    GUIM_ENABLE = 24,         // wParam: new enabled state, sent before the change
-    GUIM_TIMER = 25,          // wParam: timer ID; lParam: gui clock at firing
-    GUIM_LBUTTONDBLCLK = 27,  // lParam x, y
-    GUIM_RBUTTONDBLCLK = 28,  // lParam x, y
-    GUIM_GETSTATE = 101,      // a push button's state
+    GUIM_COMMAND = 1,     // wParam: low 16 the control ID, high 16 the notification; lParam: sender
+    GUIM_LBUTTONDOWN = 2, // lParam x, y
+    GUIM_LBUTTONUP = 3,   // lParam x, y
+    GUIM_RBUTTONDOWN = 4, // lParam x, y
+    GUIM_RBUTTONUP = 5,   // lParam x, y
+    GUIM_MOUSEMOVE = 6,   // lParam x, y
+    GUIM_MOUSELEAVE = 7,  // no parameters
+    GUIM_ENDDIALOG = 8,   // broadcast by guiEndDialog to the dialog and its whole tree
+    GUIM_ACTION = 9,      // a command without parameters; the game's procedures give it meaning
+    GUIM_SETTEXT = 10,    // lParam: the text (null: nothing happens, result 0); result 1
+    GUIM_GETTEXT = 11,    // wParam: buffer size, lParam: buffer; result: bytes copied
+    GUIM_GETTEXTLENGTH = 12, // result: caption length in bytes
+    GUIM_SETFOCUS = 13,      // wParam: the widget that lost the focus
+    GUIM_KILLFOCUS = 14,     // wParam: the widget that gains the focus
+    GUIM_KEYDOWN = 15,       // wParam: game key code
+    GUIM_KEYUP = 16,         // wParam: game key code
+    GUIM_CHAR = 17,          // wParam: character code
+    GUIM_NOTIFY = 19,  // wParam: sender's control ID; lParam: GUI_NOTIFY* (send only, never post)
+    GUIM_SETFONT = 20, // wParam: font cell; result 0
+    GUIM_GETFONT = 21, // result: the font cell
+    GUIM_INITDIALOG = 22,    // a dialog to itself when it is shown
+    GUIM_SHOWWINDOW = 23,    // wParam: new visible state, sent before the change
+    GUIM_ENABLE = 24,        // wParam: new enabled state, sent before the change
+    GUIM_TIMER = 25,         // wParam: timer ID; lParam: gui clock at firing
+    GUIM_LBUTTONDBLCLK = 27, // lParam x, y
+    GUIM_RBUTTONDBLCLK = 28, // lParam x, y
+    GUIM_GETSTATE = 101,     // a push button's state
     GUIM_DATA_LOADED = 0x40000000,
 };
 
@@ -65,8 +66,8 @@ enum GUI_NOTIFY_CODE : int32_t {
 // lParam of the pointer messages: x and y as unsigned 16-bit halves.
 inline intptr_t GUI_MAKEPOINT(int32_t x, int32_t y)
 {
-    return static_cast<intptr_t>(static_cast<int32_t>(
-        (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu)));
+    return static_cast<intptr_t>(static_cast<int32_t>((static_cast<uint32_t>(y) << 16) |
+                                                      (static_cast<uint32_t>(x) & 0xFFFFu)));
 }
 inline int32_t GUI_POINT_X(intptr_t lParam) { return static_cast<int32_t>(lParam & 0xFFFF); }
 inline int32_t GUI_POINT_Y(intptr_t lParam)
@@ -77,8 +78,8 @@ inline int32_t GUI_POINT_Y(intptr_t lParam)
 // wParam of GUIM_COMMAND: (code << 16) | control ID, packed as a 32-bit value.
 inline intptr_t GUI_MAKECOMMAND(int32_t nID, int32_t nCode)
 {
-    return static_cast<intptr_t>(static_cast<int32_t>(
-        (static_cast<uint32_t>(nCode) << 16) | (static_cast<uint32_t>(nID) & 0xFFFFu)));
+    return static_cast<intptr_t>(static_cast<int32_t>((static_cast<uint32_t>(nCode) << 16) |
+                                                      (static_cast<uint32_t>(nID) & 0xFFFFu)));
 }
 inline int32_t GUI_COMMAND_ID(intptr_t wParam) { return static_cast<int32_t>(wParam & 0xFFFF); }
 inline int32_t GUI_COMMAND_CODE(intptr_t wParam)
@@ -88,30 +89,30 @@ inline int32_t GUI_COMMAND_CODE(intptr_t wParam)
 
 // One posted message.
 struct GUI_MESSAGE {
-    CGObject* pObject;  // receiver
+    CGObject* pObject; // receiver
     int32_t nMessage;
     intptr_t wParam;
     intptr_t lParam;
-    uint32_t dwTick;    // gui clock at posting time
-    int32_t nPointerX;  // pointer position at posting time
+    uint32_t dwTick;   // gui clock at posting time
+    int32_t nPointerX; // pointer position at posting time
     int32_t nPointerY;
 };
 
 // One timer.
 struct GUI_TIMER {
-    CGObject* pObject;     // owner and receiver
-    int32_t nID;           // chosen by the owner
-    uint32_t dwInterval;   // milliseconds between firings
+    CGObject* pObject;       // owner and receiver
+    int32_t nID;             // chosen by the owner
+    uint32_t dwInterval;     // milliseconds between firings
     GUICALLBACK pfnCallback; // called directly when set; otherwise GUIM_TIMER is posted
-    uint32_t dwLast;       // gui clock at creation or at the last firing
+    uint32_t dwLast;         // gui clock at creation or at the last firing
 };
 
 // The record behind GUIM_NOTIFY. It lives on the sender's stack and is valid only during the
 // call, so a notification is always sent, never posted.
 struct GUI_NOTIFY {
-    CGObject* pObject;  // the widget that notifies
-    int32_t nID;        // its control ID
-    int32_t nCode;      // notification code
-    intptr_t nValue;    // code-specific values (a text pointer for GUIN_TOOLTIP_TEXT)
+    CGObject* pObject; // the widget that notifies
+    int32_t nID;       // its control ID
+    int32_t nCode;     // notification code
+    intptr_t nValue;   // code-specific values (a text pointer for GUIN_TOOLTIP_TEXT)
     intptr_t nValue2;
 };

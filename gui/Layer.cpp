@@ -159,7 +159,8 @@ void DrawObject(SCREEN_BUFFER* pScreen, CGObject* pObject)
     }
     pObject->Blt(pScreen, x, y, 0, 0, pObject->GetWidth(), pObject->GetHeight(),
                  pObject->GetAlpha(), pObject->GetDrawFlags() ? 1 : 0);
-    for (int32_t i = 0; i < pObject->GetChildCount(); ++i) DrawObject(pScreen, pObject->GetChild(i));
+    for (int32_t i = 0; i < pObject->GetChildCount(); ++i)
+        DrawObject(pScreen, pObject->GetChild(i));
 }
 
 void DrawLayers(SCREEN_BUFFER* pScreen, CGObject* pCursor)

@@ -181,9 +181,9 @@ int32_t CGListBox::GetSel(int32_t nIndex)
 int32_t CGListBox::GetSelCount() const
 {
     if (m_bMultipleSel != 1) return -1;
-    return static_cast<int32_t>(std::count_if(m_Items.begin(), m_Items.end(), [](const LISTBOX_ITEM& item) {
-        return item.bSelected == 1;
-    }));
+    return static_cast<int32_t>(
+        std::count_if(m_Items.begin(), m_Items.end(),
+                      [](const LISTBOX_ITEM& item) { return item.bSelected == 1; }));
 }
 
 int32_t CGListBox::GetSelItems(int32_t nMax, int32_t* pnItems)
@@ -235,7 +235,8 @@ int32_t CGListBox::GetText(int32_t nIndex, char* pszBuffer, int32_t nSize)
     if (!IsValid(nIndex)) return -1;
     const CString_& text = m_Items[nIndex].strText;
     if (pszBuffer && nSize >= 1) {
-        const size_t copied = std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(nSize) - 1);
+        const size_t copied =
+            std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(nSize) - 1);
         std::memcpy(pszBuffer, text.GetString(), copied);
         pszBuffer[copied] = '\0';
     }
@@ -317,8 +318,7 @@ int32_t CGListBox::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
     }
     return 1;
     ZGUARD_END(LogPrintf, "CGListBox::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip)
 }
 
 void CGListBox::Notify(int32_t nCode)
@@ -335,24 +335,42 @@ intptr_t CGListBox::ListBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wP
     const int32_t index = static_cast<int32_t>(wParam);
     const char* text = reinterpret_cast<const char*>(lParam);
     switch (nMessage) {
-    case GUIM_LB_ADDSTRING: return box->AddString(text);
-    case GUIM_LB_DELETESTRING: return box->DeleteString(index);
-    case GUIM_LB_FINDSTRING: return box->FindString(index, text);
-    case GUIM_LB_GETCOUNT: return box->GetCount();
-    case GUIM_LB_GETCURSEL: return box->GetCurSel();
-    case GUIM_LB_GETITEMDATA: return box->GetItemData(index);
-    case GUIM_LB_GETSEL: return box->GetSel(index);
-    case GUIM_LB_GETSELCOUNT: return box->GetSelCount();
-    case GUIM_LB_GETSELITEMS: return box->GetSelItems(index, reinterpret_cast<int32_t*>(lParam));
-    case GUIM_LB_GETTEXT: return box->GetText(index, reinterpret_cast<char*>(lParam));
-    case GUIM_LB_GETTEXTLEN: return box->GetTextLen(index);
-    case GUIM_LB_INSERTSTRING: return box->InsertString(index, text);
-    case GUIM_LB_ITEMFROMPOINT: return box->ItemFromPoint(GUI_POINT_X(lParam), GUI_POINT_Y(lParam));
-    case GUIM_LB_RESETCONTENT: return box->ResetContent();
-    case GUIM_LB_SELECTSTRING: return box->SelectString(index, text);
-    case GUIM_LB_SETCURSEL: return box->SetCurSel(index);
-    case GUIM_LB_SETITEMDATA: return box->SetItemData(index, static_cast<int32_t>(lParam));
-    case GUIM_LB_SETSEL: return box->SetSel(index, static_cast<int32_t>(lParam));
+    case GUIM_LB_ADDSTRING:
+        return box->AddString(text);
+    case GUIM_LB_DELETESTRING:
+        return box->DeleteString(index);
+    case GUIM_LB_FINDSTRING:
+        return box->FindString(index, text);
+    case GUIM_LB_GETCOUNT:
+        return box->GetCount();
+    case GUIM_LB_GETCURSEL:
+        return box->GetCurSel();
+    case GUIM_LB_GETITEMDATA:
+        return box->GetItemData(index);
+    case GUIM_LB_GETSEL:
+        return box->GetSel(index);
+    case GUIM_LB_GETSELCOUNT:
+        return box->GetSelCount();
+    case GUIM_LB_GETSELITEMS:
+        return box->GetSelItems(index, reinterpret_cast<int32_t*>(lParam));
+    case GUIM_LB_GETTEXT:
+        return box->GetText(index, reinterpret_cast<char*>(lParam));
+    case GUIM_LB_GETTEXTLEN:
+        return box->GetTextLen(index);
+    case GUIM_LB_INSERTSTRING:
+        return box->InsertString(index, text);
+    case GUIM_LB_ITEMFROMPOINT:
+        return box->ItemFromPoint(GUI_POINT_X(lParam), GUI_POINT_Y(lParam));
+    case GUIM_LB_RESETCONTENT:
+        return box->ResetContent();
+    case GUIM_LB_SELECTSTRING:
+        return box->SelectString(index, text);
+    case GUIM_LB_SETCURSEL:
+        return box->SetCurSel(index);
+    case GUIM_LB_SETITEMDATA:
+        return box->SetItemData(index, static_cast<int32_t>(lParam));
+    case GUIM_LB_SETSEL:
+        return box->SetSel(index, static_cast<int32_t>(lParam));
     case GUIM_SETFOCUS:
         box->Notify(GUIN_LB_SETFOCUS);
         return guiDefaultProc(pObject, nMessage, wParam, lParam);
@@ -361,17 +379,25 @@ intptr_t CGListBox::ListBoxProc(CGObject* pObject, int32_t nMessage, intptr_t wP
         return guiDefaultProc(pObject, nMessage, wParam, lParam);
     case GUIM_LB_SCROLL:
         switch (static_cast<int32_t>(wParam & 0xFFFF)) {
-        case GUI_LB_SCROLL_BOTTOM: box->ScrollBottom(); break;
-        case GUI_LB_SCROLL_LINEDOWN: box->ScrollLineDown(); break;
-        case GUI_LB_SCROLL_LINEUP: box->ScrollLineUp(); break;
-        default: break;
+        case GUI_LB_SCROLL_BOTTOM:
+            box->ScrollBottom();
+            break;
+        case GUI_LB_SCROLL_LINEDOWN:
+            box->ScrollLineDown();
+            break;
+        case GUI_LB_SCROLL_LINEUP:
+            box->ScrollLineUp();
+            break;
+        default:
+            break;
         }
         return 0;
     case GUIM_LBUTTONDBLCLK: {
         const int32_t x = GUI_POINT_X(lParam);
         const int32_t y = GUI_POINT_Y(lParam);
         box->OnInputDoubleClick(x, y, 0);
-        if ((box->ItemFromPoint(x, y) >> 16) == 0 && box->m_bNotify == 1) box->Notify(GUIN_LB_DBLCLK);
+        if ((box->ItemFromPoint(x, y) >> 16) == 0 && box->m_bNotify == 1)
+            box->Notify(GUIN_LB_DBLCLK);
         return 0;
     }
     case GUIM_RBUTTONDBLCLK:

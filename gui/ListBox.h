@@ -12,24 +12,24 @@
 
 // List box ---------------------------------------------------------------------------------------
 enum GUI_LISTBOX_MESSAGE : int32_t {
-    GUIM_LB_ADDSTRING = 600,      // lParam text; result the new index or -1
-    GUIM_LB_DELETESTRING = 601,   // wParam index; result the remaining count or -1
-    GUIM_LB_FINDSTRING = 602,     // wParam start, lParam text; result index or -1
+    GUIM_LB_ADDSTRING = 600,    // lParam text; result the new index or -1
+    GUIM_LB_DELETESTRING = 601, // wParam index; result the remaining count or -1
+    GUIM_LB_FINDSTRING = 602,   // wParam start, lParam text; result index or -1
     GUIM_LB_GETCOUNT = 603,
-    GUIM_LB_GETCURSEL = 604,      // -1 when none or in multiple selection
-    GUIM_LB_GETITEMDATA = 605,    // wParam index
-    GUIM_LB_GETSEL = 606,         // wParam index; 1, 0 or -1
-    GUIM_LB_GETSELCOUNT = 607,    // -1 in single selection
-    GUIM_LB_GETSELITEMS = 608,    // wParam maximum, lParam int32_t array
-    GUIM_LB_GETTEXT = 609,        // wParam index, lParam buffer of GetTextLen + 1 bytes at least
-    GUIM_LB_GETTEXTLEN = 610,     // wParam index
-    GUIM_LB_INSERTSTRING = 611,   // wParam index (-1 appends), lParam text
-    GUIM_LB_ITEMFROMPOINT = 612,  // lParam x, y; high half 1 when outside the box
+    GUIM_LB_GETCURSEL = 604,     // -1 when none or in multiple selection
+    GUIM_LB_GETITEMDATA = 605,   // wParam index
+    GUIM_LB_GETSEL = 606,        // wParam index; 1, 0 or -1
+    GUIM_LB_GETSELCOUNT = 607,   // -1 in single selection
+    GUIM_LB_GETSELITEMS = 608,   // wParam maximum, lParam int32_t array
+    GUIM_LB_GETTEXT = 609,       // wParam index, lParam buffer of GetTextLen + 1 bytes at least
+    GUIM_LB_GETTEXTLEN = 610,    // wParam index
+    GUIM_LB_INSERTSTRING = 611,  // wParam index (-1 appends), lParam text
+    GUIM_LB_ITEMFROMPOINT = 612, // lParam x, y; high half 1 when outside the box
     GUIM_LB_RESETCONTENT = 613,
-    GUIM_LB_SELECTSTRING = 614,   // wParam start, lParam text (single selection)
-    GUIM_LB_SETCURSEL = 615,      // wParam index or -1 (single selection)
-    GUIM_LB_SETITEMDATA = 616,    // wParam index, lParam value
-    GUIM_LB_SETSEL = 617,         // wParam state, lParam index or -1 for all (multiple selection)
+    GUIM_LB_SELECTSTRING = 614, // wParam start, lParam text (single selection)
+    GUIM_LB_SETCURSEL = 615,    // wParam index or -1 (single selection)
+    GUIM_LB_SETITEMDATA = 616,  // wParam index, lParam value
+    GUIM_LB_SETSEL = 617,       // wParam state, lParam index or -1 for all (multiple selection)
 };
 // GUIM_COMMAND codes of the list box.
 inline constexpr int32_t GUIN_LB_DBLCLK = 618;
@@ -51,14 +51,14 @@ public:
     };
 
     CGListBox();
-    ~CGListBox() override;                                                     // 0
+    ~CGListBox() override; // 0
 
     int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,
                 int32_t nWidth, int32_t nHeight, uint8_t byAlpha,
                 uint8_t byFlip) override;                                      // 1
     void OnInputDoubleClick(int32_t nX, int32_t nY, int32_t nButton) override; // 10
     // Takes the line step from the height of a blank in the box's font.
-    void OnInit() override;                                                    // 20
+    void OnInit() override; // 20
 
     int32_t AddString(const char* pszText);
     int32_t DeleteString(int32_t nIndex);

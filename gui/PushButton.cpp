@@ -4,11 +4,10 @@
 #include "foundation/TextException.h"
 #include "gui/GPicture.h"
 #include "gui/Gui.h"
+#include "interfaces/GameKeys.h"
 #include "interfaces/MJService.h"
 
 namespace {
-
-constexpr intptr_t KEY_ENTER = 8;
 
 bool IsActive(const CGObject* pObject)
 {
@@ -53,7 +52,8 @@ int32_t CGPushButton::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32
     // Never read outside the picture: a strip shorter or narrower than asked is drawn as far as
     // it goes.
     if (nSrcX < 0 || nAnimationSrcY < 0) return 0;
-    const int32_t nDrawH = nHeight < nGraphicH - nAnimationSrcY ? nHeight : nGraphicH - nAnimationSrcY;
+    const int32_t nDrawH =
+        nHeight < nGraphicH - nAnimationSrcY ? nHeight : nGraphicH - nAnimationSrcY;
     const int32_t nDrawW = nWidth < nGraphicW - nSrcX ? nWidth : nGraphicW - nSrcX;
     if (nDrawW <= 0 || nDrawH <= 0) return 0;
     pService->Blt(pGraphic, pSurface, nX, nY, nSrcX, nAnimationSrcY, nDrawW, nDrawH, byAlpha,
@@ -195,8 +195,8 @@ intptr_t PushButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, in
             pObject->OnInputRelease(nX, nY, 0);
             // A release inside clicks, pressed before or not.
             CGObject* pParent = pObject->GetParent();
-            if (CGObject::IsPointInRect(0, 0, pObject->GetWidth(), pObject->GetHeight(), nX,
-                                        nY) == 1 &&
+            if (CGObject::IsPointInRect(0, 0, pObject->GetWidth(), pObject->GetHeight(), nX, nY) ==
+                    1 &&
                 pParent)
                 guiSendMessage(pParent, GUIM_COMMAND,
                                GUI_MAKECOMMAND(pObject->GetID(), GUIN_CLICKED),
@@ -222,13 +222,13 @@ intptr_t PushButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, in
         pObject->OnInputLeave();
         return 0;
     case GUIM_KEYDOWN:
-        if (IsActive(pObject) && wParam == KEY_ENTER) {
+        if (IsActive(pObject) && wParam == GAME_KEY_ENTER) {
             guiSendMessage(pObject, GUIM_LBUTTONDOWN, 0, 0);
             return 0;
         }
         break;
     case GUIM_KEYUP:
-        if (IsActive(pObject) && wParam == KEY_ENTER) {
+        if (IsActive(pObject) && wParam == GAME_KEY_ENTER) {
             guiSendMessage(pObject, GUIM_LBUTTONUP, 0, 0);
             return 0;
         }
@@ -236,9 +236,12 @@ intptr_t PushButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, in
     case GUIM_GETSTATE:
         if (CGPushButton* pButton = dynamic_cast<CGPushButton*>(pObject)) {
             switch (pButton->GetState()) {
-            case CGPushButton::STATE_HOVER: return 1;
-            case CGPushButton::STATE_PRESSED: return 2;
-            default: return 3;
+            case CGPushButton::STATE_HOVER:
+                return 1;
+            case CGPushButton::STATE_PRESSED:
+                return 2;
+            default:
+                return 3;
             }
         }
         break;

@@ -82,8 +82,9 @@ Handle__ LoadAndRegister(const char* pszGraphicFile, const char* pszAlphaFile, b
     Handle__ hGraphic{};
     if (QueryResource(pszGraphicFile, &hGraphic)) return hGraphic;
     if (HANDLE_FAILED(CreateHandle(&hGraphic))) return Handle__{};
-    int32_t bRead = bWithAlpha ? ReadGraphicFileWithAlpha(hGraphic, pszGraphicFile, pszAlphaFile, bFlag)
-                               : ReadGraphicFile(hGraphic, pszGraphicFile, 1, bFlag);
+    int32_t bRead = bWithAlpha
+                        ? ReadGraphicFileWithAlpha(hGraphic, pszGraphicFile, pszAlphaFile, bFlag)
+                        : ReadGraphicFile(hGraphic, pszGraphicFile, 1, bFlag);
     if (!bRead) {
         ReleaseHandle(hGraphic);
         return Handle__{};
@@ -112,8 +113,7 @@ void ResourceRegistryRelease()
 {
     for (CList_<RESOURCE_ENTRY>& bucket : g_Registry) {
         for (RESOURCE_ENTRY& entry : bucket)
-            while (ReleaseHandle(entry.hGraphic) > 0) {
-            }
+            while (ReleaseHandle(entry.hGraphic) > 0) {}
         bucket.clear();
     }
     g_Registry.Free_();
@@ -130,17 +130,17 @@ int32_t ResourceBucketOf(const char* pszGraphicFile)
 int32_t RegResource(const char* pszGraphicFile, const char* pszAlphaFile, Handle__ hGraphic)
 {
     ZGUARD_BEGIN
-        if (!pszGraphicFile || !pszAlphaFile || !IsValidHandle(hGraphic)) return 0;
-        int32_t nBucket = ResourceBucketOf(pszGraphicFile);
-        if (nBucket < 0) return 0;
-        // The duplicate test adds no reference (a counted lookup here would leak one).
-        if (FindEntry(nBucket, pszGraphicFile) != Registry()[nBucket].end()) return 0;
-        RESOURCE_ENTRY entry;
-        entry.hGraphic = hGraphic;
-        entry.strGraphicFile = pszGraphicFile;
-        entry.strAlphaFile = pszAlphaFile;
-        Registry()[nBucket].PushBack(entry);
-        return 1;
+    if (!pszGraphicFile || !pszAlphaFile || !IsValidHandle(hGraphic)) return 0;
+    int32_t nBucket = ResourceBucketOf(pszGraphicFile);
+    if (nBucket < 0) return 0;
+    // The duplicate test adds no reference (a counted lookup here would leak one).
+    if (FindEntry(nBucket, pszGraphicFile) != Registry()[nBucket].end()) return 0;
+    RESOURCE_ENTRY entry;
+    entry.hGraphic = hGraphic;
+    entry.strGraphicFile = pszGraphicFile;
+    entry.strAlphaFile = pszAlphaFile;
+    Registry()[nBucket].PushBack(entry);
+    return 1;
     ZGUARD_END(ClientLogPrintf, "RegResource(%s, %s, %s)", LogText(pszGraphicFile),
                LogText(pszAlphaFile), HandleToString(hGraphic))
 }
@@ -148,17 +148,17 @@ int32_t RegResource(const char* pszGraphicFile, const char* pszAlphaFile, Handle
 int32_t QueryResource(const char* pszGraphicFile, Handle__* phGraphic)
 {
     ZGUARD_BEGIN
-        int32_t nBucket = ResourceBucketOf(pszGraphicFile);
-        if (nBucket < 0) return 0;
-        auto it = FindEntry(nBucket, pszGraphicFile);
-        if (it == Registry()[nBucket].end()) return 0;
-        if (AddReference(it->hGraphic) <= 0) {
-            // Its last holder released it without unregistering: forget it, so it is read again.
-            Registry()[nBucket].erase(it);
-            return 0;
-        }
-        if (phGraphic) *phGraphic = it->hGraphic;
-        return 1;
+    int32_t nBucket = ResourceBucketOf(pszGraphicFile);
+    if (nBucket < 0) return 0;
+    auto it = FindEntry(nBucket, pszGraphicFile);
+    if (it == Registry()[nBucket].end()) return 0;
+    if (AddReference(it->hGraphic) <= 0) {
+        // Its last holder released it without unregistering: forget it, so it is read again.
+        Registry()[nBucket].erase(it);
+        return 0;
+    }
+    if (phGraphic) *phGraphic = it->hGraphic;
+    return 1;
     ZGUARD_END(ClientLogPrintf, "QueryResource(%s, %s)", LogText(pszGraphicFile),
                phGraphic ? HandleToString(*phGraphic) : "NULL")
 }
@@ -166,27 +166,27 @@ int32_t QueryResource(const char* pszGraphicFile, Handle__* phGraphic)
 int32_t UnregResource(Handle__ hGraphic)
 {
     ZGUARD_BEGIN
-        if (!IsValidHandle(hGraphic)) return 0;
-        for (CList_<RESOURCE_ENTRY>& bucket : Registry())
-            bucket.remove_if([&](const RESOURCE_ENTRY& entry) {
-                return entry.hGraphic == hGraphic && GetRefCount(entry.hGraphic) <= 0;
-            });
-        return 1;
+    if (!IsValidHandle(hGraphic)) return 0;
+    for (CList_<RESOURCE_ENTRY>& bucket : Registry())
+        bucket.remove_if([&](const RESOURCE_ENTRY& entry) {
+            return entry.hGraphic == hGraphic && GetRefCount(entry.hGraphic) <= 0;
+        });
+    return 1;
     ZGUARD_END(ClientLogPrintf, "UnregResource(%s)", HandleToString(hGraphic))
 }
 
 int32_t QueryResourceFile(Handle__ hGraphic, char* pszGraphicFile, char* pszAlphaFile)
 {
     ZGUARD_BEGIN
-        if (!IsValidHandle(hGraphic)) return 0;
-        for (CList_<RESOURCE_ENTRY>& bucket : Registry())
-            for (RESOURCE_ENTRY& entry : bucket)
-                if (entry.hGraphic == hGraphic) {
-                    CopyPath(pszGraphicFile, entry.strGraphicFile);
-                    CopyPath(pszAlphaFile, entry.strAlphaFile);
-                    return 1;
-                }
-        return 0;
+    if (!IsValidHandle(hGraphic)) return 0;
+    for (CList_<RESOURCE_ENTRY>& bucket : Registry())
+        for (RESOURCE_ENTRY& entry : bucket)
+            if (entry.hGraphic == hGraphic) {
+                CopyPath(pszGraphicFile, entry.strGraphicFile);
+                CopyPath(pszAlphaFile, entry.strAlphaFile);
+                return 1;
+            }
+    return 0;
     ZGUARD_END(ClientLogPrintf, "QueryResourceFile(%s, %s, %s)", HandleToString(hGraphic),
                LogText(pszGraphicFile), LogText(pszAlphaFile))
 }
@@ -210,12 +210,12 @@ int32_t AttachPicture(CMJService* pService, Handle__ hGraphic, tGraphic pGraphic
 int32_t ReadGraphicFile(Handle__ hGraphic, const char* pszFile, int32_t bKeyed, int32_t bFlag)
 {
     ZGUARD_BEGIN
-        CMJService* pService = gpicture::Service();
-        if (!pService || !pszFile) return 0;
-        int nSize = 0;
-        tGraphic pGraphic = bKeyed == 1 ? pService->MakeZmx8(pszFile, 0, 255, 0, bFlag, &nSize)
-                                        : pService->MakeZmx8(pszFile, &nSize);
-        return AttachPicture(pService, hGraphic, pGraphic);
+    CMJService* pService = gpicture::Service();
+    if (!pService || !pszFile) return 0;
+    int nSize = 0;
+    tGraphic pGraphic = bKeyed == 1 ? pService->MakeZmx8(pszFile, 0, 255, 0, bFlag, &nSize)
+                                    : pService->MakeZmx8(pszFile, &nSize);
+    return AttachPicture(pService, hGraphic, pGraphic);
     ZGUARD_END(ClientLogPrintf, "ReadGraphicFile(%s, %s, %s, %s)", HandleToString(hGraphic),
                LogText(pszFile), FlagText(bKeyed), FlagText(bFlag))
 }
@@ -224,11 +224,11 @@ int32_t ReadGraphicFileWithAlpha(Handle__ hGraphic, const char* pszFile, const c
                                  int32_t bFlag)
 {
     ZGUARD_BEGIN
-        CMJService* pService = gpicture::Service();
-        if (!pService || !pszFile || !pszAlphaFile) return 0;
-        int nSize = 0;
-        tGraphic pGraphic = pService->MakeZmx8(pszFile, pszAlphaFile, bFlag, &nSize);
-        return AttachPicture(pService, hGraphic, pGraphic);
+    CMJService* pService = gpicture::Service();
+    if (!pService || !pszFile || !pszAlphaFile) return 0;
+    int nSize = 0;
+    tGraphic pGraphic = pService->MakeZmx8(pszFile, pszAlphaFile, bFlag, &nSize);
+    return AttachPicture(pService, hGraphic, pGraphic);
     ZGUARD_END(ClientLogPrintf, "ReadGraphicFileWithAlpha(%s, %s, %s, %s)",
                HandleToString(hGraphic), LogText(pszFile), LogText(pszAlphaFile), FlagText(bFlag))
 }
@@ -236,24 +236,24 @@ int32_t ReadGraphicFileWithAlpha(Handle__ hGraphic, const char* pszFile, const c
 Handle__ SmartReadResource(Handle__* phOut, const char* pszName)
 {
     ZGUARD_BEGIN
-        Handle__ hResult{};
-        CMJService* pService = gpicture::Service();
-        if (pService && pszName && pszName[0]) {
-            std::string alphaName = NamePart(pszName) + "a";
-            const char* pszFolder = pService->GetDataRegularPath();
-            std::string picture = MakeServicePath(pszFolder, pszName, "");
-            if (!pService->IsFileExist(picture.c_str())) {
-                pszFolder = pService->GetDataLanguagePath();
-                picture = MakeServicePath(pszFolder, pszName, "");
-            }
-            std::string alpha = MakeServicePath(pszFolder, alphaName.c_str(), "bmp");
-            if (pService->IsFileExist(alpha.c_str()))
-                hResult = LoadAndRegister(picture.c_str(), alpha.c_str(), true, 0, alpha.c_str(), true);
-            else
-                hResult = LoadAndRegister(picture.c_str(), nullptr, false, 0, "", true);
+    Handle__ hResult{};
+    CMJService* pService = gpicture::Service();
+    if (pService && pszName && pszName[0]) {
+        std::string alphaName = NamePart(pszName) + "a";
+        const char* pszFolder = pService->GetDataRegularPath();
+        std::string picture = MakeServicePath(pszFolder, pszName, "");
+        if (!pService->IsFileExist(picture.c_str())) {
+            pszFolder = pService->GetDataLanguagePath();
+            picture = MakeServicePath(pszFolder, pszName, "");
         }
-        if (phOut) *phOut = hResult;
-        return hResult;
+        std::string alpha = MakeServicePath(pszFolder, alphaName.c_str(), "bmp");
+        if (pService->IsFileExist(alpha.c_str()))
+            hResult = LoadAndRegister(picture.c_str(), alpha.c_str(), true, 0, alpha.c_str(), true);
+        else
+            hResult = LoadAndRegister(picture.c_str(), nullptr, false, 0, "", true);
+    }
+    if (phOut) *phOut = hResult;
+    return hResult;
     ZGUARD_END(ClientLogPrintf, "SmartReadResource(%s)", LogText(pszName))
 }
 
@@ -261,11 +261,11 @@ Handle__ DirectReadResourceWithAlpha(Handle__* phOut, const char* pszGraphicFile
                                      const char* pszAlphaFile, int32_t bFlag)
 {
     ZGUARD_BEGIN
-        Handle__ hResult{};
-        if (pszGraphicFile && pszAlphaFile)
-            hResult = LoadAndRegister(pszGraphicFile, pszAlphaFile, true, bFlag, pszAlphaFile);
-        if (phOut) *phOut = hResult;
-        return hResult;
+    Handle__ hResult{};
+    if (pszGraphicFile && pszAlphaFile)
+        hResult = LoadAndRegister(pszGraphicFile, pszAlphaFile, true, bFlag, pszAlphaFile);
+    if (phOut) *phOut = hResult;
+    return hResult;
     ZGUARD_END(ClientLogPrintf, "DirectReadResourceWithAlpha(%s, %s, %s, %s)",
                LogText(pszGraphicFile), LogText(pszAlphaFile),
                phOut ? HandleToString(*phOut) : "NULL", FlagText(bFlag))
@@ -274,26 +274,26 @@ Handle__ DirectReadResourceWithAlpha(Handle__* phOut, const char* pszGraphicFile
 Handle__ ReloadResource(CGObject* pObject)
 {
     ZGUARD_BEGIN
-        CMJService* pService = gpicture::Service();
-        if (!pObject || !pService) return Handle__{};
-        const char* pszGraphicFile = pObject->GetGraphicFile();
-        const char* pszAlphaFile = pObject->GetAlphaFile();
-        bool bWithAlpha = pszAlphaFile[0] && pService->IsFileExist(pszAlphaFile);
-        return LoadAndRegister(pszGraphicFile, pszAlphaFile, bWithAlpha, 0, pszAlphaFile);
+    CMJService* pService = gpicture::Service();
+    if (!pObject || !pService) return Handle__{};
+    const char* pszGraphicFile = pObject->GetGraphicFile();
+    const char* pszAlphaFile = pObject->GetAlphaFile();
+    bool bWithAlpha = pszAlphaFile[0] && pService->IsFileExist(pszAlphaFile);
+    return LoadAndRegister(pszGraphicFile, pszAlphaFile, bWithAlpha, 0, pszAlphaFile);
     ZGUARD_END(ClientLogPrintf, "ReloadResource(%p)", static_cast<void*>(pObject))
 }
 
 RC* SmartReadScript(const char* pszName)
 {
     ZGUARD_BEGIN
-        CMJService* pService = gpicture::Service();
-        if (!pszName || !pService) return nullptr;
-        std::string path = MakeServicePath(pService->GetDataRegularPath(), pszName, "");
-        RC* pScript = pService->OpenResourceScript(path.c_str());
-        if (!pScript) {
-            path = MakeServicePath(pService->GetDataLanguagePath(), pszName, "");
-            pScript = pService->OpenResourceScript(path.c_str());
-        }
-        return pScript;
+    CMJService* pService = gpicture::Service();
+    if (!pszName || !pService) return nullptr;
+    std::string path = MakeServicePath(pService->GetDataRegularPath(), pszName, "");
+    RC* pScript = pService->OpenResourceScript(path.c_str());
+    if (!pScript) {
+        path = MakeServicePath(pService->GetDataLanguagePath(), pszName, "");
+        pScript = pService->OpenResourceScript(path.c_str());
+    }
+    return pScript;
     ZGUARD_END(ClientLogPrintf, "SmartReadScript(%s)", LogText(pszName))
 }

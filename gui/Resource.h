@@ -24,9 +24,9 @@
 class CGObject;
 
 struct RESOURCE_ENTRY {
-    Handle__ hGraphic{};      // its data is the service's tGraphic cell
-    CString_ strGraphicFile;  // the path as registered
-    CString_ strAlphaFile;    // the mask's path, or empty
+    Handle__ hGraphic{};     // its data is the service's tGraphic cell
+    CString_ strGraphicFile; // the path as registered
+    CString_ strAlphaFile;   // the mask's path, or empty
 };
 
 // The number of buckets, and the size of the path buffers QueryResourceFile fills.

@@ -15,18 +15,9 @@ namespace {
 
 // Runs a status operation; on a failure the task is reset, the line goes to the error file and
 // the failure is thrown on.
-#define TASK_GUARD_END(OPERATION, ...)                                          \
-    }                                                                           \
-    catch (const CTextException&) {                                             \
-        Reset();                                                                \
-        WriteErrorLog(OPERATION " catch exception!" __VA_OPT__(, ) __VA_ARGS__);        \
-        throw;                                                                  \
-    }                                                                           \
-    catch (...) {                                                               \
-        Reset();                                                                \
-        WriteErrorLog(OPERATION " catch unknow exception!" __VA_OPT__(, ) __VA_ARGS__); \
-        throw;                                                                  \
-    }
+#define TASK_GUARD_END(OPERATION, ...)                                                             \
+    ZGUARD_END_WITH(WriteErrorLog, Reset(), OPERATION " catch exception!",                         \
+                    OPERATION " catch unknow exception!", __VA_ARGS__)
 
 } // namespace
 
@@ -69,53 +60,62 @@ void CTask::Reset()
 int32_t CTask::SetStatus(int32_t nStatus)
 {
     ZGUARD_BEGIN
-        int32_t nPrevious = m_nStatus;
-        m_nPreviousStatus = m_nStatus;
-        m_nStatus = nStatus;
-        if (nPrevious == TASK_SUSPENDED && nStatus == TASK_RUNNING) OnResume();
-        if (nPrevious == TASK_RUNNING && nStatus == TASK_SUSPENDED) OnSuspend();
-        return nPrevious;
+    int32_t nPrevious = m_nStatus;
+    m_nPreviousStatus = m_nStatus;
+    m_nStatus = nStatus;
+    if (nPrevious == TASK_SUSPENDED && nStatus == TASK_RUNNING) OnResume();
+    if (nPrevious == TASK_RUNNING && nStatus == TASK_SUSPENDED) OnSuspend();
+    return nPrevious;
     TASK_GUARD_END("CTask::SetStatus(%d)", nStatus)
 }
 
 int32_t CTask::NextStatus()
 {
     ZGUARD_BEGIN
-        switch (m_nStatus) {
-        case TASK_NEW: SetStatus(TASK_READY); break;
-        case TASK_READY: SetStatus(TASK_RUNNING); break;
-        case TASK_RUNNING: SetStatus(TASK_FINISHED); break;
-        case TASK_FINISHED: SetStatus(TASK_DONE); break;
-        default: break;
-        }
-        return m_nPreviousStatus;
+    switch (m_nStatus) {
+    case TASK_NEW:
+        SetStatus(TASK_READY);
+        break;
+    case TASK_READY:
+        SetStatus(TASK_RUNNING);
+        break;
+    case TASK_RUNNING:
+        SetStatus(TASK_FINISHED);
+        break;
+    case TASK_FINISHED:
+        SetStatus(TASK_DONE);
+        break;
+    default:
+        break;
+    }
+    return m_nPreviousStatus;
     TASK_GUARD_END("CTask::NextStatus")
 }
 
 void CTask::Suspend()
 {
     ZGUARD_BEGIN
-        if (m_nStatus != TASK_SUSPENDED && m_nStatus != TASK_DONE) SetStatus(TASK_SUSPENDED);
+    if (m_nStatus != TASK_SUSPENDED && m_nStatus != TASK_DONE) SetStatus(TASK_SUSPENDED);
     TASK_GUARD_END("CTask::Suspend")
 }
 
 void CTask::Resume()
 {
     ZGUARD_BEGIN
-        if (m_nStatus == TASK_SUSPENDED) SetStatus(m_nPreviousStatus);
+    if (m_nStatus == TASK_SUSPENDED) SetStatus(m_nPreviousStatus);
     TASK_GUARD_END("CTask::Resume")
 }
 
 int32_t CTask::DoAfterRun(Handle__ hTask)
 {
     ZGUARD_BEGIN
-        if (!IsValidHandle(hTask)) return -1;
-        CTask* pTask = GetTaskData(hTask);
-        if (!pTask) return -1;
-        pTask->Suspend();
-        pTask->IncreaseLinkCount();
-        m_RunAfter.PushBack(hTask);
-        return 0;
+    if (!IsValidHandle(hTask)) return -1;
+    CTask* pTask = GetTaskData(hTask);
+    if (!pTask) return -1;
+    pTask->Suspend();
+    pTask->IncreaseLinkCount();
+    m_RunAfter.PushBack(hTask);
+    return 0;
     TASK_GUARD_END("CTask::DoAfterRun(%s)", HandleToString(hTask))
 }
 
@@ -158,19 +158,45 @@ Handle__ CreateTaskObjectWithHandle(int32_t nKind)
     void* pObject = nullptr;
     HANDLE_FREE_CALLBACK pfnFree = &JobFreeCallback;
     switch (nKind) {
-    case OBJECT_KIND_TASK: pObject = new CTask; pfnFree = &TaskFreeCallback; break;
-    case OBJECT_KIND_JOBHEADER: pObject = static_cast<JOBHEADER*>(new JOBHEADER); break;
-    case OBJECT_KIND_JOB_DELAY: pObject = static_cast<JOBHEADER*>(new JOB_DELAY); break;
-    case OBJECT_KIND_JOB_READFILE: pObject = static_cast<JOBHEADER*>(new JOB_READFILE); break;
-    case OBJECT_KIND_JOB_ANICTRL: pObject = static_cast<JOBHEADER*>(new JOB_ANICTRL); break;
-    case OBJECT_KIND_JOB_SHOWGUI: pObject = static_cast<JOBHEADER*>(new JOB_SHOWGUI); break;
-    case OBJECT_KIND_JOB_SENDMESSAGE: pObject = static_cast<JOBHEADER*>(new JOB_SENDMESSAGE); break;
-    case OBJECT_KIND_JOB_LOADING: pObject = static_cast<JOBHEADER*>(new JOB_LOADING); break;
-    case OBJECT_KIND_JOB_ALIVEMESSAGE: pObject = static_cast<JOBHEADER*>(new JOB_ALIVEMESSAGE); break;
-    case OBJECT_KIND_JOB_FADE: pObject = static_cast<JOBHEADER*>(new JOB_FADE); break;
-    case OBJECT_KIND_JOB_MOVEGUI: pObject = static_cast<JOBHEADER*>(new JOB_MOVEGUI); break;
-    case OBJECT_KIND_JOB_BGM: pObject = static_cast<JOBHEADER*>(new JOB_BGM); break;
-    default: return Handle__{};
+    case OBJECT_KIND_TASK:
+        pObject = new CTask;
+        pfnFree = &TaskFreeCallback;
+        break;
+    case OBJECT_KIND_JOBHEADER:
+        pObject = static_cast<JOBHEADER*>(new JOBHEADER);
+        break;
+    case OBJECT_KIND_JOB_DELAY:
+        pObject = static_cast<JOBHEADER*>(new JOB_DELAY);
+        break;
+    case OBJECT_KIND_JOB_READFILE:
+        pObject = static_cast<JOBHEADER*>(new JOB_READFILE);
+        break;
+    case OBJECT_KIND_JOB_ANICTRL:
+        pObject = static_cast<JOBHEADER*>(new JOB_ANICTRL);
+        break;
+    case OBJECT_KIND_JOB_SHOWGUI:
+        pObject = static_cast<JOBHEADER*>(new JOB_SHOWGUI);
+        break;
+    case OBJECT_KIND_JOB_SENDMESSAGE:
+        pObject = static_cast<JOBHEADER*>(new JOB_SENDMESSAGE);
+        break;
+    case OBJECT_KIND_JOB_LOADING:
+        pObject = static_cast<JOBHEADER*>(new JOB_LOADING);
+        break;
+    case OBJECT_KIND_JOB_ALIVEMESSAGE:
+        pObject = static_cast<JOBHEADER*>(new JOB_ALIVEMESSAGE);
+        break;
+    case OBJECT_KIND_JOB_FADE:
+        pObject = static_cast<JOBHEADER*>(new JOB_FADE);
+        break;
+    case OBJECT_KIND_JOB_MOVEGUI:
+        pObject = static_cast<JOBHEADER*>(new JOB_MOVEGUI);
+        break;
+    case OBJECT_KIND_JOB_BGM:
+        pObject = static_cast<JOBHEADER*>(new JOB_BGM);
+        break;
+    default:
+        return Handle__{};
     }
     Handle__ hObject{};
     if (HANDLE_FAILED(CreateHandle(&hObject)) ||
@@ -246,15 +272,15 @@ Handle__ CreateFadeTask(CGObject* pObject, uint8_t byTargetAlpha, int8_t chStep,
                         uint32_t dwInterval)
 {
     ZGUARD_BEGIN
-        return BuildTask<JOB_FADE>(OBJECT_KIND_JOB_FADE, "CreateObjectWithHandle(JOBFADE) fail!", 1,
-                                   [&](JOB_FADE& job) {
-                                       job.nType = JOB_TYPE_FADE;
-                                       job.byTargetAlpha = byTargetAlpha;
-                                       job.chStep = chStep;
-                                       job.dwLastTick = guiGetTickCount();
-                                       job.dwInterval = dwInterval;
-                                       job.pObject = pObject;
-                                   });
+    return BuildTask<JOB_FADE>(OBJECT_KIND_JOB_FADE, "CreateObjectWithHandle(JOBFADE) fail!", 1,
+                               [&](JOB_FADE& job) {
+                                   job.nType = JOB_TYPE_FADE;
+                                   job.byTargetAlpha = byTargetAlpha;
+                                   job.chStep = chStep;
+                                   job.dwLastTick = guiGetTickCount();
+                                   job.dwInterval = dwInterval;
+                                   job.pObject = pObject;
+                               });
     ZGUARD_END(ClientLogPrintf, "CreateFadeTask(%p, %d, %d, %d)", static_cast<void*>(pObject),
                byTargetAlpha, chStep, static_cast<int>(dwInterval))
 }
@@ -264,20 +290,20 @@ Handle__ CreateMoveGUITask(CGObject* pObject, int32_t nStepX, int32_t nStepY, in
                            uint32_t dwInterval)
 {
     ZGUARD_BEGIN
-        return BuildTask<JOB_MOVEGUI>(OBJECT_KIND_JOB_MOVEGUI,
-                                      "CreateObjectWithHandle(JOBMOVEGUI) fail!", 1,
-                                      [&](JOB_MOVEGUI& job) {
-                                          job.nType = JOB_TYPE_MOVEGUI;
-                                          job.pObject = pObject;
-                                          job.nStepX = nStepX;
-                                          job.nStepY = nStepY;
-                                          job.nStepZ = nStepZ;
-                                          job.nTargetX = nTargetX;
-                                          job.nTargetY = nTargetY;
-                                          job.nTargetZ = nTargetZ;
-                                          job.dwLastTick = guiGetTickCount();
-                                          job.dwInterval = dwInterval;
-                                      });
+    return BuildTask<JOB_MOVEGUI>(OBJECT_KIND_JOB_MOVEGUI,
+                                  "CreateObjectWithHandle(JOBMOVEGUI) fail!", 1,
+                                  [&](JOB_MOVEGUI& job) {
+                                      job.nType = JOB_TYPE_MOVEGUI;
+                                      job.pObject = pObject;
+                                      job.nStepX = nStepX;
+                                      job.nStepY = nStepY;
+                                      job.nStepZ = nStepZ;
+                                      job.nTargetX = nTargetX;
+                                      job.nTargetY = nTargetY;
+                                      job.nTargetZ = nTargetZ;
+                                      job.dwLastTick = guiGetTickCount();
+                                      job.dwInterval = dwInterval;
+                                  });
     ZGUARD_END(ClientLogPrintf, "CreateMoveGUITask(%p, %d, %d, %d, %d, %d, %d, %d)",
                static_cast<void*>(pObject), nStepX, nStepY, nStepZ, nTargetX, nTargetY, nTargetZ,
                static_cast<int>(dwInterval))
@@ -286,28 +312,27 @@ Handle__ CreateMoveGUITask(CGObject* pObject, int32_t nStepX, int32_t nStepY, in
 Handle__ CreatePlayBGMTask(int32_t nMusic)
 {
     ZGUARD_BEGIN
-        return BuildTask<JOB_BGM>(OBJECT_KIND_JOB_BGM, "CreateObjectWithHandle(JOBBGM) fail!", 0,
-                                  [&](JOB_BGM& job) {
-                                      job.nType = JOB_TYPE_BGM;
-                                      job.nMusic = nMusic;
-                                  });
+    return BuildTask<JOB_BGM>(OBJECT_KIND_JOB_BGM, "CreateObjectWithHandle(JOBBGM) fail!", 0,
+                              [&](JOB_BGM& job) {
+                                  job.nType = JOB_TYPE_BGM;
+                                  job.nMusic = nMusic;
+                              });
     ZGUARD_END(ClientLogPrintf, "CreatePlayBGMTask(%d)", nMusic)
 }
 
 Handle__ CreatePollingPersonalInfoExpendedTask()
 {
     ZGUARD_BEGIN
-        return BuildTask<JOBHEADER>(OBJECT_KIND_JOBHEADER, "CreateObjectWithHandle(JOBHEADER) fail!",
-                                    1, [](JOBHEADER& job) { job.nType = JOB_TYPE_POLL_PERSONAL_INFO; });
+    return BuildTask<JOBHEADER>(OBJECT_KIND_JOBHEADER, "CreateObjectWithHandle(JOBHEADER) fail!", 1,
+                                [](JOBHEADER& job) { job.nType = JOB_TYPE_POLL_PERSONAL_INFO; });
     ZGUARD_END(ClientLogPrintf, "CreatePollingPersonalInfoExpendedTask")
 }
 
 Handle__ CreateNextScaneAnimationStepTask()
 {
     ZGUARD_BEGIN
-        return BuildTask<JOBHEADER>(OBJECT_KIND_JOBHEADER, "CreateObjectWithHandle(JOBHEADER) fail!",
-                                    1,
-                                    [](JOBHEADER& job) { job.nType = JOB_TYPE_SCENE_ANIMATION_STEP; });
+    return BuildTask<JOBHEADER>(OBJECT_KIND_JOBHEADER, "CreateObjectWithHandle(JOBHEADER) fail!", 1,
+                                [](JOBHEADER& job) { job.nType = JOB_TYPE_SCENE_ANIMATION_STEP; });
     ZGUARD_END(ClientLogPrintf, "CreateNextScaneAnimationStepTask")
 }
 
@@ -342,7 +367,7 @@ int32_t CTaskLists::TaskAdd(Handle__ hTask)
 void CTaskLists::TaskUpdate()
 {
     ZGUARD_BEGIN
-        for (int32_t nList = 0; nList < LIST_COUNT; ++nList) UpdateTaskList(nList);
+    for (int32_t nList = 0; nList < LIST_COUNT; ++nList) UpdateTaskList(nList);
     ZGUARD_END(ClientLogPrintf, "CZarn::TaskUpdate")
 }
 
@@ -356,7 +381,9 @@ void CTaskLists::UpdateTaskList(int32_t nList)
         if (!pTask) ThrowText("CTask object not exist!");
         switch (pTask->GetStatus()) {
         case TASK_NEW:
-        case TASK_READY: pTask->NextStatus(); break;
+        case TASK_READY:
+            pTask->NextStatus();
+            break;
         case TASK_RUNNING: {
             if (JOBHEADER* pJob = GetJobData(pTask->GetJob())) ExecuteTask(pTask, pJob);
             pTask->SetRunCount(pTask->GetRunCount() + 1);
@@ -384,7 +411,8 @@ void CTaskLists::UpdateTaskList(int32_t nList)
             ReleaseHandle(hTask);
             continue;
         }
-        default: break;
+        default:
+            break;
         }
         ++it;
     }
@@ -405,72 +433,72 @@ void NotifyFinished(CGObject* pObject, int32_t nCode)
 void CTaskLists::ExecuteTask(CTask* pTask, JOBHEADER* pJob)
 {
     ZGUARD_BEGIN
-        if (!pTask || !pJob) return;
-        uint32_t dwNow = guiGetTickCount();
-        switch (pJob->nType) {
-        case JOB_TYPE_DELAY: {
-            JOB_DELAY& job = *static_cast<JOB_DELAY*>(pJob);
-            if (!job.bStarted) {
-                job.bStarted = 1;
-                job.dwStartTick = dwNow;
-            } else if (dwNow - job.dwStartTick >= job.dwDelay) {
-                pTask->NextStatus();
-            }
-            break;
+    if (!pTask || !pJob) return;
+    uint32_t dwNow = guiGetTickCount();
+    switch (pJob->nType) {
+    case JOB_TYPE_DELAY: {
+        JOB_DELAY& job = *static_cast<JOB_DELAY*>(pJob);
+        if (!job.bStarted) {
+            job.bStarted = 1;
+            job.dwStartTick = dwNow;
+        } else if (dwNow - job.dwStartTick >= job.dwDelay) {
+            pTask->NextStatus();
         }
-        case JOB_TYPE_READFILE: {
-            JOB_READFILE& job = *static_cast<JOB_READFILE*>(pJob);
-            Handle__ hGraphic{};
-            DirectReadResourceWithAlpha(&hGraphic, job.strGraphicFile.GetString(),
-                                        job.strAlphaFile.GetString(), 0);
-            if (!IsValidHandle(hGraphic))
-                ClientLogPrintf("CZarn::UpdateTaskList: SmartReadResource fail!");
-            break;
+        break;
+    }
+    case JOB_TYPE_READFILE: {
+        JOB_READFILE& job = *static_cast<JOB_READFILE*>(pJob);
+        Handle__ hGraphic{};
+        DirectReadResourceWithAlpha(&hGraphic, job.strGraphicFile.GetString(),
+                                    job.strAlphaFile.GetString(), 0);
+        if (!IsValidHandle(hGraphic))
+            ClientLogPrintf("CZarn::UpdateTaskList: SmartReadResource fail!");
+        break;
+    }
+    case JOB_TYPE_SHOWGUI: {
+        JOB_SHOWGUI& job = *static_cast<JOB_SHOWGUI*>(pJob);
+        if (job.pObject) job.pObject->Show(job.bShow == 1 ? 1 : 0);
+        break;
+    }
+    case JOB_TYPE_SENDMESSAGE: {
+        JOB_SENDMESSAGE& job = *static_cast<JOB_SENDMESSAGE*>(pJob);
+        guiSendMessage(job.pObject, job.nMessage, job.wParam, job.lParam);
+        break;
+    }
+    case JOB_TYPE_FADE: {
+        JOB_FADE& job = *static_cast<JOB_FADE*>(pJob);
+        if (!job.pObject) {
+            pTask->NextStatus();
+        } else if (job.pObject->GetAlpha() == job.byTargetAlpha) {
+            pTask->NextStatus();
+            NotifyFinished(job.pObject, GUIN_FADE_DONE);
+        } else if (dwNow - job.dwLastTick >= job.dwInterval) {
+            int32_t nAlpha = std::clamp<int32_t>(job.pObject->GetAlpha() + job.chStep, 0, 255);
+            job.pObject->SetAlpha(static_cast<uint8_t>(nAlpha));
+            job.dwLastTick = dwNow;
         }
-        case JOB_TYPE_SHOWGUI: {
-            JOB_SHOWGUI& job = *static_cast<JOB_SHOWGUI*>(pJob);
-            if (job.pObject) job.pObject->Show(job.bShow == 1 ? 1 : 0);
-            break;
+        break;
+    }
+    case JOB_TYPE_MOVEGUI: {
+        JOB_MOVEGUI& job = *static_cast<JOB_MOVEGUI*>(pJob);
+        CGObject* pObject = job.pObject;
+        if (!pObject) {
+            pTask->NextStatus();
+        } else if (pObject->GetX() == job.nTargetX && pObject->GetY() == job.nTargetY &&
+                   pObject->GetZ() == job.nTargetZ) {
+            pTask->NextStatus();
+            NotifyFinished(pObject, GUIN_MOVE_DONE);
+        } else if (dwNow - job.dwLastTick >= job.dwInterval) {
+            pObject->SetPosition(pObject->GetX() + job.nStepX, pObject->GetY() + job.nStepY,
+                                 pObject->GetZ() + job.nStepZ);
+            job.dwLastTick = dwNow;
         }
-        case JOB_TYPE_SENDMESSAGE: {
-            JOB_SENDMESSAGE& job = *static_cast<JOB_SENDMESSAGE*>(pJob);
-            guiSendMessage(job.pObject, job.nMessage, job.wParam, job.lParam);
-            break;
-        }
-        case JOB_TYPE_FADE: {
-            JOB_FADE& job = *static_cast<JOB_FADE*>(pJob);
-            if (!job.pObject) {
-                pTask->NextStatus();
-            } else if (job.pObject->GetAlpha() == job.byTargetAlpha) {
-                pTask->NextStatus();
-                NotifyFinished(job.pObject, GUIN_FADE_DONE);
-            } else if (dwNow - job.dwLastTick >= job.dwInterval) {
-                int32_t nAlpha = std::clamp<int32_t>(job.pObject->GetAlpha() + job.chStep, 0, 255);
-                job.pObject->SetAlpha(static_cast<uint8_t>(nAlpha));
-                job.dwLastTick = dwNow;
-            }
-            break;
-        }
-        case JOB_TYPE_MOVEGUI: {
-            JOB_MOVEGUI& job = *static_cast<JOB_MOVEGUI*>(pJob);
-            CGObject* pObject = job.pObject;
-            if (!pObject) {
-                pTask->NextStatus();
-            } else if (pObject->GetX() == job.nTargetX && pObject->GetY() == job.nTargetY &&
-                       pObject->GetZ() == job.nTargetZ) {
-                pTask->NextStatus();
-                NotifyFinished(pObject, GUIN_MOVE_DONE);
-            } else if (dwNow - job.dwLastTick >= job.dwInterval) {
-                pObject->SetPosition(pObject->GetX() + job.nStepX, pObject->GetY() + job.nStepY,
-                                     pObject->GetZ() + job.nStepZ);
-                job.dwLastTick = dwNow;
-            }
-            break;
-        }
-        default:
-            if (m_pfnGameJob) m_pfnGameJob(pTask, pJob, m_pGameContext);
-            break;
-        }
+        break;
+    }
+    default:
+        if (m_pfnGameJob) m_pfnGameJob(pTask, pJob, m_pGameContext);
+        break;
+    }
     ZGUARD_END(ClientLogPrintf, "CZarn::ExecuteTask(%p, %p)", static_cast<void*>(pTask),
                static_cast<void*>(pJob))
 }

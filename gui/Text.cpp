@@ -9,18 +9,6 @@
 #include <algorithm>
 #include <string>
 
-// A guard whose two log lines name the operation differently.
-#define ZGUARD_END_AS(LOG, KNOWN, UNKNOWN, ...)                               \
-    }                                                                          \
-    catch (const CTextException&) {                                            \
-        LOG(KNOWN " catch exception!" __VA_OPT__(, ) __VA_ARGS__);             \
-        throw;                                                                 \
-    }                                                                          \
-    catch (...) {                                                              \
-        LOG(UNKNOWN " catch unknow exception!" __VA_OPT__(, ) __VA_ARGS__);    \
-        throw;                                                                 \
-    }
-
 namespace {
 
 int32_t Width(CMJService* service, tFont font, const std::string& text, const char* failText)
@@ -89,8 +77,8 @@ int32_t BlankHeight(CMJService* service, tFont font, const char* failText)
 }
 
 int32_t BltPicture(const Handle__& hGraphic, int32_t nWidgetWidth, int32_t nWidgetHeight,
-                   SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nWidth,
-                   int32_t nHeight, uint8_t byAlpha, uint8_t byFlip)
+                   SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nWidth, int32_t nHeight,
+                   uint8_t byAlpha, uint8_t byFlip)
 {
     CMJService* service = gpicture::Service();
     if (!service) return 0;
@@ -157,9 +145,9 @@ CString_ CGText::BuildDisplayText()
         service, m_pFont, "CGText::BuildDisplayText: CMJServie::GetTextExtent of ' ' fail!");
     int32_t total = 0;
     for (const CString_& line : m_Lines) {
-        const int32_t height = LineHeight(
-            service, m_pFont, line, h0,
-            "CGText::BuildDisplayText: CMJServie::GetTextExtent of szLine fail!");
+        const int32_t height =
+            LineHeight(service, m_pFont, line, h0,
+                       "CGText::BuildDisplayText: CMJServie::GetTextExtent of szLine fail!");
         if (total + height > m_nHeight) {
             if (result.empty()) result += line.GetString();
             break;
@@ -178,8 +166,7 @@ int32_t CGText::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSr
     return BltPicture(m_hGraphic, m_nWidth, m_nHeight, pSurface, nX, nY, nWidth, nHeight, byAlpha,
                       byFlip);
     ZGUARD_END(LogPrintf, "CGText::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip)
 }
 
 intptr_t TextProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)
@@ -229,8 +216,9 @@ void CGTextView::SeparateText(const char* pszText)
     if (m_bFollowEnd == 1) {
         const int32_t count = static_cast<int32_t>(m_Lines.size());
         m_nLastLine = count - 1;
-        const int32_t h0 = BlankHeight(
-            service, m_pFont, "CGTextView::BuildDisplayText: CMJServie::GetTextExtent of ' ' fail!");
+        const int32_t h0 =
+            BlankHeight(service, m_pFont,
+                        "CGTextView::BuildDisplayText: CMJServie::GetTextExtent of ' ' fail!");
         int32_t first = 0;
         int32_t total = 0;
         for (int32_t i = m_nLastLine; i >= 0; --i) {
@@ -258,9 +246,9 @@ CString_ CGTextView::BuildDisplayText()
     int32_t total = 0;
     const int32_t count = static_cast<int32_t>(m_Lines.size());
     for (int32_t i = std::max(m_nFirstLine, 0); i < count; ++i) {
-        const int32_t height = LineHeight(
-            service, m_pFont, m_Lines[i], h0,
-            "CGTextView::BuildDisplayText: CMJServie::GetTextExtent of szLine fail!");
+        const int32_t height =
+            LineHeight(service, m_pFont, m_Lines[i], h0,
+                       "CGTextView::BuildDisplayText: CMJServie::GetTextExtent of szLine fail!");
         if (total + height > m_nHeight) break;
         result += m_Lines[i].GetString();
         total += height;
@@ -374,13 +362,26 @@ intptr_t TextViewProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intp
         return guiDefaultProc(pObject, nMessage, wParam, lParam);
     case GTVM_SCROLL:
         switch (static_cast<int32_t>(wParam & 0xFFFF)) {
-        case GTV_SCROLL_BOTTOM: view->ScrollBottom(); break;
-        case GTV_SCROLL_LINEDOWN: view->ScrollLineDown(); break;
-        case GTV_SCROLL_LINEUP: view->ScrollLineUp(); break;
-        case GTV_SCROLL_PAGEDOWN: view->ScrollPageDown(); break;
-        case GTV_SCROLL_PAGEUP: view->ScrollPageUp(); break;
-        case GTV_SCROLL_TOP: view->ScrollTop(); break;
-        default: break;
+        case GTV_SCROLL_BOTTOM:
+            view->ScrollBottom();
+            break;
+        case GTV_SCROLL_LINEDOWN:
+            view->ScrollLineDown();
+            break;
+        case GTV_SCROLL_LINEUP:
+            view->ScrollLineUp();
+            break;
+        case GTV_SCROLL_PAGEDOWN:
+            view->ScrollPageDown();
+            break;
+        case GTV_SCROLL_PAGEUP:
+            view->ScrollPageUp();
+            break;
+        case GTV_SCROLL_TOP:
+            view->ScrollTop();
+            break;
+        default:
+            break;
         }
         return 0;
     case GTVM_RESERVED:

@@ -88,9 +88,9 @@ void CGToolTip::PrepareTip(GUI_TOOLINFO& tool)
         return;
     }
     if (gpicture::HandlePicture(tool.hGraphic)) return;
-    tGraphic picture = service->TextToGraphic(tool.strText.GetString(), m_pFont,
-                                              service->MakeColor(0, 0, 0),
-                                              service->MakeColor(255, 255, 231), 1, 0);
+    tGraphic picture =
+        service->TextToGraphic(tool.strText.GetString(), m_pFont, service->MakeColor(0, 0, 0),
+                               service->MakeColor(255, 255, 231), 1, 0);
     if (picture) ReplacePicture(tool, picture);
 }
 
@@ -160,8 +160,7 @@ int32_t CGToolTip::Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t 
     }
     return 1;
     ZGUARD_END(LogPrintf, "CGToolTip::Blt(%p, %d, %d, %d, %d, %d, %d, %d, %d)",
-               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha,
-               byFlip)
+               static_cast<void*>(pSurface), nX, nY, nSrcX, nSrcY, nWidth, nHeight, byAlpha, byFlip)
 }
 
 intptr_t ToolTipProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)

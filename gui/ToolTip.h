@@ -16,15 +16,15 @@
 inline constexpr const char GUI_TOOLTIP_TEXT_CALLBACK[] = "__TEXT_CALLBACK__";
 
 struct GUI_TOOLINFO {
-    CString_ strText;      // the tip text (for a requested text, the last one received)
-    CGObject* pObject;     // the tool; not owned
-    uint32_t dwElapsed;    // milliseconds since the pointer entered the tool
-    int32_t bTracking;     // 1 while the pointer is inside the tool
-    int32_t bShown;        // 1 while the tip is visible
-    int32_t nPointerX;     // last pointer position inside the tool
+    CString_ strText;   // the tip text (for a requested text, the last one received)
+    CGObject* pObject;  // the tool; not owned
+    uint32_t dwElapsed; // milliseconds since the pointer entered the tool
+    int32_t bTracking;  // 1 while the pointer is inside the tool
+    int32_t bShown;     // 1 while the tip is visible
+    int32_t nPointerX;  // last pointer position inside the tool
     int32_t nPointerY;
-    Handle__ hGraphic;     // the rendered tip; owned
-    int32_t bRequested;    // 1 when the text is asked from the parent
+    Handle__ hGraphic;  // the rendered tip; owned
+    int32_t bRequested; // 1 when the text is asked from the parent
 };
 
 intptr_t ToolTipProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);

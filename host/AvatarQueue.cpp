@@ -62,13 +62,16 @@ CAvatarQueue::Delivery CAvatarQueue::Request(AVATAR_CACHE* entry, bool first)
 {
     const int id = entry->nPlatformID;
     const IdText idText(id);
-    Trace("tbq70002:GetAvatarListPost(%s, %p, %d, %p, %p", idText.text, static_cast<void*>(entry->szHandle), 256,
-          m_pWindow, reinterpret_cast<void*>(uintptr_t(LM_AVATAR_ARRIVAL)));
-    const int posted = m_quelbe.GetAvatarListPost
-                           ? m_quelbe.GetAvatarListPost(idText.text, nullptr, 0, m_pWindow, LM_AVATAR_ARRIVAL, 0)
-                           : 0;
+    Trace("tbq70002:GetAvatarListPost(%s, %p, %d, %p, %p", idText.text,
+          static_cast<void*>(entry->szHandle), 256, m_pWindow,
+          reinterpret_cast<void*>(uintptr_t(LM_AVATAR_ARRIVAL)));
+    const int posted =
+        m_quelbe.GetAvatarListPost
+            ? m_quelbe.GetAvatarListPost(idText.text, nullptr, 0, m_pWindow, LM_AVATAR_ARRIVAL, 0)
+            : 0;
     if (posted > 0 && m_quelbe.GetAvatarList) {
-        const int got = m_quelbe.GetAvatarList(idText.text, entry->szHandle, int(sizeof(entry->szHandle)), 0);
+        const int got =
+            m_quelbe.GetAvatarList(idText.text, entry->szHandle, int(sizeof(entry->szHandle)), 0);
         entry->szHandle[sizeof(entry->szHandle) - 1] = 0;
         if (got > 0) return Deliver(id) ? Delivery::Delivered : Delivery::Failed;
         // Said to be ready but not given: waited for like a posted answer, so the loop does
@@ -134,7 +137,8 @@ void CAvatarQueue::OnArrival(uintptr_t wParam, intptr_t lParam)
     }
     const IdText idText(id);
     if (!m_quelbe.GetAvatarList) return;
-    const int got = m_quelbe.GetAvatarList(idText.text, entry->szHandle, int(sizeof(entry->szHandle)), 0);
+    const int got =
+        m_quelbe.GetAvatarList(idText.text, entry->szHandle, int(sizeof(entry->szHandle)), 0);
     entry->szHandle[sizeof(entry->szHandle) - 1] = 0;
     if (got <= 0) return;
     Deliver(id);

@@ -4,8 +4,8 @@
 // service and handed to the client layer by layer.
 #pragma once
 
-#include "host/QuelbeApi.h"
 #include "host/services/ServiceClientW32.h"
+#include "interfaces/Quelbe.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,10 +31,10 @@ inline constexpr uint32_t AVATAR_REQUEST_TIMEOUT_MS = 50000;
 class CAvatarQueue {
 public:
     // window: the target the library posts LM_AVATAR_ARRIVAL to (a QuelbePostTarget).
-    CAvatarQueue(CServiceClientW32& service, const QuelbeApi& quelbe, void* window, AvatarQueueHooks hooks)
+    CAvatarQueue(CServiceClientW32& service, const QuelbeApi& quelbe, void* window,
+                 AvatarQueueHooks hooks)
         : m_service(service), m_quelbe(quelbe), m_pWindow(window), m_hooks(std::move(hooks))
-    {
-    }
+    {}
 
     // One avatar step of the main loop. False when a received list could not be processed: the
     // main loop then ends.

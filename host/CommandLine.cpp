@@ -109,17 +109,17 @@ void SplitRoomName(const char* pszRoom)
 int32_t ParseCommandLine(const char* pszCmdLine)
 {
     ZGUARD_BEGIN
-        if (!pszCmdLine) {
-            WriteErrorLog("ParseCommandLine: pszCmdLine is NULL");
-            return static_cast<int32_t>(0x80000000u);
-        }
-        if (!*pszCmdLine) return 0;
-        std::string copy;
-        try {
-            copy.assign(pszCmdLine);
-        } catch (const std::bad_alloc&) {
-            ThrowText("Memory allocate fail!");
-        }
-        return ParseWords(copy.data());
+    if (!pszCmdLine) {
+        WriteErrorLog("ParseCommandLine: pszCmdLine is NULL");
+        return static_cast<int32_t>(0x80000000u);
+    }
+    if (!*pszCmdLine) return 0;
+    std::string copy;
+    try {
+        copy.assign(pszCmdLine);
+    } catch (const std::bad_alloc&) {
+        ThrowText("Memory allocate fail!");
+    }
+    return ParseWords(copy.data());
     ZGUARD_END(WriteErrorLog, "ParseCommandLine(%s)", LogText(pszCmdLine))
 }

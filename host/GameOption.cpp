@@ -55,8 +55,8 @@ private:
 // A value group: selector (G1); selector 1: count (G2) and that many values (G3), the default is
 // the value at nDefaultIndex (or the first when the list is shorter); otherwise one value (G4).
 template <class T, class D>
-void ValueGroup(COptionReader& in, D& wDefault, CAryE_<T>& list, const char* pszG1, const char* pszG2,
-                const char* pszG3, const char* pszG4, int32_t nDefaultIndex = 0)
+void ValueGroup(COptionReader& in, D& wDefault, CAryE_<T>& list, const char* pszG1,
+                const char* pszG2, const char* pszG3, const char* pszG4, int32_t nDefaultIndex = 0)
 {
     int32_t nSelector = in.Int32(pszG1);
     if (nSelector == 1) {
@@ -75,7 +75,8 @@ void ValueGroup(COptionReader& in, D& wDefault, CAryE_<T>& list, const char* psz
 int32_t Times(int32_t nValue, int16_t nFactor)
 {
     // 32-bit product, wrapping as the machine does.
-    return static_cast<int32_t>(static_cast<uint32_t>(nValue) * static_cast<uint32_t>(int32_t {nFactor}));
+    return static_cast<int32_t>(static_cast<uint32_t>(nValue) *
+                                static_cast<uint32_t>(int32_t{nFactor}));
 }
 
 void Parse(GAME_OPTION& o, char* pszText)
@@ -85,8 +86,8 @@ void Parse(GAME_OPTION& o, char* pszText)
     // 1
     o.nItem0 = in.Int32("Format error!");
     // 2
-    ValueGroup(in, o.wPrivateTable, o.aPrivateTable, "Format 1 error!", "Format 2 error!", "Format 3error!",
-               kUnchecked);
+    ValueGroup(in, o.wPrivateTable, o.aPrivateTable, "Format 1 error!", "Format 2 error!",
+               "Format 3error!", kUnchecked);
     // 3
     if (in.Int32("Format 4 error!") == 1) {
         o.nRangeLowMin = in.Int32("Format 5 error!");
@@ -212,13 +213,14 @@ void FreeGameOptionArrays(GAME_OPTION& o)
 int ParseGameOption(EntryCreate* pEntryCreate, const char* pszOption)
 {
     ZGUARD_BEGIN
-        if (!pEntryCreate || !pszOption) return 0;
-        size_t nLength = std::strlen(pszOption);
-        if (nLength >= 4096) ThrowText("szOption length over 4096!");
-        if (nLength == 0) return 0;
-        char szCopy[4096];
-        std::memcpy(szCopy, pszOption, nLength + 1);
-        Parse(pEntryCreate->GameOption, szCopy);
-        return 1;
-    ZGUARD_END(WriteErrorLog, "ParseGameOption(%p, %s)", static_cast<void*>(pEntryCreate), LogText(pszOption))
+    if (!pEntryCreate || !pszOption) return 0;
+    size_t nLength = std::strlen(pszOption);
+    if (nLength >= 4096) ThrowText("szOption length over 4096!");
+    if (nLength == 0) return 0;
+    char szCopy[4096];
+    std::memcpy(szCopy, pszOption, nLength + 1);
+    Parse(pEntryCreate->GameOption, szCopy);
+    return 1;
+    ZGUARD_END(WriteErrorLog, "ParseGameOption(%p, %s)", static_cast<void*>(pEntryCreate),
+               LogText(pszOption))
 }

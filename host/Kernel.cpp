@@ -39,7 +39,8 @@ OBJECT* LoadObject(const char* pszBaseName, const char* pszLoader, HLIBRARY& hLi
     OBJECT* pObject = pfnLoad ? pfnLoad() : nullptr;
     if (!pObject) {
         if (!pfnLoad)
-            WriteErrorLog("InitKernel: %s not found in %s: %s", pszLoader, file.c_str(), LibraryError());
+            WriteErrorLog("InitKernel: %s not found in %s: %s", pszLoader, file.c_str(),
+                          LibraryError());
         else
             WriteErrorLog("InitKernel: %s of %s made no object", pszLoader, file.c_str());
         FreeLibrary_(hLibrary);
@@ -60,7 +61,7 @@ int32_t Bind(const char* pszServerName, const char* pszClientName)
     CServiceClientW32& service = ServiceObject();
     g_MJEntry.AttachService(&service);
 
-    EntryCreate record {};
+    EntryCreate record{};
 
     g_Kernel.pServer = LoadObject<CMJServer>(pszServerName, "LoadServer", g_Kernel.hServer);
     if (!g_Kernel.pServer) return kFail;
@@ -103,8 +104,8 @@ void SetKernelReleaseSteps(void (*pfnDestroyWindow)(), void (*pfnFreeVekRes)())
 int32_t InitKernel(const char* pszServerName, const char* pszClientName)
 {
     ZGUARD_BEGIN
-        if (!pszServerName || !*pszServerName || !pszClientName || !*pszClientName) return kFail;
-        return Bind(pszServerName, pszClientName);
+    if (!pszServerName || !*pszServerName || !pszClientName || !*pszClientName) return kFail;
+    return Bind(pszServerName, pszClientName);
     ZGUARD_END(WriteErrorLog, "InitKernel(%s, %s)", LogText(pszServerName), LogText(pszClientName))
 }
 
@@ -113,14 +114,16 @@ void ReleaseKernel()
     if (g_Kernel.pfnDestroyWindow) g_Kernel.pfnDestroyWindow();
 
     if (g_Kernel.hServer) {
-        auto pfnRelease = reinterpret_cast<PFN_ReleaseServer>(GetProcAddress_(g_Kernel.hServer, "ReleaseServer"));
+        auto pfnRelease =
+            reinterpret_cast<PFN_ReleaseServer>(GetProcAddress_(g_Kernel.hServer, "ReleaseServer"));
         if (pfnRelease && g_Kernel.pServer) pfnRelease(g_Kernel.pServer);
         g_Kernel.pServer = nullptr;
         FreeLibrary_(g_Kernel.hServer);
         g_Kernel.hServer = nullptr;
     }
     if (g_Kernel.hClient) {
-        auto pfnRelease = reinterpret_cast<PFN_ReleaseClient>(GetProcAddress_(g_Kernel.hClient, "ReleaseClient"));
+        auto pfnRelease =
+            reinterpret_cast<PFN_ReleaseClient>(GetProcAddress_(g_Kernel.hClient, "ReleaseClient"));
         if (pfnRelease && g_Kernel.pClient) pfnRelease(g_Kernel.pClient);
         g_Kernel.pClient = nullptr;
         FreeLibrary_(g_Kernel.hClient);

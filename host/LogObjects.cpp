@@ -25,29 +25,29 @@ void WriteFormatted(const char* format, va_list args)
 void CServerLogW32::LogPrintf(const char* format, ...)
 {
     ZGUARD_BEGIN
-        va_list args;
-        va_start(args, format);
-        WriteFormatted(format, args);
-        va_end(args);
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(format, args);
+    va_end(args);
     ZGUARD_END(WriteErrorLog, "CServerLogW32::LogPrintf(%s, ...)", LogText(format))
 }
 
 void CClientLogW32::LogPrintf(const char* format, ...)
 {
     ZGUARD_BEGIN
-        va_list args;
-        va_start(args, format);
-        WriteFormatted(format, args);
-        va_end(args);
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(format, args);
+    va_end(args);
     ZGUARD_END(WriteErrorLog, "CClientLogW32::LogPrintf(%s, ...)", LogText(format))
 }
 
 void CEntryLogW32::LogPrintf(const char* format, ...)
 {
     ZGUARD_BEGIN
-        va_list args;
-        va_start(args, format);
-        WriteFormatted(format, args);
-        va_end(args);
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(format, args);
+    va_end(args);
     ZGUARD_END(WriteErrorLog, "CEntryLogW32::LogPrintf(%s, ...)", LogText(format))
 }

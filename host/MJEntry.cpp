@@ -50,22 +50,22 @@ CServiceClientW32* CMJEntry::AttachService(CServiceClientW32* pService)
 CMJService* CMJEntry::AttachServiceClientInterface(CMJService* pService)
 {
     ZGUARD_BEGIN
-        CMJService* pPrevious = pIServiceClient;
-        if (!pService) return pPrevious;
-        pIServiceClient = pService;
-        if (m_pIClient) m_pIClient->AttachServiceInterface(pService);
-        return pPrevious;
+    CMJService* pPrevious = pIServiceClient;
+    if (!pService) return pPrevious;
+    pIServiceClient = pService;
+    if (m_pIClient) m_pIClient->AttachServiceInterface(pService);
+    return pPrevious;
     ZGUARD_END(EntryLog, "CMJEntry::AttachServiceClientInterface(%p)", static_cast<void*>(pService))
 }
 
 CMJService* CMJEntry::AttachServiceServerInterface(CMJService* pService)
 {
     ZGUARD_BEGIN
-        CMJService* pPrevious = pIServiceServer;
-        if (!pService) return pPrevious;
-        pIServiceServer = pService;
-        if (m_pIServer) m_pIServer->AttachServiceInterface(pService);
-        return pPrevious;
+    CMJService* pPrevious = pIServiceServer;
+    if (!pService) return pPrevious;
+    pIServiceServer = pService;
+    if (m_pIServer) m_pIServer->AttachServiceInterface(pService);
+    return pPrevious;
     ZGUARD_END(EntryLog, "CMJEntry::AttachServiceServerInterface(%p)", static_cast<void*>(pService))
 }
 
@@ -86,98 +86,99 @@ CMJClient* CMJEntry::SetClientInterface(CMJClient* pClient)
 int CMJEntry::Create(const EntryCreate* pEntryCreate)
 {
     ZGUARD_BEGIN
-        if (!pEntryCreate) {
-            EntryLog("CMJEntry::Create pEntryCreate is NULL");
-            return 0;
-        }
-        if (!pEntryCreate->pIServer) {
-            EntryLog("CMJEntry::Create pEntryCreate->pIServer is NULL");
-            return 0;
-        }
-        SetServerInterface(pEntryCreate->pIServer);
-        if (!pEntryCreate->pIClient) {
-            EntryLog("CMJEntry::Create pEntryCreate->pIClient is NULL");
-            return 0;
-        }
-        SetClientInterface(pEntryCreate->pIClient);
-        if (!pEntryCreate->pIServiceClient) {
-            EntryLog("CMJEntry::Create pEntryCreate->pIServiceClient is NULL");
-            return 0;
-        }
-        AttachServiceClientInterface(pEntryCreate->pIServiceClient);
-        if (!pEntryCreate->pIServiceServer) {
-            EntryLog("CMJEntry::Create pEntryCreate->pIServiceServer is NULL");
-            return 0;
-        }
-        AttachServiceServerInterface(pEntryCreate->pIServiceServer);
-        ExecuteMode(pEntryCreate->eExecuteMode);
-        m_pIClient->GameOption(&pEntryCreate->GameOption);
-        return 1;
+    if (!pEntryCreate) {
+        EntryLog("CMJEntry::Create pEntryCreate is NULL");
+        return 0;
+    }
+    if (!pEntryCreate->pIServer) {
+        EntryLog("CMJEntry::Create pEntryCreate->pIServer is NULL");
+        return 0;
+    }
+    SetServerInterface(pEntryCreate->pIServer);
+    if (!pEntryCreate->pIClient) {
+        EntryLog("CMJEntry::Create pEntryCreate->pIClient is NULL");
+        return 0;
+    }
+    SetClientInterface(pEntryCreate->pIClient);
+    if (!pEntryCreate->pIServiceClient) {
+        EntryLog("CMJEntry::Create pEntryCreate->pIServiceClient is NULL");
+        return 0;
+    }
+    AttachServiceClientInterface(pEntryCreate->pIServiceClient);
+    if (!pEntryCreate->pIServiceServer) {
+        EntryLog("CMJEntry::Create pEntryCreate->pIServiceServer is NULL");
+        return 0;
+    }
+    AttachServiceServerInterface(pEntryCreate->pIServiceServer);
+    ExecuteMode(pEntryCreate->eExecuteMode);
+    m_pIClient->GameOption(&pEntryCreate->GameOption);
+    return 1;
     ZGUARD_END(EntryLog, "CMJEntry::Create(%p)", static_cast<const void*>(pEntryCreate))
 }
 
 int CMJEntry::OnInitial()
 {
     ZGUARD_BEGIN
-        if (!m_pIServer) {
-            EntryLog("CMJEntry::OnInitial: m_pIServer is NULL!");
-            return 0;
-        }
-        if (!m_pIClient) {
-            EntryLog("CMJEntry::OnInitial: m_pIClient is NULL!");
-            return 0;
-        }
-        if (!m_pIServer->OnInitial()) {
-            EntryLog("CMJEntry::OnInitial: CMJServer::OnInitial fail!");
-            return 0;
-        }
-        if (!m_pIClient->OnInitial()) {
-            EntryLog("CMJEntry::OnInitial: CMJClient::OnInitial fail!");
-            return 0;
-        }
-        return 1;
+    if (!m_pIServer) {
+        EntryLog("CMJEntry::OnInitial: m_pIServer is NULL!");
+        return 0;
+    }
+    if (!m_pIClient) {
+        EntryLog("CMJEntry::OnInitial: m_pIClient is NULL!");
+        return 0;
+    }
+    if (!m_pIServer->OnInitial()) {
+        EntryLog("CMJEntry::OnInitial: CMJServer::OnInitial fail!");
+        return 0;
+    }
+    if (!m_pIClient->OnInitial()) {
+        EntryLog("CMJEntry::OnInitial: CMJClient::OnInitial fail!");
+        return 0;
+    }
+    return 1;
     ZGUARD_END(EntryLog, "CMJEntry::OnInitial")
 }
 
 int CMJEntry::ExecuteMode(int eMode)
 {
     ZGUARD_BEGIN
-        if (!m_pIClient) {
-            EntryLog("CMJEntry::ExecuteMode m_pIClient is NULL");
-            return 0;
-        }
-        return m_pIClient->ExecuteMode(eMode);
+    if (!m_pIClient) {
+        EntryLog("CMJEntry::ExecuteMode m_pIClient is NULL");
+        return 0;
+    }
+    return m_pIClient->ExecuteMode(eMode);
     ZGUARD_END(EntryLog, "CMJEntry::ExecuteMode(%d)", eMode)
 }
 
 void CMJEntry::Update()
 {
     ZGUARD_BEGIN
-        if (!m_pIServer || !m_pIClient) return;
-        m_pIServer->Update();
-        m_pIClient->UpdateData();
-        m_pIClient->UpdateInput();
+    if (!m_pIServer || !m_pIClient) return;
+    m_pIServer->Update();
+    m_pIClient->UpdateData();
+    m_pIClient->UpdateInput();
 
-        char buffer[kMessageBuffer];
-        // A block passes only when both lengths agree and fit the buffer; anything else (a message
-        // longer than the buffer, lengths that disagree, a negative length) ends the pump.
-        for (;;) {
-            int nSize = kMessageBuffer;
-            int nSizeReceive = m_pIServer->GetReceiveMessage(buffer, &nSize);
-            if (nSizeReceive == 0 && nSize == 0) break;
-            if (nSizeReceive != nSize || nSize < 0 || nSize > kMessageBuffer)
-                ThrowTextF("Received Message: Buffer size not enough!(nSizeReceive=%d nSize=%d)", nSizeReceive,
-                           nSize);
-            m_pIClient->OnReveiveMessage(buffer, nSize);
-        }
-        for (;;) {
-            int nSize = kMessageBuffer;
-            int nSizeSend = m_pIClient->GetSendMessage(buffer, &nSize);
-            if (nSizeSend == 0 && nSize == 0) break;
-            if (nSizeSend != nSize || nSize < 0 || nSize > kMessageBuffer)
-                ThrowTextF("Sended Message: Buffer size not enough!(nSizeSend=%d nSize=%d)", nSizeSend, nSize);
-            m_pIServer->SendOutMessage(buffer, nSize);
-        }
+    char buffer[kMessageBuffer];
+    // A block passes only when both lengths agree and fit the buffer; anything else (a message
+    // longer than the buffer, lengths that disagree, a negative length) ends the pump.
+    for (;;) {
+        int nSize = kMessageBuffer;
+        int nSizeReceive = m_pIServer->GetReceiveMessage(buffer, &nSize);
+        if (nSizeReceive == 0 && nSize == 0) break;
+        if (nSizeReceive != nSize || nSize < 0 || nSize > kMessageBuffer)
+            ThrowTextF("Received Message: Buffer size not enough!(nSizeReceive=%d nSize=%d)",
+                       nSizeReceive, nSize);
+        m_pIClient->OnReveiveMessage(buffer, nSize);
+    }
+    for (;;) {
+        int nSize = kMessageBuffer;
+        int nSizeSend = m_pIClient->GetSendMessage(buffer, &nSize);
+        if (nSizeSend == 0 && nSize == 0) break;
+        if (nSizeSend != nSize || nSize < 0 || nSize > kMessageBuffer)
+            ThrowTextF("Sended Message: Buffer size not enough!(nSizeSend=%d nSize=%d)", nSizeSend,
+                       nSize);
+        m_pIServer->SendOutMessage(buffer, nSize);
+    }
     ZGUARD_END(EntryLog, "CMJEntry::Update")
 }
 
@@ -207,29 +208,29 @@ void CMJEntry::GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam
 void CMJEntry::OnSetFocus()
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnSetFocus();
+    if (m_pIClient) m_pIClient->OnSetFocus();
     ZGUARD_END(EntryLog, "CMJEntry::OnSetFocus")
 }
 
 void CMJEntry::OnKillFocus()
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnKillFocus();
+    if (m_pIClient) m_pIClient->OnKillFocus();
     ZGUARD_END(EntryLog, "CMJEntry::OnKillFocus")
 }
 
 void CMJEntry::OnQuitGame()
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->ClickQuitGame();
+    if (m_pIClient) m_pIClient->ClickQuitGame();
     ZGUARD_END(EntryLog, "CMJEntry::OnQuitGame")
 }
 
 void CMJEntry::OnExit()
 {
     ZGUARD_BEGIN
-        if (m_pIServer) m_pIServer->OnExit();
-        if (m_pIClient) m_pIClient->OnExit();
+    if (m_pIServer) m_pIServer->OnExit();
+    if (m_pIClient) m_pIClient->OnExit();
     ZGUARD_END(EntryLog, "CMJEntry::OnExit")
 }
 
@@ -257,52 +258,60 @@ int CMJEntry::Connect(const char* pszAddress, uint16_t wPort)
 int CMJEntry::SendOutMessage(const char* pBuffer, int nSize)
 {
     ZGUARD_BEGIN
-        if (!m_pIServer) return 0;
-        return m_pIServer->SendOutMessage(pBuffer, nSize);
-    ZGUARD_END(EntryLog, "CMJEntry::SendOutMessage(%p, %d)", static_cast<const void*>(pBuffer), nSize)
+    if (!m_pIServer) return 0;
+    return m_pIServer->SendOutMessage(pBuffer, nSize);
+    ZGUARD_END(EntryLog, "CMJEntry::SendOutMessage(%p, %d)", static_cast<const void*>(pBuffer),
+               nSize)
 }
 
 void CMJEntry::OnAccount_NicknameReceived(const char* pszAccount, const char* pszNickname)
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnAccount_NicknameReceived(pszAccount, pszNickname);
-    ZGUARD_END(EntryLog, "CMJEntry::OnAccount_NicknameReceived(%s %s)", LogText(pszAccount), LogText(pszNickname))
+    if (m_pIClient) m_pIClient->OnAccount_NicknameReceived(pszAccount, pszNickname);
+    ZGUARD_END(EntryLog, "CMJEntry::OnAccount_NicknameReceived(%s %s)", LogText(pszAccount),
+               LogText(pszNickname))
 }
 
 void CMJEntry::OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort)
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnGameServerAddressReceived(pszAddress, wPort);
-    ZGUARD_END(EntryLog, "CMJEntry::OnGameServerAddressReceived(%s, %d)", LogText(pszAddress), wPort)
+    if (m_pIClient) m_pIClient->OnGameServerAddressReceived(pszAddress, wPort);
+    ZGUARD_END(EntryLog, "CMJEntry::OnGameServerAddressReceived(%s, %d)", LogText(pszAddress),
+               wPort)
 }
 
 void CMJEntry::OnEncodenicknameReceived(const char* pszText)
 {
     // The encoded nickname is a secret: the guard names its address only.
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnEncodenicknameReceived(pszText);
-    ZGUARD_END(EntryLog, "CMJEntry::OnEncodenicknameReceived(%p)", static_cast<const void*>(pszText))
+    if (m_pIClient) m_pIClient->OnEncodenicknameReceived(pszText);
+    ZGUARD_END(EntryLog, "CMJEntry::OnEncodenicknameReceived(%p)",
+               static_cast<const void*>(pszText))
 }
 
 void CMJEntry::OnPhotoGraphicReceived(int nUser, tGraphic pGraphic)
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnPhotoGraphicReceived(nUser, pGraphic);
-    ZGUARD_END(EntryLog, "CMJEntry::OnPhotoGraphicReceived(%d, %p)", nUser, static_cast<void*>(pGraphic))
+    if (m_pIClient) m_pIClient->OnPhotoGraphicReceived(nUser, pGraphic);
+    ZGUARD_END(EntryLog, "CMJEntry::OnPhotoGraphicReceived(%d, %p)", nUser,
+               static_cast<void*>(pGraphic))
 }
 
-void CMJEntry::OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
-                                     CList_<int>* pFrameValues)
+void CMJEntry::OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic,
+                                     int nFrameCount, CList_<int>* pFrameValues)
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnAvatarLayerReceived(nUser, nOrder, nX, nY, pGraphic, nFrameCount, pFrameValues);
-    ZGUARD_END(EntryLog, "CMJEntry::OnAvatarLayerReceived(%d, %d, %d, %d, %p, %d, %p)", nUser, nOrder, nX, nY,
-               static_cast<void*>(pGraphic), nFrameCount, static_cast<void*>(pFrameValues))
+    if (m_pIClient)
+        m_pIClient->OnAvatarLayerReceived(nUser, nOrder, nX, nY, pGraphic, nFrameCount,
+                                          pFrameValues);
+    ZGUARD_END(EntryLog, "CMJEntry::OnAvatarLayerReceived(%d, %d, %d, %d, %p, %d, %p)", nUser,
+               nOrder, nX, nY, static_cast<void*>(pGraphic), nFrameCount,
+               static_cast<void*>(pFrameValues))
 }
 
 void CMJEntry::OnAvatarReceived(int nUser)
 {
     ZGUARD_BEGIN
-        if (m_pIClient) m_pIClient->OnAvatarReceived(nUser);
+    if (m_pIClient) m_pIClient->OnAvatarReceived(nUser);
     ZGUARD_END(EntryLog, "CMJEntry::OnAvatarReceived(%d)", nUser)
 }

@@ -45,8 +45,8 @@ public:
     void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort);
     void OnEncodenicknameReceived(const char* pszText);
     void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic);
-    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
-                               CList_<int>* pFrameValues);
+    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic,
+                               int nFrameCount, CList_<int>* pFrameValues);
     void OnAvatarReceived(int nUser);
 
     // Each returns the value it replaces.

@@ -1,12 +1,12 @@
 #include "host/QuelbeApi.h"
 
-#include <dlfcn.h>
+#include "platform/Library.h"
 
 namespace {
 
-void* DlResolve(void* library, const char* name)
+void* PlatformResolve(void* library, const char* name)
 {
-    return dlsym(library, name);
+    return GetProcAddress_(static_cast<HLIBRARY>(library), name);
 }
 
 template <class T>
@@ -26,15 +26,10 @@ bool Bind(void* library, QUELBE_RESOLVE resolve, const char* name, T* slot, cons
 bool BindQuelbe(void* library, QuelbeApi* api, const char** missing, QUELBE_RESOLVE resolve)
 {
     if (!api) return false;
-    if (!resolve) resolve = &DlResolve;
+    if (!resolve) resolve = &PlatformResolve;
     QuelbeApi bound;
-#define QUELBE_BIND(name) Bind(library, resolve, #name, &bound.name, missing)
-    const bool ok = QUELBE_BIND(SetPath) && QUELBE_BIND(SetAvatarServAddr) && QUELBE_BIND(IsAvatarEnabled) &&
-                    QUELBE_BIND(GetAvatarLayer) && QUELBE_BIND(GetAvatarList) &&
-                    QUELBE_BIND(GetAvatarListPost) && QUELBE_BIND(GetAvatarCount) &&
-                    QUELBE_BIND(GetAvatarScript) && QUELBE_BIND(GetAvatarScript0) &&
-                    QUELBE_BIND(GetAvatarOrigBmp) && QUELBE_BIND(GetAvatarOrigBmpSet) &&
-                    QUELBE_BIND(GetAvatarBmp) && QUELBE_BIND(GetAvatarBmpSet);
+#define QUELBE_BIND(result, name, params) &&Bind(library, resolve, #name, &bound.name, missing)
+    const bool ok = true QUELBE_ENTRY_POINTS(QUELBE_BIND);
 #undef QUELBE_BIND
     *api = ok ? bound : QuelbeApi{};
     return ok;

@@ -5,38 +5,33 @@
 #include "host/AvatarQueue.h"
 #include "host/CommandLine.h"
 #include "host/Kernel.h"
-#include "host/LobbyLink.h"
 #include "host/MJEntry.h"
 #include "host/ProgramStrings.h"
-#include "host/TraceClient.h"
-#include "host/WindowMessages.h"
 #include "host/WindowProc.h"
+#include "host/services/LobbyLink.h"
 #include "host/services/ResourceScript.h"
 #include "host/services/ServiceClientW32.h"
+#include "host/services/TraceClient.h"
 #include "host/services/VekResApi.h"
+#include "interfaces/VekResWindow.h"
+#include "interfaces/WindowMessages.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Ipc.h"
 #include "platform/Library.h"
-#include "resources/VekResWindow.h"
+#include "platform/Lock.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+// The entry points the program binds, in the one list's order (the UNBOUND ones are left out).
 const char* const g_apszVekResEntries[VEKRES_ENTRY_COUNT] = {
-    "resInitResPath",   "resSetResPath",       "resGetRawResList", "resSetResName",     "resLoadCharBmp",
-    "resGetCharList",   "resGetCharBmp",       "resCheckCharBmp",  "resGetMedalBmp",    "resGetMedalName",
-    "resGetMedalDesc",  "resGetMedalList",     "resGetGuildBmp",   "resGetBigGuildBmp", "resGetGuildName",
-    "resCheckGuildBmp", "resCheckBigGuildBmp", "resGetClothBmp",   "resCheckClothBmp",  "resGetClothName",
-    "resLoadFileBmp",   "resLoadFileBmpN",     "resGetFileText",   "resLoadFileIcon",   "resLoadFileCursor",
-    "resGetBigHead",    "resGetCurHead",
+#define VEKRES_NAME(result, name, params, binding) VEKRES_IF_BOUND(binding, #name, )
+    VEKRES_ENTRY_POINTS(VEKRES_NAME)
+#undef VEKRES_NAME
 };
 
 std::string g_astrStartupText[14];
@@ -53,8 +48,8 @@ HLIBRARY g_hVekRes = nullptr;
 void* g_apfnVekRes[VEKRES_ENTRY_COUNT] = {};
 HLIBRARY g_hQuelbe = nullptr;
 QuelbeApi g_Quelbe;
-int g_fdInstanceLock = -1;
-AudioDevice* g_pDirectSound = nullptr;
+CFileLock g_InstanceLock;
+CAudioDevice* g_pDirectSound = nullptr;
 std::unique_ptr<CIpcWindow> g_pIpcWindow;
 std::unique_ptr<CAvatarQueue> g_pAvatarQueue;
 char g_szBoxText[128];
@@ -64,7 +59,8 @@ char g_szBoxCaption[128];
 // quietly once the window is gone.
 QuelbePostTarget g_QuelbeTarget = {
     [](void* context, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        if (CPlatformWindow* window = MainPlatformWindow()) window->PostMessage(message, wParam, lParam);
+        if (CPlatformWindow* window = MainPlatformWindow())
+            window->PostMessage(message, wParam, lParam);
     },
     nullptr,
 };
@@ -86,25 +82,20 @@ void StopBox(const char* pszText)
 // write them.
 bool TrustedLibraryFile(const std::string& file)
 {
-    auto trusted = [](const std::string& path) {
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) return false;
-        if (st.st_uid != getuid() && st.st_uid != 0) return false;
-        return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    };
-    std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+    std::string folder =
+        file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
     if (folder.empty()) folder = ".";
-    return trusted(file) && trusted(folder);
+    return IsOwnedAndPrivatelyWritable(file.c_str()) && IsOwnedAndPrivatelyWritable(folder.c_str());
 }
 
 HLIBRARY LoadCandidate(const char* pszName)
 {
     if (std::strchr(pszName, '\\') || std::strchr(pszName, '/')) {
         std::string file = LibraryFileName(pszName);
-        struct stat st;
-        if (stat(file.c_str(), &st) != 0) return nullptr;
+        if (!NativePathExists(file.c_str())) return nullptr;
         if (!TrustedLibraryFile(file)) {
-            WriteErrorLog("LoadLibrary(%s): %s may be written by others, not loaded", pszName, file.c_str());
+            WriteErrorLog("LoadLibrary(%s): %s may be written by others, not loaded", pszName,
+                          file.c_str());
             return nullptr;
         }
     }
@@ -121,6 +112,17 @@ VekResWindow g_VekResWindow = {
 };
 VekResApi g_VekResApi = {};
 
+// Looks up one entry point into its slot of the table and its member; false when a required one
+// is missing.
+template <class T>
+bool BindVekResEntry(HLIBRARY hLibrary, const char* name, vekres_binding::Binding binding,
+                     void** slot, T* member)
+{
+    *slot = GetProcAddress_(hLibrary, name);
+    *member = reinterpret_cast<T>(*slot);
+    return *slot || binding == vekres_binding::OPTIONAL;
+}
+
 // Hands the bound entry points to the services, with the main window once it exists.
 void PublishVekResApi(bool bWindow)
 {
@@ -131,21 +133,14 @@ void PublishVekResApi(bool bWindow)
 bool BindVekRes(HLIBRARY hLibrary)
 {
     void* apfn[VEKRES_ENTRY_COUNT] = {};
-    for (int i = 0; i < VEKRES_ENTRY_COUNT; ++i) {
-        apfn[i] = GetProcAddress_(hLibrary, g_apszVekResEntries[i]);
-        if (!apfn[i] && std::strcmp(g_apszVekResEntries[i], "resSetResName") != 0) return false;
-    }
-    std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
     VekResApi api = {};
-#define VEKRES_TAKE(name) api.name = reinterpret_cast<decltype(api.name)>(GetProcAddress_(hLibrary, #name))
-    VEKRES_TAKE(resInitResPath); VEKRES_TAKE(resSetResPath); VEKRES_TAKE(resSetResName); VEKRES_TAKE(resGetRawResList);
-    VEKRES_TAKE(resGetMedalBmp); VEKRES_TAKE(resGetMedalName); VEKRES_TAKE(resGetMedalDesc); VEKRES_TAKE(resGetMedalList);
-    VEKRES_TAKE(resGetGuildBmp); VEKRES_TAKE(resGetBigGuildBmp); VEKRES_TAKE(resGetGuildName); VEKRES_TAKE(resCheckGuildBmp);
-    VEKRES_TAKE(resCheckBigGuildBmp); VEKRES_TAKE(resLoadCharBmp); VEKRES_TAKE(resGetCharList); VEKRES_TAKE(resGetCharBmp);
-    VEKRES_TAKE(resCheckCharBmp); VEKRES_TAKE(resGetClothBmp); VEKRES_TAKE(resCheckClothBmp); VEKRES_TAKE(resGetClothName);
-    VEKRES_TAKE(resLoadFileBmp); VEKRES_TAKE(resLoadFileBmpN); VEKRES_TAKE(resGetFileText); VEKRES_TAKE(resLoadFileIcon);
-    VEKRES_TAKE(resLoadFileCursor); VEKRES_TAKE(resGetBigHead); VEKRES_TAKE(resGetCurHead);
+    int i = 0;
+#define VEKRES_TAKE(result, name, params, binding)                                                 \
+    VEKRES_IF_BOUND(binding, if (!BindVekResEntry(hLibrary, #name, vekres_binding::binding,        \
+                                                  &apfn[i++], &api.name)) return false;)
+    VEKRES_ENTRY_POINTS(VEKRES_TAKE)
 #undef VEKRES_TAKE
+    std::memcpy(g_apfnVekRes, apfn, sizeof apfn);
     g_VekResApi = api;
     return true;
 }
@@ -159,14 +154,13 @@ void* ResolveQuelbe(void* library, const char* name)
 // (the words are split only at blanks and tabs, so a kept line end would spoil the last word).
 void ReadVekrunFile()
 {
-    FILE* file = OpenFile("..//vekrun.dat", "r");
+    UniqueFile file(OpenFile("..//vekrun.dat", "r"));
     if (!file) return;
     char line[128];
-    if (std::fgets(line, sizeof line, file)) {
+    if (std::fgets(line, sizeof line, file.get())) {
         line[std::strcspn(line, "\r\n")] = '\0';
         std::snprintf(g_szCommandLine, sizeof g_szCommandLine, "%s", line);
     }
-    std::fclose(file);
 }
 
 // What the lobby link hands to the game.
@@ -176,13 +170,22 @@ public:
     {
         g_MJEntry.OnAccount_NicknameReceived(account, nickname);
     }
-    void OnEncodenicknameReceived(const char* text) override { g_MJEntry.OnEncodenicknameReceived(text); }
+    void OnEncodenicknameReceived(const char* text) override
+    {
+        g_MJEntry.OnEncodenicknameReceived(text);
+    }
     void OnGameServerAddressReceived(const char* address, uint16_t port) override
     {
         g_MJEntry.OnGameServerAddressReceived(address, port);
     }
-    int Connect(const char* address, uint16_t port) override { return g_MJEntry.Connect(address, port); }
-    int SendOutMessage(const char* message, int size) override { return g_MJEntry.SendOutMessage(message, size); }
+    int Connect(const char* address, uint16_t port) override
+    {
+        return g_MJEntry.Connect(address, port);
+    }
+    int SendOutMessage(const char* message, int size) override
+    {
+        return g_MJEntry.SendOutMessage(message, size);
+    }
     void PostToMainWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override
     {
         // Other processes may post only the connect request: the arrival messages carry objects of
@@ -224,12 +227,14 @@ void MakeAvatarQueue(CPlatformWindow* window)
     hooks.clock = [] { return ClockMilliseconds(); };
     hooks.trace = [](const char* line) { TracePrintf("%s", line); };
     hooks.messageBox = [](const char* text) { StopBox(text); };
-    hooks.onLayer = [](int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount, CList_<int>* pValues) {
+    hooks.onLayer = [](int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
+                       CList_<int>* pValues) {
         g_MJEntry.OnAvatarLayerReceived(nUser, nOrder, nX, nY, pGraphic, nFrameCount, pValues);
     };
     hooks.onAvatar = [](int nUser) { g_MJEntry.OnAvatarReceived(nUser); };
     g_QuelbeTarget.context = window;
-    g_pAvatarQueue = std::make_unique<CAvatarQueue>(ServiceObject(), g_Quelbe, &g_QuelbeTarget, std::move(hooks));
+    g_pAvatarQueue = std::make_unique<CAvatarQueue>(ServiceObject(), g_Quelbe, &g_QuelbeTarget,
+                                                    std::move(hooks));
 }
 
 int RunStartup(void* hInstance, const char* pszCmdLine)
@@ -238,7 +243,9 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     TraceSetName("tbq50002");
     SetProgramStringLoader(&CopyProgramString);
     // Portraits and avatar layers become pictures through the picture service.
-    SetBitmapToGraphic([](const DeviceBitmap* pBitmap, uint16_t) { return ServiceObject().BitmapToGraphic(pBitmap); });
+    SetBitmapToGraphic([](const DeviceBitmap* pBitmap, uint16_t) {
+        return ServiceObject().BitmapToGraphic(pBitmap);
+    });
     ServiceObject().SetAvatarPictureMaker(
         [](const DeviceBitmap* pColor, const DeviceBitmap* pAlpha) {
             return ServiceObject().BitmapAlphaToPic16M2(pColor, pAlpha);
@@ -262,7 +269,8 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     if (!pszCmdLine) pszCmdLine = "";
     // A command line that does not fit its buffer is refused as one that cannot be read.
     if (std::strlen(pszCmdLine) >= sizeof g_szCommandLine) {
-        WriteErrorLog("ParseCommandLine: the command line is longer than %d characters", static_cast<int>(sizeof g_szCommandLine - 1));
+        WriteErrorLog("ParseCommandLine: the command line is longer than %d characters",
+                      static_cast<int>(sizeof g_szCommandLine - 1));
         FailureBox(8);
         return -1;
     }
@@ -332,8 +340,7 @@ void RunMainLoop(CPlatformWindow& window)
 {
     MAIN_LOOP_STATE state;
     CProgramLoop target;
-    while (MainLoopPass(window, state, target) != LOOP_PASS::Quit) {
-    }
+    while (MainLoopPass(window, state, target) != LOOP_PASS::Quit) {}
 }
 
 void Shutdown()
@@ -348,7 +355,10 @@ void Shutdown()
 
 } // namespace
 
-void* VekResEntry(int nIndex) { return nIndex >= 0 && nIndex < VEKRES_ENTRY_COUNT ? g_apfnVekRes[nIndex] : nullptr; }
+void* VekResEntry(int nIndex)
+{
+    return nIndex >= 0 && nIndex < VEKRES_ENTRY_COUNT ? g_apfnVekRes[nIndex] : nullptr;
+}
 const QuelbeApi& BoundQuelbe() { return g_Quelbe; }
 CAvatarQueue* AvatarQueue() { return g_pAvatarQueue.get(); }
 
@@ -411,67 +421,68 @@ void FreeQuelbe()
 int32_t InitWin32Env()
 {
     ZGUARD_BEGIN
-        std::snprintf(g_szServerLibrary, sizeof g_szServerLibrary, "%s", "Rovask");
-        std::snprintf(g_szClientLibrary, sizeof g_szClientLibrary, "%s", "ZarnClient");
-        g_szCommandLine[0] = '\0';
-        g_szGameOption[0] = '\0';
-        g_szBoxText[0] = g_szBoxCaption[0] = '\0';
-        if (!LoadVekRes(0)) {
-            WriteErrorLog("InitWin32Env: LoadVekRes fail!");
-            return kFail;
-        }
-        if (!LoadQuelbe(0)) {
-            WriteErrorLog("InitWin32Env: LoadQuelbe fail!");
-            return kFail;
-        }
-        ServiceObject().LoadResourceTables();
-        for (int i = 0; i < 14; ++i) {
-            char szText[1024];
-            ServiceObject().LoadRCString(254 + i, szText, sizeof szText);
-            g_astrStartupText[i] = szText;
-        }
-        for (uint32_t& cell : g_adwKeyState) cell = KEY_CELL_UP;
-        // Sockets need no start-up here.
-        return 0;
+    std::snprintf(g_szServerLibrary, sizeof g_szServerLibrary, "%s", "Rovask");
+    std::snprintf(g_szClientLibrary, sizeof g_szClientLibrary, "%s", "ZarnClient");
+    g_szCommandLine[0] = '\0';
+    g_szGameOption[0] = '\0';
+    g_szBoxText[0] = g_szBoxCaption[0] = '\0';
+    if (!LoadVekRes(0)) {
+        WriteErrorLog("InitWin32Env: LoadVekRes fail!");
+        return kFail;
+    }
+    if (!LoadQuelbe(0)) {
+        WriteErrorLog("InitWin32Env: LoadQuelbe fail!");
+        return kFail;
+    }
+    ServiceObject().LoadResourceTables();
+    for (int i = 0; i < 14; ++i) {
+        char szText[1024];
+        ServiceObject().LoadRCString(254 + i, szText, sizeof szText);
+        g_astrStartupText[i] = szText;
+    }
+    for (uint32_t& cell : g_adwKeyState) cell = KEY_CELL_UP;
+    // Sockets need no start-up here.
+    return 0;
     ZGUARD_END(WriteErrorLog, "InitWin32Env")
 }
 
 int32_t InitDirectSound(CPlatformWindow* pWindow)
 {
     ZGUARD_BEGIN
-        std::string error;
-        AudioDevice* device = AudioDevice::Open(&error);
-        if (!device) {
-            WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
-            return kFail;
-        }
-        if (!error.empty())
-            WriteErrorLog("InitDirectSound: no audio device: %s; the game runs without sound", error.c_str());
-        device->SetCooperativeLevel(pWindow, AUDIO_COOPERATIVE_NORMAL);
-        g_pDirectSound = device;
-        return 0;
+    std::string error;
+    CAudioDevice* device = CAudioDevice::Open(&error);
+    if (!device) {
+        WriteErrorLog("InitDirectSound: no audio device: %s", error.c_str());
+        return kFail;
+    }
+    if (!error.empty())
+        WriteErrorLog("InitDirectSound: no audio device: %s; the game runs without sound",
+                      error.c_str());
+    device->SetCooperativeLevel(pWindow, AUDIO_COOPERATIVE_NORMAL);
+    g_pDirectSound = device;
+    return 0;
     ZGUARD_END(WriteErrorLog, "InitDirectSound(%p)", static_cast<void*>(pWindow))
 }
 
 int Render()
 {
     ZGUARD_BEGIN
-        CPlatformWindow* window = MainWindow();
-        CMJClient* client = g_MJEntry.GetClientInterface();
-        if (!window || !client) return 0;
-        const uint16_t* bits = client->GetScreenBits();
-        if (!bits) return 0;
-        int width = 0, height = 0, pitch = 0;
-        if (SCREEN_BUFFER* buffer = ServiceObject().GetScreenBuffer()) {
-            width = buffer->nWidth;
-            height = buffer->nHeight;
-            pitch = buffer->nPitch;
-        } else {
-            window->GetClientSize(width, height);
-            pitch = width * 2;
-        }
-        window->Present(bits, width, height, pitch);
-        return 0;
+    CPlatformWindow* window = MainWindow();
+    CMJClient* client = g_MJEntry.GetClientInterface();
+    if (!window || !client) return 0;
+    const uint16_t* bits = client->GetScreenBits();
+    if (!bits) return 0;
+    int width = 0, height = 0, pitch = 0;
+    if (SCREEN_BUFFER* buffer = ServiceObject().GetScreenBuffer()) {
+        width = buffer->nWidth;
+        height = buffer->nHeight;
+        pitch = buffer->nPitch;
+    } else {
+        window->GetClientSize(width, height);
+        pitch = width * 2;
+    }
+    window->Present(bits, width, height, pitch);
+    return 0;
     ZGUARD_END(WriteErrorLog, "Render")
 }
 
@@ -492,29 +503,15 @@ std::string SingleInstanceLockPath()
 
 int TakeSingleInstanceLock()
 {
-    if (g_fdInstanceLock >= 0) return 1;
+    if (g_InstanceLock.Held()) return 1;
     const std::string path = SingleInstanceLockPath();
     if (path.empty()) return -1;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        WriteErrorLog("Tilmora_mutex: cannot open %s", path.c_str());
-        return -1;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return 0;
-    }
-    g_fdInstanceLock = fd;
-    return 1;
+    const int taken = g_InstanceLock.Take(path);
+    if (taken < 0) WriteErrorLog("Tilmora_mutex: cannot open %s", path.c_str());
+    return taken;
 }
 
-void ReleaseSingleInstanceLock()
-{
-    if (g_fdInstanceLock < 0) return;
-    flock(g_fdInstanceLock, LOCK_UN);
-    close(g_fdInstanceLock);
-    g_fdInstanceLock = -1;
-}
+void ReleaseSingleInstanceLock() { g_InstanceLock.Release(); }
 
 // ---- The main loop ----
 

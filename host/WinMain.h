@@ -2,7 +2,8 @@
 #pragma once
 
 #include "host/QuelbeApi.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
+#include "interfaces/VekResEntries.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -24,9 +25,8 @@ int LoadVekRes(int nOrder);
 void FreeVekRes();
 int LoadQuelbe(int nOrder);
 void FreeQuelbe();
-// The resource library's entry points in binding order (27; resSetResName may be null) and the
-// avatar library's.
-inline constexpr int VEKRES_ENTRY_COUNT = 27;
+// The resource library's entry points in binding order (interfaces/VekResEntries.h; the optional
+// ones may be null) and the avatar library's.
 extern const char* const g_apszVekResEntries[VEKRES_ENTRY_COUNT];
 void* VekResEntry(int nIndex);
 const QuelbeApi& BoundQuelbe();

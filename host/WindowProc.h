@@ -2,7 +2,8 @@
 // input messages of the client, the game key codes, the key poll and the screenshot key.
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "graphics/BitmapWriter.h"
+#include "interfaces/DeviceBitmap.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -40,8 +41,8 @@ void DestroyMainWindow();
 struct WINDOW_PLACE {
     int x, y, width, height;
 };
-WINDOW_PLACE PlaceWindow(int nScreenWidth, int nScreenHeight, int nFrameWidth, int nFrameHeight, int nCaptionHeight,
-                         int nClientWidth = 800, int nClientHeight = 600);
+WINDOW_PLACE PlaceWindow(int nScreenWidth, int nScreenHeight, int nFrameWidth, int nFrameHeight,
+                         int nCaptionHeight, int nClientWidth = 800, int nClientHeight = 600);
 
 intptr_t WindowProc(CPlatformWindow* pWindow, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
@@ -65,23 +66,3 @@ struct COPYDATA_RECORD {
 int NextScreenShotNumber(const std::string& folder);
 // Writes the main window's client area to "..\Picture\Zarn%04d.bmp" (the folder made when missing).
 void SaveScreenShot();
-
-// What MakeBitmapInfo describes: a 40-byte information header and its colour table.
-struct BITMAP_INFO {
-    uint32_t biSize = 40;
-    int32_t biWidth = 0;
-    int32_t biHeight = 0; // positive: rows bottom-up
-    uint16_t biPlanes = 1;
-    uint16_t biBitCount = 0;
-    uint32_t biCompression = 0;
-    uint32_t biSizeImage = 0;
-    int32_t biXPelsPerMeter = 0;
-    int32_t biYPelsPerMeter = 0;
-    uint32_t biClrUsed = 0;
-    uint32_t biClrImportant = 0;
-    std::vector<uint32_t> colours;
-};
-// Describes a bitmap (32 bits a pixel); null for an invalid one.
-BITMAP_INFO* MakeBitmapInfo(const DeviceBitmap& bitmap);
-// Writes the file ("BM" header, information header, colour table, bottom-up rows); 1 or 0.
-int WriteBitmapFile(const char* pszPath, const BITMAP_INFO* pInfo, const DeviceBitmap& bitmap);

@@ -1,7 +1,7 @@
 // The game options parsed from the lobby's option string, and the record that starts the game entry.
 #pragma once
 
-#include "foundation/Array.h"
+#include "interfaces/Array.h"
 
 #include <cstdint>
 

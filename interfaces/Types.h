@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-struct Handle__;                   // foundation/Handle.h: three 32-bit words, passed by value
-template <class T> class CList_;   // foundation/Containers.h
+struct Handle__; // foundation/Handle.h: three 32-bit words, passed by value
+template <class T>
+class CList_; // foundation/Containers.h
 
 // A picture of the graphics engine; only the service looks inside.
 struct ZMX_PICTURE;
@@ -23,10 +24,10 @@ struct RC_ITEM_NODE;
 
 // An off-screen 16-bit (5:5:5) frame, made and freed only through the service.
 struct SCREEN_BUFFER {
-    uint16_t* pBits;    // pixel memory, rows top-down
+    uint16_t* pBits; // pixel memory, rows top-down
     int32_t nWidth;
     int32_t nHeight;
-    int32_t nPitch;     // bytes per row
+    int32_t nPitch; // bytes per row
     int32_t nPenX;
     int32_t nPenY;
     uint16_t wKeyColor; // key colour given at creation

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-AudioDevice::AudioDevice(uint32_t rate) : m_mixer(std::make_shared<AudioMixer>(rate)) {}
+CAudioDevice::CAudioDevice(uint32_t rate) : m_mixer(std::make_shared<CAudioMixer>(rate)) {}
 
-AudioDevice::~AudioDevice()
+CAudioDevice::~CAudioDevice()
 {
     if (m_sdlDevice != 0) {
         // Waits for a running callback, so the mixer is no longer used by SDL afterwards.
@@ -17,18 +17,15 @@ AudioDevice::~AudioDevice()
     }
 }
 
-bool AudioDevice::HeadlessConfigured()
+bool CAudioDevice::HeadlessConfigured()
 {
     const char* backend = std::getenv("TILMORA_BACKEND");
     return backend && std::strcmp(backend, "headless") == 0;
 }
 
-AudioDevice* AudioDevice::OpenNull(uint32_t rate)
-{
-    return new AudioDevice(rate);
-}
+CAudioDevice* CAudioDevice::OpenNull(uint32_t rate) { return new CAudioDevice(rate); }
 
-AudioDevice* AudioDevice::Open(std::string* error)
+CAudioDevice* CAudioDevice::Open(std::string* error)
 {
     if (HeadlessConfigured()) return OpenNull();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -43,13 +40,13 @@ AudioDevice* AudioDevice::Open(std::string* error)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return OpenNull();
     }
-    auto* device = new AudioDevice(44100);
+    auto* device = new CAudioDevice(44100);
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = &AudioDevice::Callback;
+    want.callback = &CAudioDevice::Callback;
     want.userdata = device;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id =
@@ -66,25 +63,25 @@ AudioDevice* AudioDevice::Open(std::string* error)
     return device;
 }
 
-void AudioDevice::Callback(void* self, uint8_t* stream, int length)
+void CAudioDevice::Callback(void* self, uint8_t* stream, int length)
 {
-    auto* device = static_cast<AudioDevice*>(self);
+    auto* device = static_cast<CAudioDevice*>(self);
     device->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
 }
 
-bool AudioDevice::SetCooperativeLevel(void* window, uint32_t level)
+bool CAudioDevice::SetCooperativeLevel(void* window, uint32_t level)
 {
     return level == AUDIO_COOPERATIVE_NORMAL;
 }
 
-bool AudioDevice::CreateSoundBuffer(const AudioBufferDesc& desc, AudioBuffer** buffer)
+bool CAudioDevice::CreateSoundBuffer(const AudioBufferDesc& desc, AudioBuffer** buffer)
 {
     if (!buffer) return false;
     *buffer = m_mixer->CreateBuffer(desc.format, desc.size);
     return *buffer != nullptr;
 }
 
-void AudioDevice::Advance(uint32_t milliseconds)
+void CAudioDevice::Advance(uint32_t milliseconds)
 {
     if (!IsNull()) return;
     const uint64_t thousandths = static_cast<uint64_t>(milliseconds) * Rate() + m_remainder;
@@ -99,7 +96,7 @@ void AudioDevice::Advance(uint32_t milliseconds)
     }
 }
 
-void AudioDevice::Mix(int16_t* out, uint32_t frames)
+void CAudioDevice::Mix(int16_t* out, uint32_t frames)
 {
     if (IsNull()) m_mixer->Mix(out, frames);
 }

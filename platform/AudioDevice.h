@@ -24,19 +24,19 @@ struct AudioBufferDesc {
 
 enum : uint32_t { AUDIO_COOPERATIVE_NORMAL = 1 };
 
-class AudioDevice {
+class CAudioDevice {
 public:
-    ~AudioDevice();
-    AudioDevice(const AudioDevice&) = delete;
-    AudioDevice& operator=(const AudioDevice&) = delete;
+    ~CAudioDevice();
+    CAudioDevice(const CAudioDevice&) = delete;
+    CAudioDevice& operator=(const CAudioDevice&) = delete;
 
     // Opens the device of the configured backend. Null when no device could be opened; the
     // reason is then in *error when error is given. When the desktop driver lists no output
     // device at all (a machine without a sound card), no device is tried, so the sound library
     // prints nothing: the null device comes back, nothing is heard, and *error names the reason.
-    static AudioDevice* Open(std::string* error = nullptr);
+    static CAudioDevice* Open(std::string* error = nullptr);
     // The headless null device at the rate given.
-    static AudioDevice* OpenNull(uint32_t rate = 44100);
+    static CAudioDevice* OpenNull(uint32_t rate = 44100);
     // True when TILMORA_BACKEND says "headless".
     static bool HeadlessConfigured();
 
@@ -51,16 +51,16 @@ public:
     void Advance(uint32_t milliseconds);
     // Null device: mixes frames (2 values each) into out. On the desktop device mixing is SDL's.
     void Mix(int16_t* out, uint32_t frames);
-    AudioMixer& Mixer() { return *m_mixer; }
+    CAudioMixer& Mixer() { return *m_mixer; }
 
     // Closes the device. Buffers still alive stay valid but are no longer heard.
     void Release() { delete this; }
 
 private:
-    explicit AudioDevice(uint32_t rate);
+    explicit CAudioDevice(uint32_t rate);
     static void Callback(void* self, uint8_t* stream, int length);
 
-    std::shared_ptr<AudioMixer> m_mixer;
+    std::shared_ptr<CAudioMixer> m_mixer;
     uint32_t m_sdlDevice = 0;
     uint32_t m_remainder = 0; // null device: thousandths of a frame carried between Advance calls
 };

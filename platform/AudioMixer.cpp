@@ -25,17 +25,15 @@ float Attenuation(int32_t hundredths)
 
 // ---- AudioBuffer ----
 
-AudioBuffer::AudioBuffer(std::shared_ptr<AudioMixer> mixer, const AudioFormat& format, uint32_t size)
+AudioBuffer::AudioBuffer(std::shared_ptr<CAudioMixer> mixer, const AudioFormat& format,
+                         uint32_t size)
     : m_mixer(std::move(mixer)), m_format(format), m_bytes(size, format.bits == 8 ? 0x80 : 0),
       m_frequency(format.rate)
 {
     Decode();
 }
 
-AudioBuffer::~AudioBuffer()
-{
-    m_mixer->Remove(this);
-}
+AudioBuffer::~AudioBuffer() { m_mixer->Remove(this); }
 
 void AudioBuffer::Decode()
 {
@@ -183,36 +181,37 @@ bool AudioBuffer::Unlock(void* part1, uint32_t size1, void* part2, uint32_t size
     return true;
 }
 
-// ---- AudioMixer ----
+// ---- CAudioMixer ----
 
-AudioBuffer* AudioMixer::CreateBuffer(const AudioFormat& format, uint32_t size)
+AudioBuffer* CAudioMixer::CreateBuffer(const AudioFormat& format, uint32_t size)
 {
-    if (!IsValidAudioFormat(format) || size < AUDIO_SIZE_MIN || size > AUDIO_SIZE_MAX) return nullptr;
+    if (!IsValidAudioFormat(format) || size < AUDIO_SIZE_MIN || size > AUDIO_SIZE_MAX)
+        return nullptr;
     auto* buffer = new AudioBuffer(shared_from_this(), format, size);
     std::lock_guard guard(m_lock);
     m_voices.push_back(buffer);
     return buffer;
 }
 
-void AudioMixer::Remove(AudioBuffer* buffer)
+void CAudioMixer::Remove(AudioBuffer* buffer)
 {
     std::lock_guard guard(m_lock);
     m_voices.erase(std::remove(m_voices.begin(), m_voices.end(), buffer), m_voices.end());
 }
 
-int AudioMixer::VoiceCount() const
+int CAudioMixer::VoiceCount() const
 {
     std::lock_guard guard(m_lock);
     return static_cast<int>(m_voices.size());
 }
 
-void AudioMixer::SetRate(uint32_t rate)
+void CAudioMixer::SetRate(uint32_t rate)
 {
     std::lock_guard guard(m_lock);
     if (rate) m_rate = rate;
 }
 
-void AudioMixer::Mix(int16_t* out, uint32_t frames)
+void CAudioMixer::Mix(int16_t* out, uint32_t frames)
 {
     std::lock_guard guard(m_lock);
     m_sum.assign(static_cast<size_t>(frames) * 2, 0);

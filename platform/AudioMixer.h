@@ -43,9 +43,9 @@ enum : uint32_t { AUDIO_PLAY_LOOPING = 0x1 };
 enum : uint32_t { AUDIO_STATUS_PLAYING = 0x1, AUDIO_STATUS_LOOPING = 0x4 };
 enum : uint32_t { AUDIO_LOCK_FROMWRITECURSOR = 0x1, AUDIO_LOCK_ENTIREBUFFER = 0x2 };
 
-class AudioMixer;
+class CAudioMixer;
 
-// One sound buffer. Made by AudioDevice::CreateSoundBuffer; freed by Release (or delete).
+// One sound buffer. Made by CAudioDevice::CreateSoundBuffer; freed by Release (or delete).
 class AudioBuffer {
 public:
     ~AudioBuffer();
@@ -85,13 +85,13 @@ public:
     void Release() { delete this; }
 
 private:
-    friend class AudioMixer;
-    AudioBuffer(std::shared_ptr<AudioMixer> mixer, const AudioFormat& format, uint32_t size);
+    friend class CAudioMixer;
+    AudioBuffer(std::shared_ptr<CAudioMixer> mixer, const AudioFormat& format, uint32_t size);
     void Decode(); // bytes to mixing frames; caller holds the lock
 
-    std::shared_ptr<AudioMixer> m_mixer;
+    std::shared_ptr<CAudioMixer> m_mixer;
     AudioFormat m_format;
-    std::vector<uint8_t> m_bytes;  // the buffer memory handed out by Lock
+    std::vector<uint8_t> m_bytes; // the buffer memory handed out by Lock
     bool m_locked = false;
 
     // Mixing state, under the mixer's lock.
@@ -107,9 +107,9 @@ private:
 };
 
 // The mixer core: the list of voices and the mixing of one block of output frames.
-class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
+class CAudioMixer : public std::enable_shared_from_this<CAudioMixer> {
 public:
-    explicit AudioMixer(uint32_t outputRate) : m_rate(outputRate ? outputRate : 44100) {}
+    explicit CAudioMixer(uint32_t outputRate) : m_rate(outputRate ? outputRate : 44100) {}
 
     // A new silent buffer of the format and size; null for a format or size it cannot have.
     AudioBuffer* CreateBuffer(const AudioFormat& format, uint32_t size);

@@ -6,15 +6,15 @@
 namespace {
 std::atomic<bool> g_manual{false};
 std::atomic<uint32_t> g_reading{0};
-}  // namespace
+} // namespace
 
 uint32_t ClockMilliseconds()
 {
-    if (g_manual.load())
-        return g_reading.load();
+    if (g_manual.load()) return g_reading.load();
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    uint64_t ms =
+        static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
 }
 
@@ -26,8 +26,7 @@ void ClockSetManual(uint32_t ms)
 
 void ClockAdvance(uint32_t ms)
 {
-    if (g_manual.load())
-        g_reading.fetch_add(ms);
+    if (g_manual.load()) g_reading.fetch_add(ms);
 }
 
 void ClockUseSystem() { g_manual.store(false); }

@@ -5,6 +5,9 @@
 // reader waits for a writer that never comes.
 #pragma once
 
+#include "platform/Owned.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -20,5 +23,28 @@ FILE* OpenNativeFile(const char* nativePath, const char* mode);
 bool PathExists(const char* path);
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, std::string& bytes);
+// The same for a native path, and false as well for a file longer than maxBytes.
+bool ReadWholeNativeFile(const char* nativePath, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // Replaces the file's content with bytes (the file is created when missing; its folder is not).
 bool WriteWholeFile(const char* path, const std::string& bytes);
+
+// fclose with its result: 0 when the stream was written out and closed.
+int CloseFile(FILE* file);
+// The size of an open descriptor's file; -1 when it cannot be read.
+int64_t DescriptorFileSize(int fd);
+// Reads exactly n bytes at offset (positioned: the descriptor's offset stays); false on a short
+// read or an error.
+bool ReadFileAt(int fd, uint64_t offset, void* buffer, size_t n);
+// Whether a stream reads a regular file, and its size then (when asked).
+bool IsRegularStream(FILE* file, int64_t* size = nullptr);
+// Whether a native path names a regular file itself (a link is not followed).
+bool IsRegularFileNoFollow(const char* nativePath);
+// Whether a native path names an entry of the file system.
+bool NativePathExists(const char* nativePath);
+// Whether a native path names a folder.
+bool IsFolder(const char* nativePath);
+// Whether a native path exists, belongs to this user (or to the system) and no one else may
+// write it.
+bool IsOwnedAndPrivatelyWritable(const char* nativePath);
+// Removes a file by native path; false when it could not be removed.
+bool RemoveFile(const char* nativePath);

@@ -69,14 +69,16 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
     if (eq == std::string_view::npos) return false;
     key = Trim(line.substr(0, eq));
     value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return !key.empty();
 }
 
 } // namespace
 
-bool IniFind(std::string_view text, std::string_view section, std::string_view key, std::string& value)
+bool IniFind(std::string_view text, std::string_view section, std::string_view key,
+             std::string& value)
 {
     bool bInSection = false;
     bool bSeen = false; // only the first matching section counts
@@ -98,7 +100,8 @@ bool IniFind(std::string_view text, std::string_view section, std::string_view k
     return false;
 }
 
-std::string IniSet(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
+std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value)
 {
     std::string eol = (text.empty() || text.find("\r\n") != std::string_view::npos) ? "\r\n" : "\n";
     std::vector<Line> lines = SplitLines(text);
@@ -131,24 +134,28 @@ std::string IniSet(std::string_view text, std::string_view section, std::string_
     }
     const Line& after = lines[lastContent];
     std::string out(text.substr(0, after.next));
-    if (after.next == text.size() && text.back() != '\n') out += eol; // the last line had no line end
+    if (after.next == text.size() && text.back() != '\n')
+        out += eol; // the last line had no line end
     out.append(entry).append(eol);
     out.append(text.substr(after.next));
     return out;
 }
 
-int GetIniString(const char* section, const char* key, const char* def, char* buffer, int size, const char* path)
+int GetIniString(const char* section, const char* key, const char* def, char* buffer, int size,
+                 const char* path)
 {
     if (!buffer || size < 1) return 0;
     std::string value;
     std::string text;
-    bool bFound = section && key && path && ReadWholeFile(path, text) && IniFind(text, section, key, value);
+    bool bFound =
+        section && key && path && ReadWholeFile(path, text) && IniFind(text, section, key, value);
     if (!bFound) { // the default, without its trailing blanks
         std::string_view d = def ? def : "";
         while (!d.empty() && (d.back() == ' ' || d.back() == '\t')) d.remove_suffix(1);
         value.assign(d);
     }
-    size_t n = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
+    size_t n =
+        value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -157,14 +164,16 @@ int GetIniString(const char* section, const char* key, const char* def, char* bu
 int GetIniInt(const char* section, const char* key, int def, const char* path)
 {
     std::string value, text;
-    if (!section || !key || !path || !ReadWholeFile(path, text) || !IniFind(text, section, key, value) || value.empty())
+    if (!section || !key || !path || !ReadWholeFile(path, text) ||
+        !IniFind(text, section, key, value) || value.empty())
         return def;
     size_t i = 0;
     while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
     bool bNegative = false;
     if (i < value.size() && (value[i] == '-' || value[i] == '+')) bNegative = value[i++] == '-';
     uint32_t n = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) n = n * 10u + static_cast<uint32_t>(value[i] - '0');
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        n = n * 10u + static_cast<uint32_t>(value[i] - '0');
     if (bNegative) n = 0u - n;
     return static_cast<int>(n);
 }
@@ -173,6 +182,7 @@ int WriteIniString(const char* section, const char* key, const char* value, cons
 {
     if (!section || !key || !value || !path || !*key) return 0;
     std::string text;
-    if (!ReadWholeFile(path, text) && PathExists(path)) return 0; // never overwrite what we cannot read
+    if (!ReadWholeFile(path, text) && PathExists(path))
+        return 0; // never overwrite what we cannot read
     return WriteWholeFile(path, IniSet(text, section, key, value)) ? 1 : 0;
 }

@@ -10,13 +10,16 @@
 #include <string_view>
 
 // The value of key in section of an ini text; false when the section or the key is missing.
-bool IniFind(std::string_view text, std::string_view section, std::string_view key, std::string& value);
+bool IniFind(std::string_view text, std::string_view section, std::string_view key,
+             std::string& value);
 // The ini text with key of section set to value.
-std::string IniSet(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value);
 
 // Copies the value (or the default, its trailing blanks removed) into buffer, at most size - 1
 // characters and a zero; returns the number of characters copied (0 for a size below 1).
-int GetIniString(const char* section, const char* key, const char* def, char* buffer, int size, const char* path);
+int GetIniString(const char* section, const char* key, const char* def, char* buffer, int size,
+                 const char* path);
 // The value read as a decimal integer (leading blanks, a sign, digits up to the first other
 // character); the default when the key is missing or its value empty.
 int GetIniInt(const char* section, const char* key, int def, const char* path);

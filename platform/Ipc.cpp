@@ -35,17 +35,13 @@ constexpr size_t kMaxName = 255;
 using SteadyClock = std::chrono::steady_clock;
 using Deadline = SteadyClock::time_point;
 
-Deadline After(int ms)
-{
-    return SteadyClock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
-}
+Deadline After(int ms) { return SteadyClock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms); }
 
 int Remaining(Deadline deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
                     .count();
-    if (left <= 0)
-        return 0;
+    if (left <= 0) return 0;
     return left > INT_MAX ? INT_MAX : static_cast<int>(left);
 }
 
@@ -54,12 +50,9 @@ bool WaitFd(int fd, short events, Deadline deadline)
     for (;;) {
         pollfd p{fd, events, 0};
         int n = poll(&p, 1, Remaining(deadline));
-        if (n > 0)
-            return true;
-        if (n == 0)
-            return false;
-        if (errno != EINTR)
-            return false;
+        if (n > 0) return true;
+        if (n == 0) return false;
+        if (errno != EINTR) return false;
     }
 }
 
@@ -72,11 +65,9 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t count, Deadline deadline)
             count -= static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFd(fd, POLLOUT, deadline))
-                return false;
+            if (!WaitFd(fd, POLLOUT, deadline)) return false;
             continue;
         }
         return false;
@@ -95,13 +86,10 @@ ReadStatus ReadAll(int fd, uint8_t* bytes, size_t count, Deadline deadline)
             count -= static_cast<size_t>(n);
             continue;
         }
-        if (n == 0)
-            return ReadStatus::End;
-        if (errno == EINTR)
-            continue;
+        if (n == 0) return ReadStatus::End;
+        if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!WaitFd(fd, POLLIN, deadline))
-                return ReadStatus::TimedOut;
+            if (!WaitFd(fd, POLLIN, deadline)) return ReadStatus::TimedOut;
             continue;
         }
         return ReadStatus::Bad;
@@ -119,8 +107,13 @@ struct Frame {
     std::vector<uint8_t> payload;
 };
 
-template <typename T> void Put(uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
-template <typename T> T Get(const uint8_t* at)
+template <typename T>
+void Put(uint8_t* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+template <typename T>
+T Get(const uint8_t* at)
 {
     T value;
     std::memcpy(&value, at, sizeof value);
@@ -146,8 +139,7 @@ bool WriteFrame(int fd, uint16_t type, uint32_t kind, uint64_t wParam, int64_t l
     Put<uint16_t>(&bytes[34], 0);
     std::memcpy(&bytes[kHeaderSize], windowClass.data(), classLength);
     std::memcpy(&bytes[kHeaderSize + classLength], title.data(), titleLength);
-    if (size > 0)
-        std::memcpy(&bytes[kHeaderSize + classLength + titleLength], data, size);
+    if (size > 0) std::memcpy(&bytes[kHeaderSize + classLength + titleLength], data, size);
     return WriteAll(fd, bytes.data(), bytes.size(), deadline);
 }
 
@@ -155,8 +147,7 @@ bool WriteFrame(int fd, uint16_t type, uint32_t kind, uint64_t wParam, int64_t l
 // filled); false when the bytes are no frame.
 bool DecodeHeader(const uint8_t* header, Frame& frame, size_t& total)
 {
-    if (Get<uint32_t>(&header[0]) != kMagic)
-        return false;
+    if (Get<uint32_t>(&header[0]) != kMagic) return false;
     frame.type = Get<uint16_t>(&header[4]);
     frame.kind = Get<uint32_t>(&header[8]);
     uint32_t size = Get<uint32_t>(&header[12]);
@@ -178,16 +169,15 @@ ReadStatus ReadFrame(int fd, Frame& frame, Deadline deadline)
 {
     uint8_t header[kHeaderSize];
     ReadStatus status = ReadAll(fd, header, sizeof header, deadline);
-    if (status != ReadStatus::Ok)
-        return status;
+    if (status != ReadStatus::Ok) return status;
     size_t total = 0;
-    if (!DecodeHeader(header, frame, total))
-        return ReadStatus::Bad;
+    if (!DecodeHeader(header, frame, total)) return ReadStatus::Bad;
     if ((status = ReadAll(fd, reinterpret_cast<uint8_t*>(frame.windowClass.data()),
                           frame.windowClass.size(), deadline)) != ReadStatus::Ok ||
         (status = ReadAll(fd, reinterpret_cast<uint8_t*>(frame.title.data()), frame.title.size(),
                           deadline)) != ReadStatus::Ok ||
-        (status = ReadAll(fd, frame.payload.data(), frame.payload.size(), deadline)) != ReadStatus::Ok)
+        (status = ReadAll(fd, frame.payload.data(), frame.payload.size(), deadline)) !=
+            ReadStatus::Ok)
         return status == ReadStatus::End ? ReadStatus::Bad : status;
     return ReadStatus::Ok;
 }
@@ -197,8 +187,7 @@ bool PeerIsOurUser(int fd, uid_t* peerUid)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
     *peerUid = credentials.uid;
     return credentials.uid == geteuid();
 }
@@ -207,8 +196,7 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     return true;
 }
@@ -227,8 +215,7 @@ int ConnectTo(const std::string& path, const char* windowClass, IpcResult& why)
         return -1;
     }
     int rc;
-    do
-        rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    do rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         int error = errno;
@@ -236,7 +223,7 @@ int ConnectTo(const std::string& path, const char* windowClass, IpcResult& why)
         if (error == ENOENT || error == ECONNREFUSED)
             why = IpcResult::NoWindow;
         else if (error == EAGAIN)
-            why = IpcResult::TimedOut;  // its backlog is full: it is not answering
+            why = IpcResult::TimedOut; // its backlog is full: it is not answering
         else if (error == EACCES || error == EPERM)
             why = IpcResult::Refused;
         else
@@ -270,16 +257,16 @@ uint64_t NameHash(const char* windowClass, const char* title)
     return hash;
 }
 
-}  // namespace
+} // namespace
 
 // What a window keeps of one incoming connection. A peer's frame may come in pieces: the bytes so
 // far wait here while the loop goes on, and the frame's time-out runs from its first byte.
 struct IpcConnection {
     int fd = -1;
-    bool busy = false;            // a dispatch of this connection is running further up the stack
-    std::vector<uint8_t> bytes;   // of the frame being read
-    size_t frameSize = 0;         // the whole frame's size once its header is in, else 0
-    uint32_t startedAt = 0;       // the program's clock when the frame's first byte came
+    bool busy = false;          // a dispatch of this connection is running further up the stack
+    std::vector<uint8_t> bytes; // of the frame being read
+    size_t frameSize = 0;       // the whole frame's size once its header is in, else 0
+    uint32_t startedAt = 0;     // the program's clock when the frame's first byte came
 
     enum class Progress { Partial, Complete, Closed };
 
@@ -295,24 +282,18 @@ struct IpcConnection {
                 // what it has really sent.
                 uint8_t chunk[16384];
                 ssize_t n = recv(fd, chunk, std::min(sizeof chunk, target - have), MSG_DONTWAIT);
-                if (n > 0)
-                    bytes.insert(bytes.end(), chunk, chunk + n);
-                if (n == 0)
-                    return Progress::Closed;
+                if (n > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+                if (n == 0) return Progress::Closed;
                 if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
+                    if (errno == EINTR) continue;
                     return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::Partial
                                                                    : Progress::Closed;
                 }
-                if (have == 0)
-                    startedAt = ClockMilliseconds();
-                if (bytes.size() < target)
-                    continue;
+                if (have == 0) startedAt = ClockMilliseconds();
+                if (bytes.size() < target) continue;
             }
             size_t total = 0;
-            if (!DecodeHeader(bytes.data(), frame, total))
-                return Progress::Closed;
+            if (!DecodeHeader(bytes.data(), frame, total)) return Progress::Closed;
             if (bytes.size() < total) {
                 frameSize = total;
                 continue;
@@ -322,15 +303,14 @@ struct IpcConnection {
             at += frame.windowClass.size();
             std::memcpy(frame.title.data(), at, frame.title.size());
             at += frame.title.size();
-            if (!frame.payload.empty())
-                std::memcpy(frame.payload.data(), at, frame.payload.size());
+            if (!frame.payload.empty()) std::memcpy(frame.payload.data(), at, frame.payload.size());
             bytes.clear();
             frameSize = 0;
             return Progress::Complete;
         }
     }
     bool Started() const { return !bytes.empty(); }
-    uint32_t Waited(uint32_t now) const { return now - startedAt; }  // wraps with the clock
+    uint32_t Waited(uint32_t now) const { return now - startedAt; } // wraps with the clock
     void Close()
     {
         close(fd);
@@ -392,8 +372,7 @@ struct IpcCore {
         for (;;) {
             int fd = accept4(window.m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 return;
             }
             uid_t peer = 0;
@@ -411,13 +390,11 @@ struct IpcCore {
 
     static int ServeConnection(CIpcWindow& window, IpcConnection* connection)
     {
-        if (connection->fd < 0 || connection->busy)
-            return 0;
+        if (connection->fd < 0 || connection->busy) return 0;
         BusyGuard busy(connection);
         Frame frame;
         IpcConnection::Progress progress = connection->ReadAvailable(frame);
-        if (progress == IpcConnection::Progress::Partial)
-            return 0;
+        if (progress == IpcConnection::Progress::Partial) return 0;
         if (progress == IpcConnection::Progress::Closed) {
             connection->Close();
             return 0;
@@ -440,8 +417,7 @@ struct IpcCore {
         uint32_t now = ClockMilliseconds();
         int wait = timeoutMs;
         for (auto& connection : window.m_connections) {
-            if (connection->fd < 0 || connection->busy || !connection->Started())
-                continue;
+            if (connection->fd < 0 || connection->busy || !connection->Started()) continue;
             uint32_t waited = connection->Waited(now);
             if (waited >= kIpcFrameCompleteMs) {
                 WriteErrorLog("IPC: window %s dropped a connection whose frame was not complete "
@@ -451,8 +427,7 @@ struct IpcCore {
                 continue;
             }
             int left = static_cast<int>(kIpcFrameCompleteMs - waited);
-            if (wait < 0 || left < wait)
-                wait = left;
+            if (wait < 0 || left < wait) wait = left;
         }
         return wait;
     }
@@ -465,8 +440,7 @@ struct IpcCore {
         timeoutMs = DropStalled(window, timeoutMs);
         std::vector<pollfd> fds;
         std::vector<IpcConnection*> connections;
-        if (extraFd >= 0)
-            fds.push_back({extraFd, POLLIN, 0});
+        if (extraFd >= 0) fds.push_back({extraFd, POLLIN, 0});
         size_t base = fds.size();
         fds.push_back({window.m_listenFd, POLLIN, 0});
         for (auto& connection : window.m_connections)
@@ -476,19 +450,14 @@ struct IpcCore {
             }
         Deadline deadline = After(timeoutMs);
         int n;
-        do
-            n = poll(fds.data(), fds.size(), Remaining(deadline));
+        do n = poll(fds.data(), fds.size(), Remaining(deadline));
         while (n < 0 && errno == EINTR);
-        if (n <= 0)
-            return 0;
-        if (extraReady)
-            *extraReady = extraFd >= 0 && fds[0].revents != 0;
+        if (n <= 0) return 0;
+        if (extraReady) *extraReady = extraFd >= 0 && fds[0].revents != 0;
         int served = 0;
-        if (fds[base].revents & POLLIN)
-            AcceptAll(window);
+        if (fds[base].revents & POLLIN) AcceptAll(window);
         for (size_t i = 0; i < connections.size(); ++i)
-            if (fds[base + 1 + i].revents)
-                served += ServeConnection(window, connections[i]);
+            if (fds[base + 1 + i].revents) served += ServeConnection(window, connections[i]);
         return served;
     }
 
@@ -498,36 +467,29 @@ struct IpcCore {
                               uint32_t size, Deadline deadline, intptr_t* result)
     {
         static const std::string none;
-        if (size > kIpcMaxPayload)
-            return IpcResult::Failed;
+        if (size > kIpcMaxPayload) return IpcResult::Failed;
         if (!WriteFrame(fd, kFrameSend, kind, 0, 0, local ? local->m_class : none,
                         local ? local->m_title : none, data, size, deadline))
             return Remaining(deadline) == 0 ? IpcResult::TimedOut : IpcResult::Failed;
         for (;;) {
             // Checked on every turn: a peer that keeps sending must not keep the request alive.
-            if (Remaining(deadline) == 0)
-                return IpcResult::TimedOut;
+            if (Remaining(deadline) == 0) return IpcResult::TimedOut;
             bool ready = false;
             if (local)
                 PollWindow(*local, fd, Remaining(deadline), &ready);
             else
                 ready = WaitFd(fd, POLLIN, deadline);
-            if (!ready)
-                continue;
+            if (!ready) continue;
             Frame frame;
             ReadStatus status = ReadFrame(fd, frame, deadline);
-            if (status == ReadStatus::TimedOut)
-                return IpcResult::TimedOut;
-            if (status != ReadStatus::Ok)
-                return IpcResult::Failed;
+            if (status == ReadStatus::TimedOut) return IpcResult::TimedOut;
+            if (status != ReadStatus::Ok) return IpcResult::Failed;
             if (frame.type == kFrameAck) {
-                if (result)
-                    *result = static_cast<intptr_t>(frame.lParam);
+                if (result) *result = static_cast<intptr_t>(frame.lParam);
                 return IpcResult::Delivered;
             }
             if (frame.type == kFrameSend) {
-                if (!DispatchSend(local, fd, frame))
-                    return IpcResult::Failed;
+                if (!DispatchSend(local, fd, frame)) return IpcResult::Failed;
             } else if (frame.type == kFramePost && local) {
                 QueuePost(*local, {frame.kind, static_cast<uintptr_t>(frame.wParam),
                                    static_cast<intptr_t>(frame.lParam)});
@@ -575,11 +537,9 @@ std::string IpcRuntimeFolder()
 
 std::string IpcWindowPath(const char* windowClass, const char* title)
 {
-    if (!windowClass || !title)
-        return "";
+    if (!windowClass || !title) return "";
     std::string folder = IpcRuntimeFolder();
-    if (folder.empty())
-        return "";
+    if (folder.empty()) return "";
     // A readable prefix of the class, then a hash of class and title: any bytes, bounded length.
     std::string name;
     for (const char* p = windowClass; *p && name.size() < 16; ++p)
@@ -599,23 +559,20 @@ std::unique_ptr<CIpcWindow> CIpcWindow::Register(const char* windowClass, const 
         return nullptr;
     std::string path = IpcWindowPath(windowClass, title);
     sockaddr_un address;
-    if (!FillAddress(path, address))
-        return nullptr;
+    if (!FillAddress(path, address)) return nullptr;
     IpcResult why;
     int probe = ConnectTo(path, windowClass, why);
     if (probe >= 0) {
         close(probe);
-        return nullptr;  // a live window of this class and title
+        return nullptr; // a live window of this class and title
     }
     struct stat info;
     if (lstat(path.c_str(), &info) == 0) {
-        if (!S_ISSOCK(info.st_mode))
-            return nullptr;
-        unlink(path.c_str());  // left behind by a process that has gone
+        if (!S_ISSOCK(info.st_mode)) return nullptr;
+        unlink(path.c_str()); // left behind by a process that has gone
     }
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         chmod(path.c_str(), 0600) != 0 || listen(fd, 16) != 0) {
         WriteErrorLog("IPC: cannot register window %s (%s)", windowClass, std::strerror(errno));
@@ -634,8 +591,7 @@ std::unique_ptr<CIpcWindow> CIpcWindow::Register(const char* windowClass, const 
 CIpcWindow::~CIpcWindow()
 {
     for (auto& connection : m_connections)
-        if (connection->fd >= 0)
-            close(connection->fd);
+        if (connection->fd >= 0) close(connection->fd);
     if (m_listenFd >= 0) {
         close(m_listenFd);
         unlink(m_path.c_str());
@@ -649,8 +605,7 @@ int CIpcWindow::Dispatch(int timeoutMs)
 
 bool CIpcWindow::TakePost(IpcPost& post)
 {
-    if (m_posts.empty())
-        return false;
+    if (m_posts.empty()) return false;
     post = m_posts.front();
     m_posts.pop_front();
     return true;
@@ -661,8 +616,7 @@ int CIpcWindow::DispatchAll(int timeoutMs)
     int served = Dispatch(timeoutMs);
     IpcPost post;
     while (TakePost(post))
-        if (m_handler)
-            m_handler->OnIpcPost(post.message, post.wParam, post.lParam);
+        if (m_handler) m_handler->OnIpcPost(post.message, post.wParam, post.lParam);
     return served;
 }
 
@@ -675,8 +629,7 @@ bool IpcFindWindow(const char* windowClass, const char* title)
 {
     IpcResult why;
     int fd = ConnectTo(IpcWindowPath(windowClass, title), windowClass ? windowClass : "", why);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     close(fd);
     return true;
 }
@@ -685,12 +638,10 @@ IpcResult IpcSendCopyData(const char* windowClass, const char* title, CIpcWindow
                           uint32_t kind, const void* data, uint32_t size, int timeoutMs,
                           intptr_t* result)
 {
-    if (size > kIpcMaxPayload || (size > 0 && !data))
-        return IpcResult::Failed;
+    if (size > kIpcMaxPayload || (size > 0 && !data)) return IpcResult::Failed;
     IpcResult why;
     int fd = ConnectTo(IpcWindowPath(windowClass, title), windowClass ? windowClass : "", why);
-    if (fd < 0)
-        return why;
+    if (fd < 0) return why;
     IpcResult outcome = IpcCore::Exchange(fd, from, kind, data, size, After(timeoutMs), result);
     close(fd);
     return outcome;
@@ -701,8 +652,7 @@ IpcResult IpcPostMessage(const char* windowClass, const char* title, uint32_t me
 {
     IpcResult why;
     int fd = ConnectTo(IpcWindowPath(windowClass, title), windowClass ? windowClass : "", why);
-    if (fd < 0)
-        return why;
+    if (fd < 0) return why;
     static const std::string none;
     bool written = WriteFrame(fd, kFramePost, message, wParam, lParam, none, none, nullptr, 0,
                               After(kFrameCompleteMs));

@@ -13,11 +13,11 @@
 #include <vector>
 
 enum class IpcResult {
-    Delivered,  // the window took the message and answered
-    NoWindow,   // no window of that class and title
-    TimedOut,   // the window did not answer in time
-    Refused,    // the peer runs as another user, or the runtime folder is unsafe
-    Failed,     // the connection broke
+    Delivered, // the window took the message and answered
+    NoWindow,  // no window of that class and title
+    TimedOut,  // the window did not answer in time
+    Refused,   // the peer runs as another user, or the runtime folder is unsafe
+    Failed,    // the connection broke
 };
 
 // Largest copy-data payload carried; a larger frame breaks the connection.
@@ -52,7 +52,8 @@ public:
 private:
     friend struct IpcCore;
     CIpcSender(std::string windowClass, std::string title, int fd, CIpcWindow* local)
-        : m_class(std::move(windowClass)), m_title(std::move(title)), m_fd(fd), m_local(local) {}
+        : m_class(std::move(windowClass)), m_title(std::move(title)), m_fd(fd), m_local(local)
+    {}
     std::string m_class;
     std::string m_title;
     int m_fd;
@@ -83,7 +84,7 @@ public:
     // class and title exists (a stale socket left by a dead process is replaced).
     static std::unique_ptr<CIpcWindow> Register(const char* windowClass, const char* title,
                                                 CIpcHandler* handler);
-    ~CIpcWindow();  // unregisters: closes every connection and removes the socket
+    ~CIpcWindow(); // unregisters: closes every connection and removes the socket
     CIpcWindow(const CIpcWindow&) = delete;
     CIpcWindow& operator=(const CIpcWindow&) = delete;
 
@@ -112,8 +113,8 @@ private:
     CIpcHandler* m_handler = nullptr;
     std::vector<std::unique_ptr<IpcConnection>> m_connections;
     std::deque<IpcPost> m_posts;
-    int m_depth = 0;  // nesting of dispatches; closed connections are removed at depth 0
-    bool m_postsDropped = false;  // the queue is full and a post has been dropped (and logged)
+    int m_depth = 0;             // nesting of dispatches; closed connections are removed at depth 0
+    bool m_postsDropped = false; // the queue is full and a post has been dropped (and logged)
 };
 
 // True when a window of that class and title exists and runs as our user.

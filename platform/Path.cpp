@@ -1,6 +1,7 @@
 #include "platform/Path.h"
 
 #include "foundation/ErrorLog.h"
+#include "platform/Owned.h"
 #include "platform/TextCodec.h"
 
 #include <dirent.h>
@@ -9,7 +10,10 @@
 
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 bool Exists(const std::string& path)
 {
@@ -20,17 +24,12 @@ bool Exists(const std::string& path)
 // The entry of folder whose name equals name without regard to case; empty when none does.
 std::string FindNoCase(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    UniqueFolder dir(::opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return {};
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-        if (EqualNoCaseBig5(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
+    while (dirent* entry = ::readdir(dir.get())) {
+        if (EqualNoCaseBig5(entry->d_name, name)) return entry->d_name;
     }
-    ::closedir(dir);
-    return found;
+    return {};
 }
 
 } // namespace
@@ -41,7 +40,8 @@ bool EqualNoCaseBig5(std::string_view a, std::string_view b)
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (IsBig5Lead(x) && i + 1 < a.size() && IsBig5Trail(static_cast<unsigned char>(a[i + 1]))) {
+        if (IsBig5Lead(x) && i + 1 < a.size() &&
+            IsBig5Trail(static_cast<unsigned char>(a[i + 1]))) {
             if (x != y || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
@@ -63,7 +63,8 @@ std::string ToNativeSeparators(std::string_view path)
     }
     for (; i < path.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsBig5Lead(c) && i + 1 < path.size() && IsBig5Trail(static_cast<unsigned char>(path[i + 1]))) {
+        if (IsBig5Lead(c) && i + 1 < path.size() &&
+            IsBig5Trail(static_cast<unsigned char>(path[i + 1]))) {
             out.push_back(path[i]);
             out.push_back(path[i + 1]);
             ++i;
@@ -111,8 +112,10 @@ std::string ResolvePath(std::string_view path)
         std::string joined = prefix + part;
         if (bLookup && part != "." && part != ".." && !Exists(joined)) {
             std::string match = FindNoCase(out.empty() ? "." : out, part);
-            if (!match.empty()) joined = prefix + match;
-            else bLookup = false;
+            if (!match.empty())
+                joined = prefix + match;
+            else
+                bLookup = false;
         }
         out = std::move(joined);
     }

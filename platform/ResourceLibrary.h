@@ -9,7 +9,7 @@
 // new object owned by the caller (free it with `delete`).
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 #include <cstdint>
 #include <map>
@@ -19,31 +19,31 @@
 
 // An icon of a library: its picture.
 struct ResIcon {
-  DeviceBitmap image;
+    DeviceBitmap image;
 };
 
 // A cursor of a library: its picture and hot spot (the top-left pixel; libraries give no other).
 struct ResCursor {
-  DeviceBitmap image;
-  int32_t hotX = 0;
-  int32_t hotY = 0;
+    DeviceBitmap image;
+    int32_t hotX = 0;
+    int32_t hotY = 0;
 };
 
 namespace reslib {
 
 // One opened library: the folder, its bitmap directory and its text table.
 struct Library {
-  std::string folder;
-  std::map<uint16_t, std::string> numbered;  // resource number -> file path
-  std::map<std::string, std::string> named;  // name in upper case -> file path
-  std::map<uint16_t, std::string> strings;   // Big5 texts
+    std::string folder;
+    std::map<uint16_t, std::string> numbered; // resource number -> file path
+    std::map<std::string, std::string> named; // name in upper case -> file path
+    std::map<uint16_t, std::string> strings;  // Big5 texts
 };
 
 // One bitmap resource name as an enumeration reports it.
 struct ResName {
-  bool numeric = false;
-  uint16_t number = 0;  // when numeric
-  std::string name;     // when not numeric, as the file names it (without ".bmp")
+    bool numeric = false;
+    uint16_t number = 0; // when numeric
+    std::string name;    // when not numeric, as the file names it (without ".bmp")
 };
 
 // "Dir\Name.dll" -> "Dir/Name.res", "Name" -> "Name.res" (separators become '/', a ".dll"
@@ -88,4 +88,4 @@ DeviceBitmap* LoadBmpFile(const std::string& path);
 // Reads a whole regular file of at most `limit` bytes; false when that is not possible.
 bool ReadRegularFile(const std::string& path, size_t limit, std::string* out);
 
-}  // namespace reslib
+} // namespace reslib

@@ -39,9 +39,11 @@ bool SockConnect(int fd, uint32_t dwAddrNet, uint16_t wPortNet, int nTimeoutMs)
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
     bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
     if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs < 0 ? 0 : nTimeoutMs);
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(nTimeoutMs < 0 ? 0 : nTimeoutMs);
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd p{fd, POLLOUT, 0};
             int n = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
             if (n < 0 && errno == EINTR) continue;
@@ -127,8 +129,8 @@ int SockListenLoopback(uint16_t wPort, uint16_t* pwBoundPort)
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = htons(wPort);
     socklen_t len = sizeof sa;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 4) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 ||
+        ::listen(fd, 4) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) {
         ::close(fd);
         return INVALID_SOCKET_FD;
     }

@@ -22,7 +22,8 @@ constexpr int SOCK_CONNECT_TIMEOUT_MS = 10000;
 // A connect to the address and port (both in network byte order) that waits at most nTimeoutMs
 // for the other end to answer; the socket is left blocking as it was. False on failure,
 // refusal or time-out.
-bool SockConnect(int fd, uint32_t dwAddrNet, uint16_t wPortNet, int nTimeoutMs = SOCK_CONNECT_TIMEOUT_MS);
+bool SockConnect(int fd, uint32_t dwAddrNet, uint16_t wPortNet,
+                 int nTimeoutMs = SOCK_CONNECT_TIMEOUT_MS);
 
 // Readiness without waiting. A peer that closed or a pending socket error counts as readable, so
 // the next receive reports it. Returns false when the test itself fails.

@@ -1,5 +1,7 @@
 #include "platform/TextBig5.h"
 
+#include "platform/Owned.h"
+
 #include <iconv.h>
 
 #include <vector>
@@ -12,8 +14,9 @@ namespace {
 std::vector<uint32_t> BuildPairTable()
 {
     std::vector<uint32_t> table(126 * 256, 0);
-    iconv_t cd = iconv_open("UTF-32LE", "CP950");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+    UniqueIconv owned = OpenIconv("UTF-32LE", "CP950");
+    if (!owned) return table;
+    iconv_t cd = owned.get();
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             if (!IsBig5TrailByte(uint8_t(trail))) continue;
@@ -31,7 +34,6 @@ std::vector<uint32_t> BuildPairTable()
             table[(lead - 0x81) * 256 + trail] = cp;
         }
     }
-    iconv_close(cd);
     return table;
 }
 
@@ -41,7 +43,7 @@ const std::vector<uint32_t>& PairTable()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint)
 {
@@ -59,4 +61,4 @@ size_t DecodeBig5Char(const uint8_t* text, size_t len, uint32_t* codePoint)
     return 1;
 }
 
-}  // namespace text
+} // namespace text

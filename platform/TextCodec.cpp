@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include "platform/File.h"
+#include "platform/Owned.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -8,30 +9,16 @@
 namespace {
 
 // One conversion descriptor per direction and thread, opened on first use and kept.
-class CIconv {
-public:
-    CIconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~CIconv()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-    }
-    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
 iconv_t ToBig5()
 {
-    thread_local CIconv cd("CP950", "UTF-16LE");
-    return cd.Ok() ? cd.Get() : reinterpret_cast<iconv_t>(-1);
+    thread_local UniqueIconv cd = OpenIconv("CP950", "UTF-16LE");
+    return cd ? cd.get() : reinterpret_cast<iconv_t>(-1);
 }
 
 iconv_t FromBig5()
 {
-    thread_local CIconv cd("UTF-16LE", "CP950");
-    return cd.Ok() ? cd.Get() : reinterpret_cast<iconv_t>(-1);
+    thread_local UniqueIconv cd = OpenIconv("UTF-16LE", "CP950");
+    return cd ? cd.get() : reinterpret_cast<iconv_t>(-1);
 }
 
 bool IsHighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -73,7 +60,8 @@ void Utf16ToBig5(const uint16_t* units, size_t count, std::string& out)
             // Not mappable, a lone surrogate or a cut pair: one "?" for the character.
             size_t at = (run.size() - nIn) / 2 + i;
             size_t skip = 1;
-            if (IsHighSurrogate(units[at]) && at + 1 < end && IsLowSurrogate(units[at + 1])) skip = 2;
+            if (IsHighSurrogate(units[at]) && at + 1 < end && IsLowSurrogate(units[at + 1]))
+                skip = 2;
             out.push_back('?');
             pIn += 2 * skip;
             nIn -= 2 * skip;
@@ -105,7 +93,10 @@ std::u16string Big5ToUtf16(std::string_view big5)
             cd = FromBig5();
             bOpened = true;
         }
-        size_t n = (IsBig5Lead(c) && i + 1 < big5.size() && IsBig5Trail(static_cast<unsigned char>(big5[i + 1]))) ? 2 : 1;
+        size_t n = (IsBig5Lead(c) && i + 1 < big5.size() &&
+                    IsBig5Trail(static_cast<unsigned char>(big5[i + 1])))
+                       ? 2
+                       : 1;
         char in[2] = {big5[i], n == 2 ? big5[i + 1] : '\0'};
         char* pIn = in;
         size_t nIn = n;
@@ -113,8 +104,9 @@ std::u16string Big5ToUtf16(std::string_view big5)
         char* pOut = reinterpret_cast<char*>(buffer);
         size_t nOut = sizeof buffer;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1) ||
-            nIn != 0 || sizeof buffer - nOut < 2) {
+        if (cd == reinterpret_cast<iconv_t>(-1) ||
+            iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1) || nIn != 0 ||
+            sizeof buffer - nOut < 2) {
             out.push_back(u'?');
         } else {
             for (size_t k = 0; k + 1 < sizeof buffer - nOut; k += 2)

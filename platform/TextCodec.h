@@ -9,7 +9,10 @@
 
 // Big5 double-byte rule: lead 0x81-0xFE, trail 0x40-0x7E or 0xA1-0xFE.
 inline bool IsBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-inline bool IsBig5Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
+inline bool IsBig5Trail(unsigned char c)
+{
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE);
+}
 
 // Converts UTF-16 units to Big5. A character that Big5 cannot hold (and a lone surrogate) becomes
 // "?", as the system's default character. Appends to out.

@@ -21,8 +21,8 @@ inline constexpr int kMaxFacePixels = 512;
 
 // How the height of a face request is meant.
 enum class FaceHeight {
-    kCharacter,  // the em size in pixels (a point size converted, or a negative font height)
-    kCell,       // the cell height: ascent + descent in pixels
+    kCharacter, // the em size in pixels (a point size converted, or a negative font height)
+    kCell,      // the cell height: ascent + descent in pixels
 };
 
 // The family that stands in for a face name the system uses: "MingLIU" and the Big5 name of
@@ -35,23 +35,23 @@ std::string FamilyForFaceName(const char* faceName);
 // when neither has it.
 bool FindFontFile(const std::string& family, std::string* path, int* index);
 
-class TextFace {
+class CTextFace {
 public:
     // A face of the family (falling back to the Ming family when the family is not installed)
     // at the given size; width 0 keeps the glyphs' own proportions, another width is the
     // average (half-width) character width in pixels. Faces of the same request share one
     // object and its glyph cache. Null when no font is found or the size is out of range.
-    static std::shared_ptr<TextFace> Open(const std::string& family, int height, int width,
-                                          FaceHeight kind);
-    ~TextFace();
-    TextFace(const TextFace&) = delete;
-    TextFace& operator=(const TextFace&) = delete;
+    static std::shared_ptr<CTextFace> Open(const std::string& family, int height, int width,
+                                           FaceHeight kind);
+    ~CTextFace();
+    CTextFace(const CTextFace&) = delete;
+    CTextFace& operator=(const CTextFace&) = delete;
 
-    int Height() const { return ascent_ + descent_; }
-    int Ascent() const { return ascent_; }
-    int EmPixels() const { return em_; }
-    const std::string& Family() const { return family_; }
-    const std::string& FilePath() const { return file_; }
+    int Height() const { return m_ascent + m_descent; }
+    int Ascent() const { return m_ascent; }
+    int EmPixels() const { return m_em; }
+    const std::string& Family() const { return m_family; }
+    const std::string& FilePath() const { return m_file; }
 
     // Extent of len bytes of Big5 text (see above).
     void Measure(const char* text, size_t len, int* cx, int* cy) const;
@@ -69,14 +69,14 @@ public:
 
 private:
     struct Impl;
-    TextFace() = default;
+    CTextFace() = default;
 
-    std::unique_ptr<Impl> impl_;
-    std::string family_;
-    std::string file_;
-    int em_ = 0;
-    int ascent_ = 0;
-    int descent_ = 0;
+    std::unique_ptr<Impl> m_impl;
+    std::string m_family;
+    std::string m_file;
+    int m_em = 0;
+    int m_ascent = 0;
+    int m_descent = 0;
 };
 
-}  // namespace text
+} // namespace text

@@ -23,7 +23,8 @@ intptr_t KeyData(bool release, bool repeat)
 
 intptr_t PointerParam(int x, int y)
 {
-    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                                 static_cast<uint32_t>(x & 0xFFFF));
 }
 
 // The generic virtual key of a sided one.
@@ -57,7 +58,11 @@ void AppendUtf8(std::string& out, uint32_t cp)
 bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp)
 {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = c < 0x80             ? 0
+                : (c & 0xE0) == 0xC0 ? 1
+                : (c & 0xF0) == 0xE0 ? 2
+                : (c & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0 || i + extra >= s.size()) {
         ++i;
         return false;
@@ -83,7 +88,8 @@ std::string Big5ToUtf8(const std::string& big5)
     std::string out;
     for (size_t i = 0; i < units.size(); ++i) {
         uint32_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         }
@@ -132,7 +138,8 @@ std::unique_ptr<CWindowBackend> MakeConfiguredBackend()
 void SetMainPlatformWindow(CPlatformWindow* pWindow) { g_pMainWindow.store(pWindow); }
 CPlatformWindow* MainPlatformWindow() { return g_pMainWindow.load(); }
 
-int ShowMessageBox(CPlatformWindow* pOwner, const char* textBig5, const char* captionBig5, uint32_t style)
+int ShowMessageBox(CPlatformWindow* pOwner, const char* textBig5, const char* captionBig5,
+                   uint32_t style)
 {
     if (pOwner) return pOwner->MessageBox(textBig5, captionBig5, style);
     std::unique_ptr<CWindowBackend> backend = MakeConfiguredBackend();
@@ -141,13 +148,15 @@ int ShowMessageBox(CPlatformWindow* pOwner, const char* textBig5, const char* ca
 
 // ---- CPlatformWindow ----
 
-std::unique_ptr<CPlatformWindow> CPlatformWindow::Create(const char* titleBig5, bool framed, int clientWidth,
-                                                         int clientHeight, WINDOW_PROC proc,
+std::unique_ptr<CPlatformWindow> CPlatformWindow::Create(const char* titleBig5, bool framed,
+                                                         int clientWidth, int clientHeight,
+                                                         WINDOW_PROC proc,
                                                          std::unique_ptr<CWindowBackend> backend)
 {
     if (!backend) backend = MakeConfiguredBackend();
     if (!backend || clientWidth < 1 || clientHeight < 1) return nullptr;
-    if (!backend->Create(Big5ToUtf8(titleBig5 ? titleBig5 : ""), framed, clientWidth, clientHeight)) return nullptr;
+    if (!backend->Create(Big5ToUtf8(titleBig5 ? titleBig5 : ""), framed, clientWidth, clientHeight))
+        return nullptr;
     std::unique_ptr<CPlatformWindow> window(new CPlatformWindow);
     window->m_backend = std::move(backend);
     window->m_proc = proc;
@@ -271,7 +280,8 @@ uintptr_t CPlatformWindow::PointerFlags() const
 
 void CPlatformWindow::Translate(const InputEvent& event)
 {
-    const bool inside = event.x >= 0 && event.y >= 0 && event.x < m_nClientWidth && event.y < m_nClientHeight;
+    const bool inside =
+        event.x >= 0 && event.y >= 0 && event.x < m_nClientWidth && event.y < m_nClientHeight;
     switch (event.kind) {
     case InputKind::Motion:
         if (!inside) return; // no capture: motion outside the client area is not ours
@@ -320,13 +330,15 @@ void CPlatformWindow::Translate(const InputEvent& event)
         if (generic == VK_SHIFT) m_bRawShift = down;
         if (generic == VK_CONTROL) m_bRawControl = down;
         if (generic == VK_MENU) return; // Alt and its combinations belong to the window manager
-        QueueInput(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(generic), KeyData(!down, event.repeat && down),
-                   event.vk);
+        QueueInput(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(generic),
+                   KeyData(!down, event.repeat && down), event.vk);
         if (!down) return;
         // The characters of control keys, as the key translation makes them.
         int ch = 0;
-        if (generic == VK_BACK || generic == VK_TAB || generic == VK_RETURN || generic == VK_ESCAPE) ch = generic;
-        else if (m_bRawControl && generic >= 'A' && generic <= 'Z') ch = generic - 'A' + 1;
+        if (generic == VK_BACK || generic == VK_TAB || generic == VK_RETURN || generic == VK_ESCAPE)
+            ch = generic;
+        else if (m_bRawControl && generic >= 'A' && generic <= 'Z')
+            ch = generic - 'A' + 1;
         if (ch) QueueInput(WM_CHAR, static_cast<uintptr_t>(ch), KeyData(false, event.repeat));
         return;
     }
@@ -448,7 +460,8 @@ void CPlatformWindow::Present(const uint16_t* bits, int width, int height, int p
     if (!bits || width < 1 || height < 1 || pitch < width * 2) return;
     m_frame.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        std::memcpy(&m_frame[static_cast<size_t>(y) * width], reinterpret_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * pitch,
+        std::memcpy(&m_frame[static_cast<size_t>(y) * width],
+                    reinterpret_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * pitch,
                     static_cast<size_t>(width) * 2);
     m_nFrameWidth = width;
     m_nFrameHeight = height;

@@ -19,7 +19,7 @@
 //   - PostMessage may be called from any thread.
 #pragma once
 
-#include "platform/DeviceBitmap.h"
+#include "interfaces/DeviceBitmap.h"
 
 #include <cstdint>
 #include <deque>
@@ -96,15 +96,27 @@ enum : uint32_t { MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ICONSTOP = 0x10 };
 enum : int { IDOK = 1, IDCANCEL = 2 };
 
 // One input happening as a backend reports it, before it becomes window messages.
-enum class InputKind { Motion, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, FocusGained, FocusLost, Close, Quit };
+enum class InputKind {
+    Motion,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    Text,
+    FocusGained,
+    FocusLost,
+    Close,
+    Quit
+};
 struct InputEvent {
     InputKind kind = InputKind::Motion;
-    int x = 0, y = 0;     // pointer events: client coordinates
-    int button = 0;       // 1 left, 2 right (others are not reported)
-    int clicks = 1;       // presses in a row counted by the backend
-    int vk = 0;           // key events: the virtual key (VK_LSHIFT/VK_RSHIFT, VK_LCONTROL/VK_RCONTROL for the sides)
-    bool repeat = false;  // key events: auto-repeat
-    std::string text;     // Text: UTF-8
+    int x = 0, y = 0; // pointer events: client coordinates
+    int button = 0;   // 1 left, 2 right (others are not reported)
+    int clicks = 1;   // presses in a row counted by the backend
+    int vk =
+        0; // key events: the virtual key (VK_LSHIFT/VK_RSHIFT, VK_LCONTROL/VK_RCONTROL for the sides)
+    bool repeat = false; // key events: auto-repeat
+    std::string text;    // Text: UTF-8
 };
 
 struct WindowMessage {
@@ -120,7 +132,8 @@ class CWindowBackend {
 public:
     virtual ~CWindowBackend() {}
     // Makes the hidden window with a client area of the size given; false when it cannot.
-    virtual bool Create(const std::string& titleUtf8, bool framed, int clientWidth, int clientHeight) = 0;
+    virtual bool Create(const std::string& titleUtf8, bool framed, int clientWidth,
+                        int clientHeight) = 0;
     virtual void Destroy() = 0;
     // The next input happening, false when none is waiting.
     virtual bool PollInput(InputEvent& event) = 0;
@@ -139,7 +152,8 @@ public:
     // A 5:5:5 frame drawn at (0, 0) at its own size.
     virtual void Present(const uint16_t* bits, int width, int height, int pitch) = 0;
     // A stop or plain box; IDOK or IDCANCEL.
-    virtual int MessageBox(const std::string& textBig5, const std::string& captionBig5, uint32_t style) = 0;
+    virtual int MessageBox(const std::string& textBig5, const std::string& captionBig5,
+                           uint32_t style) = 0;
     virtual void SetToolTip(const char* textBig5) {}
     virtual void Sleep(uint32_t milliseconds) = 0;
     // Another thread posted a message.
@@ -152,14 +166,15 @@ std::unique_ptr<CWindowBackend> MakeConfiguredBackend();
 std::unique_ptr<CWindowBackend> MakeDesktopBackend();
 
 class CPlatformWindow;
-typedef intptr_t (*WINDOW_PROC)(CPlatformWindow* pWindow, uint32_t message, uintptr_t wParam, intptr_t lParam);
+typedef intptr_t (*WINDOW_PROC)(CPlatformWindow* pWindow, uint32_t message, uintptr_t wParam,
+                                intptr_t lParam);
 
 class CPlatformWindow {
 public:
     // A hidden window whose client area has the size given; null when the backend cannot make one.
-    static std::unique_ptr<CPlatformWindow> Create(const char* titleBig5, bool framed, int clientWidth,
-                                                   int clientHeight, WINDOW_PROC proc,
-                                                   std::unique_ptr<CWindowBackend> backend = nullptr);
+    static std::unique_ptr<CPlatformWindow>
+    Create(const char* titleBig5, bool framed, int clientWidth, int clientHeight, WINDOW_PROC proc,
+           std::unique_ptr<CWindowBackend> backend = nullptr);
     ~CPlatformWindow();
     CPlatformWindow(const CPlatformWindow&) = delete;
     CPlatformWindow& operator=(const CPlatformWindow&) = delete;
@@ -198,7 +213,10 @@ public:
     void GetClientSize(int& width, int& height) const;
     // Moves and sizes the outer rectangle; false for a size below 1.
     bool Move(int x, int y, int width, int height);
-    void GetFrame(int& left, int& top, int& right, int& bottom) const { m_backend->GetFrame(left, top, right, bottom); }
+    void GetFrame(int& left, int& top, int& right, int& bottom) const
+    {
+        m_backend->GetFrame(left, top, right, bottom);
+    }
     int ScreenWidth() const;
     int ScreenHeight() const;
 
@@ -259,7 +277,8 @@ void SetMainPlatformWindow(CPlatformWindow* pWindow);
 CPlatformWindow* MainPlatformWindow();
 
 // A message box owned by the window given, or by none (before the window exists).
-int ShowMessageBox(CPlatformWindow* pOwner, const char* textBig5, const char* captionBig5, uint32_t style);
+int ShowMessageBox(CPlatformWindow* pOwner, const char* textBig5, const char* captionBig5,
+                   uint32_t style);
 
 // Big5 text to UTF-8, and UTF-8 to Big5 (characters Big5 cannot hold are dropped).
 std::string Big5ToUtf8(const std::string& big5);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -16,37 +17,67 @@ int VirtualKeyOf(SDL_Keycode key)
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+        return VK_LSHIFT;
+    case SDLK_RSHIFT:
+        return VK_RSHIFT;
+    case SDLK_LCTRL:
+        return VK_LCONTROL;
+    case SDLK_RCTRL:
+        return VK_RCONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    default:
+        return 0;
     }
 }
+
+// An SDL object, destroyed when it goes.
+template <class T, void (*Destroy)(T*)>
+struct SdlDestroyer {
+    void operator()(T* object) const { Destroy(object); }
+};
+template <class T, void (*Destroy)(T*)>
+using SdlHandle = std::unique_ptr<T, SdlDestroyer<T, Destroy>>;
 
 class CDesktopBackend : public CWindowBackend {
 public:
     ~CDesktopBackend() override { Destroy(); }
 
-    bool Create(const std::string& titleUtf8, bool framed, int clientWidth, int clientHeight) override
+    bool Create(const std::string& titleUtf8, bool framed, int clientWidth,
+                int clientHeight) override
     {
         // The program decides what closing means; mouse capture and double clicks as the desktop
         // toolkit the program was made for has them.
@@ -62,8 +93,8 @@ public:
         m_bVideo = true;
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!framed) flags |= SDL_WINDOW_BORDERLESS;
-        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                                    clientHeight, flags);
+        m_window.reset(SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight, flags));
         if (!m_window) {
             std::fprintf(stderr, "window: %s\n", SDL_GetError());
             return false;
@@ -75,12 +106,9 @@ public:
 
     void Destroy() override
     {
-        if (m_texture) SDL_DestroyTexture(m_texture);
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
-        if (m_window) SDL_DestroyWindow(m_window);
-        m_texture = nullptr;
-        m_renderer = nullptr;
-        m_window = nullptr;
+        m_texture.reset();
+        m_renderer.reset();
+        m_window.reset();
         if (m_bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_bVideo = false;
     }
@@ -102,8 +130,10 @@ public:
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) continue;
-                event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                    continue;
+                event.kind =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
                 event.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
                 event.clicks = e.button.clicks;
                 event.x = e.button.x;
@@ -122,10 +152,17 @@ public:
                 return true;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = InputKind::FocusGained; return true;
-                case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = InputKind::FocusLost; return true;
-                case SDL_WINDOWEVENT_CLOSE: event.kind = InputKind::Close; return true;
-                default: continue;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    event.kind = InputKind::FocusGained;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    event.kind = InputKind::FocusLost;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    event.kind = InputKind::Close;
+                    return true;
+                default:
+                    continue;
                 }
             default:
                 continue;
@@ -136,42 +173,45 @@ public:
 
     void SetTitle(const std::string& titleUtf8) override
     {
-        if (m_window) SDL_SetWindowTitle(m_window, titleUtf8.c_str());
+        if (m_window) SDL_SetWindowTitle(m_window.get(), titleUtf8.c_str());
     }
     void SetVisible(bool visible) override
     {
         if (!m_window) return;
         if (visible) {
-            SDL_ShowWindow(m_window);
-            SDL_RaiseWindow(m_window);
+            SDL_ShowWindow(m_window.get());
+            SDL_RaiseWindow(m_window.get());
         } else {
-            SDL_HideWindow(m_window);
+            SDL_HideWindow(m_window.get());
         }
     }
-    bool IsVisible() const override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN); }
+    bool IsVisible() const override
+    {
+        return m_window && (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_SHOWN);
+    }
     void SetClientRect(int x, int y, int width, int height) override
     {
         if (!m_window) return;
-        SDL_SetWindowSize(m_window, width, height);
-        SDL_SetWindowPosition(m_window, x, y);
+        SDL_SetWindowSize(m_window.get(), width, height);
+        SDL_SetWindowPosition(m_window.get(), x, y);
     }
     void GetClientRect(int& x, int& y, int& width, int& height) const override
     {
         x = y = width = height = 0;
         if (!m_window) return;
-        SDL_GetWindowPosition(m_window, &x, &y);
-        SDL_GetWindowSize(m_window, &width, &height);
+        SDL_GetWindowPosition(m_window.get(), &x, &y);
+        SDL_GetWindowSize(m_window.get(), &width, &height);
     }
     void GetFrame(int& left, int& top, int& right, int& bottom) const override
     {
         left = top = right = bottom = 0;
-        if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        if (m_window && SDL_GetWindowBordersSize(m_window.get(), &top, &left, &bottom, &right) != 0)
             left = top = right = bottom = 0; // not known before the window is shown
     }
     void GetScreenSize(int& width, int& height) const override
     {
         SDL_DisplayMode mode;
-        const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        const int display = m_window ? SDL_GetWindowDisplayIndex(m_window.get()) : 0;
         if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
             width = mode.w;
             height = mode.h;
@@ -185,40 +225,45 @@ public:
         if (!m_window) return false;
         int gx, gy, wx, wy;
         SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(m_window, &wx, &wy);
+        SDL_GetWindowPosition(m_window.get(), &wx, &wy);
         x = gx - wx;
         y = gy - wy;
         return true;
     }
-    void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    void SetCursorVisible(bool visible) override
+    {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
 
     void Present(const uint16_t* bits, int width, int height, int pitch) override
     {
         if (!m_window) return;
         if (!m_renderer) {
-            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-            if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+            if (!m_renderer)
+                m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
             if (!m_renderer) {
                 std::fprintf(stderr, "window: renderer: %s\n", SDL_GetError());
                 return;
             }
         }
         if (!m_texture || width != m_nTextureWidth || height != m_nTextureHeight) {
-            if (m_texture) SDL_DestroyTexture(m_texture);
-            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+            m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB555,
+                                              SDL_TEXTUREACCESS_STREAMING, width, height));
             if (!m_texture) return;
             m_nTextureWidth = width;
             m_nTextureHeight = height;
         }
-        SDL_UpdateTexture(m_texture, nullptr, bits, pitch);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+        SDL_UpdateTexture(m_texture.get(), nullptr, bits, pitch);
+        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer.get());
         SDL_Rect dst{0, 0, width, height};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
-        SDL_RenderPresent(m_renderer);
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &dst);
+        SDL_RenderPresent(m_renderer.get());
     }
 
-    int MessageBox(const std::string& textBig5, const std::string& captionBig5, uint32_t style) override
+    int MessageBox(const std::string& textBig5, const std::string& captionBig5,
+                   uint32_t style) override
     {
         const std::string text = Big5ToUtf8(textBig5);
         const std::string caption = Big5ToUtf8(captionBig5);
@@ -231,7 +276,7 @@ public:
         SDL_MessageBoxData data{};
         data.flags = (style & MB_ICONSTOP) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         // A hidden window cannot own a box that the player must see.
-        data.window = IsVisible() ? m_window : nullptr;
+        data.window = IsVisible() ? m_window.get() : nullptr;
         data.title = caption.c_str();
         data.message = text.c_str();
         data.numbuttons = cancel ? 2 : 1;
@@ -247,7 +292,8 @@ public:
 
     void Sleep(uint32_t milliseconds) override
     {
-        timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+        timespec ts{static_cast<time_t>(milliseconds / 1000),
+                    static_cast<long>(milliseconds % 1000) * 1000000L};
         nanosleep(&ts, nullptr);
     }
 
@@ -260,9 +306,9 @@ public:
     }
 
 private:
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    SdlHandle<SDL_Window, SDL_DestroyWindow> m_window;
+    SdlHandle<SDL_Renderer, SDL_DestroyRenderer> m_renderer;
+    SdlHandle<SDL_Texture, SDL_DestroyTexture> m_texture;
     int m_nTextureWidth = 0, m_nTextureHeight = 0;
     Uint32 m_nWakeEvent = static_cast<Uint32>(-1);
     bool m_bVideo = false;

@@ -15,16 +15,31 @@ struct KEY_NAME {
     int vk;
 };
 constexpr KEY_NAME kKeyNames[] = {
-    {"BACK", VK_BACK},       {"TAB", VK_TAB},           {"RETURN", VK_RETURN},   {"ESCAPE", VK_ESCAPE},
-    {"SPACE", VK_SPACE},     {"LSHIFT", VK_LSHIFT},     {"RSHIFT", VK_RSHIFT},   {"LCONTROL", VK_LCONTROL},
-    {"RCONTROL", VK_RCONTROL}, {"LEFT", VK_LEFT},       {"UP", VK_UP},           {"RIGHT", VK_RIGHT},
-    {"DOWN", VK_DOWN},       {"HOME", VK_HOME},         {"END", VK_END},         {"PRIOR", VK_PRIOR},
-    {"NEXT", VK_NEXT},       {"INSERT", VK_INSERT},     {"DELETE", VK_DELETE},
+    {"BACK", VK_BACK},
+    {"TAB", VK_TAB},
+    {"RETURN", VK_RETURN},
+    {"ESCAPE", VK_ESCAPE},
+    {"SPACE", VK_SPACE},
+    {"LSHIFT", VK_LSHIFT},
+    {"RSHIFT", VK_RSHIFT},
+    {"LCONTROL", VK_LCONTROL},
+    {"RCONTROL", VK_RCONTROL},
+    {"LEFT", VK_LEFT},
+    {"UP", VK_UP},
+    {"RIGHT", VK_RIGHT},
+    {"DOWN", VK_DOWN},
+    {"HOME", VK_HOME},
+    {"END", VK_END},
+    {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},
+    {"INSERT", VK_INSERT},
+    {"DELETE", VK_DELETE},
 };
 
 bool ParseKey(const std::string& word, int& vk)
 {
-    if (word.size() == 1 && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= '0' && word[0] <= '9'))) {
+    if (word.size() == 1 &&
+        ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= '0' && word[0] <= '9'))) {
         vk = word[0];
         return true;
     }
@@ -55,9 +70,12 @@ bool ParseKey(const std::string& word, int& vk)
 
 bool ParseButton(const std::string& word, int& button)
 {
-    if (word == "left") button = 1;
-    else if (word == "right") button = 2;
-    else return false;
+    if (word == "left")
+        button = 1;
+    else if (word == "right")
+        button = 2;
+    else
+        return false;
     return true;
 }
 
@@ -65,7 +83,8 @@ bool ParseButton(const std::string& word, int& button)
 
 int RecordMessageBox(const std::string& textBig5, const std::string& captionBig5)
 {
-    std::fprintf(stderr, "message box: %s: %s\n", Big5ToUtf8(captionBig5).c_str(), Big5ToUtf8(textBig5).c_str());
+    std::fprintf(stderr, "message box: %s: %s\n", Big5ToUtf8(captionBig5).c_str(),
+                 Big5ToUtf8(textBig5).c_str());
     if (const char* log = std::getenv("TILMORA_MESSAGEBOX_LOG"); log && *log) {
         if (FILE* f = std::fopen(log, "ab")) {
             std::string line = captionBig5 + "\t" + textBig5 + "\n";
@@ -114,7 +133,8 @@ bool CHeadlessBackend::LoadScript(const std::string& text, std::string* error)
             if (ok && !(words >> e.clicks)) e.clicks = 1;
         } else if (command == "key") {
             std::string dir, key, rep;
-            ok = static_cast<bool>(words >> dir >> key) && (dir == "down" || dir == "up") && ParseKey(key, e.vk);
+            ok = static_cast<bool>(words >> dir >> key) && (dir == "down" || dir == "up") &&
+                 ParseKey(key, e.vk);
             e.kind = dir == "down" ? InputKind::KeyDown : InputKind::KeyUp;
             e.repeat = (words >> rep) && rep == "repeat";
         } else if (command == "text") {
@@ -153,7 +173,8 @@ bool CHeadlessBackend::LoadScript(const std::string& text, std::string* error)
     return true;
 }
 
-bool CHeadlessBackend::Create(const std::string& titleUtf8, bool framed, int clientWidth, int clientHeight)
+bool CHeadlessBackend::Create(const std::string& titleUtf8, bool framed, int clientWidth,
+                              int clientHeight)
 {
     m_bCreated = true;
     m_bFramed = framed;
@@ -186,7 +207,8 @@ bool CHeadlessBackend::PollInput(InputEvent& event)
             m_nPointerY = event.y;
             continue;
         }
-        if (event.kind == InputKind::Motion || event.kind == InputKind::ButtonDown || event.kind == InputKind::ButtonUp) {
+        if (event.kind == InputKind::Motion || event.kind == InputKind::ButtonDown ||
+            event.kind == InputKind::ButtonUp) {
             m_nPointerX = event.x;
             m_nPointerY = event.y;
         }
@@ -238,9 +260,13 @@ bool CHeadlessBackend::GetPointer(int& x, int& y) const
     return true;
 }
 
-void CHeadlessBackend::Present(const uint16_t* bits, int width, int height, int pitch) { ++m_nPresents; }
+void CHeadlessBackend::Present(const uint16_t* bits, int width, int height, int pitch)
+{
+    ++m_nPresents;
+}
 
-int CHeadlessBackend::MessageBox(const std::string& textBig5, const std::string& captionBig5, uint32_t style)
+int CHeadlessBackend::MessageBox(const std::string& textBig5, const std::string& captionBig5,
+                                 uint32_t style)
 {
     return RecordMessageBox(textBig5, captionBig5);
 }

@@ -24,7 +24,8 @@ class CHeadlessBackend : public CWindowBackend {
 public:
     CHeadlessBackend();
 
-    bool Create(const std::string& titleUtf8, bool framed, int clientWidth, int clientHeight) override;
+    bool Create(const std::string& titleUtf8, bool framed, int clientWidth,
+                int clientHeight) override;
     void Destroy() override { m_bCreated = false; }
     bool PollInput(InputEvent& event) override;
     void SetTitle(const std::string& titleUtf8) override { m_title = titleUtf8; }
@@ -37,17 +38,36 @@ public:
     bool GetPointer(int& x, int& y) const override;
     void SetCursorVisible(bool visible) override { m_bCursorVisible = visible; }
     void Present(const uint16_t* bits, int width, int height, int pitch) override;
-    int MessageBox(const std::string& textBig5, const std::string& captionBig5, uint32_t style) override;
-    void SetToolTip(const char* textBig5) override { m_toolTip = textBig5 ? textBig5 : ""; m_bToolTip = textBig5 != nullptr; }
+    int MessageBox(const std::string& textBig5, const std::string& captionBig5,
+                   uint32_t style) override;
+    void SetToolTip(const char* textBig5) override
+    {
+        m_toolTip = textBig5 ? textBig5 : "";
+        m_bToolTip = textBig5 != nullptr;
+    }
     void Sleep(uint32_t milliseconds) override;
 
     // ---- For tests ----
     void Push(const InputEvent& event) { m_script.push_back({event, 0}); }
     // Reads a script text (the commands above); false with the first bad line in *error.
     bool LoadScript(const std::string& text, std::string* error = nullptr);
-    void SetPointer(int x, int y) { m_nPointerX = x; m_nPointerY = y; }
-    void SetScreenSize(int width, int height) { m_nScreenWidth = width; m_nScreenHeight = height; }
-    void SetFrame(int left, int top, int right, int bottom) { m_frame[0] = left; m_frame[1] = top; m_frame[2] = right; m_frame[3] = bottom; }
+    void SetPointer(int x, int y)
+    {
+        m_nPointerX = x;
+        m_nPointerY = y;
+    }
+    void SetScreenSize(int width, int height)
+    {
+        m_nScreenWidth = width;
+        m_nScreenHeight = height;
+    }
+    void SetFrame(int left, int top, int right, int bottom)
+    {
+        m_frame[0] = left;
+        m_frame[1] = top;
+        m_frame[2] = right;
+        m_frame[3] = bottom;
+    }
     bool CursorVisible() const { return m_bCursorVisible; }
     const std::string& Title() const { return m_title; }
     bool Framed() const { return m_bFramed; }

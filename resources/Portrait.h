@@ -7,10 +7,10 @@
 
 // How a portrait request reaches the lobby window (class "DAZEVadi", title "VEKZone").
 struct PortraitLobbyLink {
-  int (*find)(void* ctx);  // 1 when the lobby window exists
-  // Posts one message to the lobby window; 1 when it went out.
-  int (*post)(void* ctx, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  void* ctx;
+    int (*find)(void* ctx); // 1 when the lobby window exists
+    // Posts one message to the lobby window; 1 when it went out.
+    int (*post)(void* ctx, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void* ctx;
 };
 
 // Installs the link (copied); null restores the built-in one: the lobby's window among the local

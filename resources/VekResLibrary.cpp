@@ -3,4 +3,4 @@
 
 namespace {
 __attribute__((constructor)) void MapAtLoad() { MapPortraitList(); }
-}  // namespace
+} // namespace

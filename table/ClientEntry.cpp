@@ -1,10 +1,9 @@
 // The client library's exported loaders: the one game object is made and freed here.
+#include "interfaces/Export.h"
 #include "interfaces/MJClient.h"
 #include "table/Zarn.h"
 
 #include <new>
-
-#define ZARN_EXPORT extern "C" __attribute__((visibility("default")))
 
 ZARN_EXPORT CMJClient* LoadClient()
 {
@@ -18,7 +17,7 @@ ZARN_EXPORT void ReleaseClient(CMJClient* pClient)
 }
 
 // Left over from the library's first template; nothing uses them.
-class __attribute__((visibility("default"))) CZarnClient {
+class ZARN_VISIBLE CZarnClient {
 public:
     CZarnClient();
     CZarnClient& operator=(const CZarnClient&);

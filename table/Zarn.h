@@ -434,6 +434,80 @@ public:
     // The ready-hand test of the own seat's hand.
     int CanMakeWinPattern(int* pnKinds, int* pnCount);
 
+    // Tile pictures -------------------------------------------------------------------------------
+    // The tile widgets of every seat, place and wall stack and of the discard area, made once per
+    // table from the tile scripts of the common data folder. Each loader gives 1 when every step
+    // succeeded; a missing or short script or a picture that cannot be read gives 0 with a log line
+    // naming the file, and what was made before stays.
+    int32_t LoadMyOwnHandTiles();
+    int32_t LoadImmediateSuccessorHandTiles();
+    int32_t LoadOppositionHandTiles();
+    int32_t LoadPredecessorHandTiles();
+    int32_t LoadMyOwnStockpileTiles();
+    int32_t LoadImmediateSuccessorStockpileTiles();
+    int32_t LoadOppositionStockpileTiles();
+    int32_t LoadPredecessorStockpileTiles();
+    int32_t LoadDiscardTiles();
+    // One place's script: its widget from the first item of a used type, and the picture names of
+    // item i as graphic kind i. 0 for a place out of range or a script missing or too short.
+    int32_t ReadPrivateHandScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
+    int32_t ReadExposedPrivateHandScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
+    int32_t ReadExposedSuitScript(int32_t nSeat, const char* pszScript, int32_t nSet, int32_t nPosition);
+    int32_t ReadExposed4thOfQuadrupletScript(int32_t nSeat, const char* pszScript, int32_t nSet);
+    int32_t ReadFlowersSuitScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
+    // Another seat's fourteen hand places from one script and one sheet picture.
+    int32_t LoadPrivateHandsTiles(int32_t nSeat, const char* pszScript);
+    // The 84 discard places, one script each.
+    int32_t ReadDiscardTilesScript();
+    // The discard area's stores; an index out of range throws its over-limit text.
+    void SetDiscardTileGraphicReload(int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload);
+    void SetDiscardTileGraphic(int32_t nPosition, CGObject* pGraphic);
+    CGObject* GetDiscardTileGraphic(int32_t nPosition);
+    GRAPHIC_RELOAD GetDiscardTileGraphicReload(int32_t nPosition, int32_t nKind);
+    // 1 when every widget of the set exists (the wall: stacks below the wall length).
+    int32_t IsPrivateHandGraphicLoaded(int32_t nSeat);
+    int32_t IsExposedPrivateHandGraphicLoaded(int32_t nSeat);
+    int32_t IsStockpileTileGraphicLoaded();
+
+    // Drawing the tiles: each place's widget gets the picture of the tile that lies there, read
+    // on first use and shared through the registry; every widget holds one reference of the
+    // picture it shows. "Show" 1 shows, anything else hides.
+    // Graphic kind 0-42 of a code (0 the back); flower picture index 0-7 ("Flower ID unknow!!").
+    static int32_t CodeToTileGraphicIndex(int32_t nCode);
+    static int32_t TileCodeToFlowerSetGraphicIndex(int32_t nCode);
+    // The own hand place that shows the code's first copy, -1 when the hand does not hold it.
+    int32_t CodeToPrivateHandGraphicIndex(int32_t nCode);
+    int32_t RefreshPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind, int32_t bShow);
+    int32_t RefreshExposedPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind, int32_t bShow);
+    int32_t RefreshExposedSuitGraphic(int32_t nSeat, int32_t nSet, int32_t nPosition, int32_t nKind, int32_t bShow);
+    int32_t Refresh4thOfQuadrupletGraphic(int32_t nSeat, int32_t nSet, int32_t nKind, int32_t bShow);
+    int32_t RefreshFlowerSuit(int32_t nSeat, int32_t nPosition, int32_t nFlower, int32_t bShow);
+    int32_t RefreshDiscardedTileGraphic(int32_t nPosition, int32_t nKind, int32_t bShow);
+    void HidePrivateHandGraphic(int32_t nSeat);
+    void HideExposedPrivateHandGraphic(int32_t nSeat);
+    void HideExposedSuitGraphic(int32_t nSeat);
+    void HideFlowersSuitGraphic(int32_t nSeat);
+    int32_t ShowPrivateHandGraphic(int32_t nSeat);
+    int32_t ShowExposedPrivateHandGraphic(int32_t nSeat);
+    int32_t ShowCoveredPrivateHandGraphic(int32_t nSeat);
+    void UpdatePrivateHandGraphic(int32_t nSeat);
+    void UpdateExposedPrivateHandGraphic(int32_t nSeat);
+    void HideDiscardedTileGraphic();
+    void HideStockpileTileGraphic();
+    void ShowStockpileTileGraphic();
+    void RefreshPrivateHandGraphicAlpha(int32_t nSeat, int32_t nPosition, uint8_t byAlpha);
+    void RestoreBlendedPrivateHandGraphic(int32_t nSeat);
+    int32_t ScanBlendedPrivateHandGraphic(int32_t nSeat, int32_t nPosition);
+    // What the server messages draw after they changed the mirror: the seat's hand (face up in
+    // table mode 3), the hand shown open, the exposed sets, the flowers, one discard place (its
+    // tile, or nothing once the place is empty) and the halo of an own hand place.
+    void DrawPrivateHand(int32_t nSeat);
+    void DrawPrivateHandOpen(int32_t nSeat);
+    void DrawExposedSuits(int32_t nSeat);
+    void DrawFlowers(int32_t nSeat);
+    void DrawDiscardPlace(int32_t nPosition);
+    void HighlightPrivateHandTile(int32_t nPosition);
+
     // Server messages -----------------------------------------------------------------------------
     // The option record of the last offer and the kong kinds offered last time.
     MAHJONG_OPTION m_MahJongOption{};

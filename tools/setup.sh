@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing need, when they are missing.
 set -euo pipefail
 packages=(
-  g++ clang cmake ninja-build make pkg-config python3
+  g++ clang clang-format cmake ninja-build make pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
   fonts-arphic-uming fonts-arphic-ukai

@@ -1,5 +1,6 @@
 // Encoding and decoding one frame of 16, 256 and 3995 message bytes, each beside a memcpy of the
-// same bytes; the table at the end gives each case as a multiple of its memcpy.
+// same bytes; the table at the end gives each case's speed against its memcpy (memcpy time / case
+// time: 1 is as fast as memcpy).
 #include "connection/FrameCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -78,15 +79,15 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-14s %12s %12s %10s\n", "case", "ns", "memcpy ns", "ratio");
+        std::printf("\n%-14s %12s %12s %10s\n", "case", "ns", "memcpy ns", "x memcpy");
         for (const char* what : {"Encode", "Decode"}) {
             for (const char* size : {"16", "256", "3995"}) {
                 std::string name = std::string(what) + "/" + size;
                 auto it = m_Times.find(name);
                 auto base = m_Times.find(std::string("Memcpy/") + size);
-                if (it == m_Times.end() || base == m_Times.end() || base->second <= 0) continue;
-                std::printf("%-14s %12.1f %12.1f %9.1fx\n", name.c_str(), it->second, base->second,
-                            it->second / base->second);
+                if (it == m_Times.end() || base == m_Times.end() || it->second <= 0) continue;
+                std::printf("%-14s %12.1f %12.1f %9.2fx\n", name.c_str(), it->second, base->second,
+                            base->second / it->second);
             }
         }
     }

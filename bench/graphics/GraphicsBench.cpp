@@ -53,11 +53,11 @@ struct Frame {
     header(keyed, ZMX_COLORKEY);
     keyed.push_back(key & 0xFF), keyed.push_back(key >> 8);
     keyed.resize(8 + 2 * N);
-    for (size_t i = 0; i < N; ++i) zmx::Wr16(&keyed[8 + 2 * i], cover[i] ? colours[i] & 0x7C1F : key);
+    for (size_t i = 0; i < N; ++i) StoreLe16(&keyed[8 + 2 * i], cover[i] ? colours[i] & 0x7C1F : key);
 
     header(alpha, ZMX_ALPHA16);
     alpha.resize(10 + 3 * N);
-    zmx::Wr32(&alpha[6], uint32_t(10 + 2 * N));
+    StoreLe32(&alpha[6], uint32_t(10 + 2 * N));
     std::memcpy(alpha.data() + 10, colours.data(), 2 * N);
     mask8.resize(N);
     for (size_t i = 0; i < N; ++i) {
@@ -70,7 +70,7 @@ struct Frame {
     std::vector<uint8_t> ix(N);
     for (size_t i = 0; i < N; ++i) ix[i] = cover[i] ? uint8_t(1 + rng() % 200) : 0;
     rle8 = AllocZmxRle8(W, H);
-    for (int i = 0; i < 256; ++i) zmx::Wr16(zmx::Bytes(rle8) + 8 + 2 * i, uint16_t(i * 97) & 0x7FFF);
+    for (int i = 0; i < 256; ++i) StoreLe16(zmx::Bytes(rle8) + 8 + 2 * i, uint16_t(i * 97) & 0x7FFF);
     zmx::Bytes(rle8)[6] = 0;
     EncodeRle8ByKey(zmx::Bytes(rle8) + 520, ix.data(), W, H, 0);
 
@@ -80,7 +80,7 @@ struct Frame {
       bgra[4 * i + 3] = soft[i];
     }
     rle16 = AllocZmxRle16(W, H);
-    zmx::Wr16(zmx::Bytes(rle16) + 6, 0);
+    StoreLe16(zmx::Bytes(rle16) + 6, 0);
     EncodeRle16ByAlpha(zmx::Bytes(rle16) + 8, bgra.data(), W, H, 0);
 
     // pixman wants 4-byte aligned rows: an aligned copy of the same source pixels.

@@ -9,9 +9,13 @@
 //   Present32_vs_arith            an 800 x 600 frame converted for a 32-bit desktop through the
 //                                 table vs per-pixel shifts and masks
 //   Present24_vs_arith            the same for a 24-bit desktop (rows padded)
-//   Present16_vs_memcpy           the hand-over on a 16-bit desktop vs copying the frame once
+//   Present16_vs_memcpy           the desktop window's presentation of an 800 x 600 5:5:5 frame
+//                                 (the copy into its streaming texture and the renderer's copy
+//                                 onto the window; SDL's dummy video driver and software renderer
+//                                 unless SDL_VIDEODRIVER names another) vs copying the frame once
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "graphics/ZmxPresent.h"
 #include "host/services/ServiceClientW32.h"
 #include "platform/TextEngine.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -36,8 +41,8 @@ void Run(benchmark::State& state, const std::function<void()>& op, const std::fu
 }
 
 struct Text {
-  std::shared_ptr<text::TextFace> face =
-      text::TextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
+  std::shared_ptr<text::CTextFace> face =
+      text::CTextFace::Open("AR PL UMing TW", 16, 0, text::FaceHeight::kCharacter);
   int cx = 0, cy = 0;
   std::vector<uint16_t> surface;
   Text() {
@@ -86,7 +91,7 @@ void BM_TextToGraphic_vs_freetype(benchmark::State& s) {
 
 constexpr int W = 800, H = 600;
 
-class NullTarget : public ZmxPresentTarget {
+class NullTarget : public CZmxPresentTarget {
  public:
   explicit NullTarget(int bits) : bits_(bits) {}
   int BitsPerPixel() override { return bits_; }
@@ -133,9 +138,14 @@ void PresentCase(benchmark::State& s, int bpp) {
 void BM_Present32_vs_arith(benchmark::State& s) { PresentCase(s, 32); }
 void BM_Present24_vs_arith(benchmark::State& s) { PresentCase(s, 24); }
 void BM_Present16_vs_memcpy(benchmark::State& s) {
-  NullTarget target(16);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::unique_ptr<CWindowBackend> window = MakeDesktopBackend();
+  if (!window->Create("bench", false, W, H)) {
+    s.SkipWithError("no window");
+    return;
+  }
   std::vector<uint16_t> copy(size_t(W) * H);
-  Run(s, [&] { PresentBuffer(&target, 0, 0, W, H, Frame().data(), W, H); },
+  Run(s, [&] { window->Present(Frame().data(), W, H, W * 2); },
       [&] {
         std::memcpy(copy.data(), Frame().data(), copy.size() * 2);
         benchmark::DoNotOptimize(copy.data());

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "interfaces/DeviceBitmap.h"
 #include "interfaces/Types.h"
-#include "platform/DeviceBitmap.h"
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ struct AVATAR_CACHE {
     int32_t nPlatformID = 0;
     char szHandle[256] = {}; // the avatar list text as received, empty until then
     int32_t nState = AVATAR_STATE_WAITING;
-    uint32_t dwTime = 0;     // milliseconds of the last request
+    uint32_t dwTime = 0; // milliseconds of the last request
     int32_t nTimeouts = 0;
     CVector_<AVATAR_LAYER> Layers;
 };

@@ -33,6 +33,7 @@ void Repositioned(int hFile);
 void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt);
 // The standard join: drive letter and ":", the folder and a backslash when it ends in none, the name,
 // a point when the extension has none, the extension; at most kMaxPath including the zero.
-void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName, const char* pszExt);
+void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName,
+              const char* pszExt);
 
 } // namespace files

@@ -10,19 +10,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 // Every parser operation logs the failure it passes on, then throws it on.
-#define RC_GUARD_BEGIN try {
-#define RC_GUARD_END(FORMAT, ...)                                               \
-    }                                                                           \
-    catch (const CTextException&) {                                             \
-        WriteErrorLog(FORMAT " catch exception" __VA_OPT__(, ) __VA_ARGS__);    \
-        throw;                                                                  \
-    }                                                                           \
-    catch (...) {                                                               \
-        WriteErrorLog(FORMAT " catch unknow exception" __VA_OPT__(, ) __VA_ARGS__); \
-        throw;                                                                  \
-    }
+#define RC_GUARD_BEGIN ZGUARD_BEGIN
+#define RC_GUARD_END(FORMAT, ...)                                                                  \
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, FORMAT " catch exception", FORMAT " catch unknow exception", \
+                    __VA_ARGS__)
 
 namespace {
 
@@ -34,6 +28,30 @@ const char* const kSyntaxNames[] = {"BEGIN", "END"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Where the bytes of an 8-bit script from `from` stop only joining the line: the first line end,
+// CR, comment mark or 0xFF (or the end).
+size_t PlainRunEnd(const std::string& bytes, size_t from)
+{
+    const char* p = bytes.data();
+    size_t end = bytes.size();
+    for (char stop : {'\n', '\r', '#', '\xFF'}) {
+        if (const void* hit = std::memchr(p + from, stop, end - from))
+            end = static_cast<size_t>(static_cast<const char*>(hit) - p);
+    }
+    return end;
+}
+
+// The position of the word in the list, or -1.
+int IndexOf(const std::vector<std::string>& names, const std::string& word)
+{
+    for (size_t k = 0; k < names.size(); ++k)
+        if (names[k] == word) return static_cast<int>(k);
+    return -1;
+}
+
+// RC::StringInQuotes of a field of a line (no zero after it), logging as that does.
+std::string FieldInQuotes(std::string_view field);
+
 RC_ITEM* NewItem()
 {
     RC_ITEM* item = new (std::nothrow) RC_ITEM;
@@ -43,7 +61,7 @@ RC_ITEM* NewItem()
 
 // Decimal with an optional sign after leading white space, up to the first other character; no
 // digits give 0; out of range saturates.
-int32_t ParseNumber(const std::string& text)
+int32_t ParseNumber(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -59,8 +77,9 @@ int32_t ParseNumber(const std::string& text)
     return static_cast<int32_t>(n);
 }
 
-int32_t ParseId(const std::string& text)
+int32_t ParseId(std::string_view text)
 {
+    if (text.empty() || text[0] != 'I') return ParseNumber(text); // no id word
     if (text == "ID_STATIC") return ID_STATIC;
     if (text == "ID_OK") return ID_OK;
     if (text == "ID_CANCEL") return ID_CANCEL;
@@ -72,7 +91,7 @@ int32_t ParseId(const std::string& text)
 enum FieldKind : char { FIELD_TEXT = 'T', FIELD_NUMBER = 'N' };
 
 struct StyleWord {
-    const char* word;
+    std::string_view word;
     int field; // 0 gs, 1 ges, 2 gbs, 3 glbs, 4 gsbs
     uint32_t bit;
     uint32_t notMask; // what NOT clears; 0 when NOT does not apply
@@ -93,47 +112,71 @@ const StyleWord kStyleWords[] = {
 };
 
 // Splits at separator (also inside quotes); a double quote toggles the quote state and stays in the
-// field; outside quotes blanks end a field; empty fields are dropped.
-int SplitList(std::vector<std::string>& vArgv, const char* text, int length, char separator)
+// field; outside quotes blanks end a field; empty fields are dropped. Every byte either ends a field
+// or joins it, so each field is a piece of the text: onField gets it as a view.
+template <class ON_FIELD>
+void ForEachListField(const char* text, int length, char separator, ON_FIELD onField)
 {
-    vArgv.clear();
-    std::string field;
     bool bQuoted = false;
+    int start = 0;
     for (int i = 0; i < length; ++i) {
         char c = text[i];
         if (c == separator || (!bQuoted && IsBlank(c))) {
-            if (!field.empty()) vArgv.push_back(std::move(field));
-            field.clear();
+            if (i > start) onField(std::string_view(text + start, static_cast<size_t>(i - start)));
+            start = i + 1;
             continue;
         }
         if (c == '"') bQuoted = !bQuoted;
-        field.push_back(c);
     }
-    if (!field.empty()) vArgv.push_back(std::move(field));
+    if (length > start) onField(std::string_view(text + start, static_cast<size_t>(length - start)));
+}
+
+int SplitList(std::vector<std::string>& vArgv, const char* text, int length, char separator)
+{
+    vArgv.clear();
+    ForEachListField(text, length, separator, [&](std::string_view field) { vArgv.emplace_back(field); });
     return static_cast<int>(vArgv.size());
 }
 
 // The class-line splitter: one field per letter of kinds, each up to the next comma; then the style
-// field, taken whole when not empty. 0 when a required field is missing or empty.
-int SplitClassLine(std::vector<std::string>& vArgv, const char* text, int length, const char* kinds)
+// field, taken whole when not empty. 0 when a required field is missing or empty. The fields are
+// views of the text, or of scratch for a field that lost blanks inside it.
+int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
+                   const char* kinds)
 {
     vArgv.clear();
+    scratch.clear();
+    scratch.reserve(static_cast<size_t>(length)); // never moves while its views are handed out
     int pos = 0;
     bool bEnded = false; // the text ran out before this field
     for (const char* k = kinds; *k; ++k) {
         if (bEnded) return 0;
-        std::string field;
-        bool bQuoted = false;
-        for (; pos < length && text[pos] != ','; ++pos) {
-            char c = text[pos];
-            if (c == '"') bQuoted = !bQuoted;
-            if (c == ' ' && (*k == FIELD_NUMBER || !bQuoted)) continue;
-            field.push_back(c);
+        // Leading blanks go in either kind; a field with no other blank to drop is taken whole.
+        const bool bNumber = *k == FIELD_NUMBER;
+        while (pos < length && text[pos] == ' ') ++pos;
+        int end = pos;
+        bool bQuoted = false, bDrop = false;
+        for (; end < length && text[end] != ','; ++end) {
+            if (text[end] == '"') bQuoted = !bQuoted;
+            else if (text[end] == ' ') bDrop |= bNumber || !bQuoted;
         }
+        if (!bDrop) {
+            vArgv.emplace_back(text + pos, static_cast<size_t>(end - pos));
+        } else {
+            size_t first = scratch.size();
+            bQuoted = false;
+            for (int i = pos; i < end; ++i) {
+                char c = text[i];
+                if (c == '"') bQuoted = !bQuoted;
+                if (c == ' ' && (bNumber || !bQuoted)) continue;
+                scratch.push_back(c);
+            }
+            vArgv.emplace_back(scratch.data() + first, scratch.size() - first);
+        }
+        pos = end;
         if (pos < length) ++pos; // the comma
         else bEnded = true;
-        if (field.empty()) return 0;
-        vArgv.push_back(std::move(field));
+        if (vArgv.back().empty()) return 0;
     }
     if (!bEnded) {
         int start = pos;
@@ -250,7 +293,10 @@ int RC::ReadANSI(const std::string& bytes)
                 bComment = true;
                 continue;
             }
-            line.push_back(static_cast<char>(c));
+            // This byte and the plain ones after it at once.
+            size_t end = PlainRunEnd(bytes, i + 1);
+            line.append(bytes, i, end - i);
+            i = end - 1;
             continue;
         }
         bComment = false;
@@ -327,25 +373,24 @@ int RC::IsSyntaxName(const char* word) const
 
 int RC::ProcessLine(const std::string& input)
 {
-    const std::string text(input.c_str()); // the line is a zero-terminated text
+    const std::string_view text(input.c_str()); // the line is a zero-terminated text
     RC_GUARD_BEGIN
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     size_t start = i;
     while (i < text.size() && !IsBlank(text[i])) ++i;
-    std::string word = text.substr(start, i - start);
+    std::string word(text.substr(start, i - start));
     while (i < text.size() && IsBlank(text[i])) ++i;
-    std::string args = text.substr(i);
+    thread_local std::string args; // kept between lines: no allocation per line
+    args.assign(text.substr(i));
     if (word.empty()) return 1;
 
-    if (IsClassName(word.c_str())) {
-        for (size_t k = 0; k < m_ClassNames.size(); ++k)
-            if (m_ClassNames[k] == word) return ClassLine(static_cast<int>(k), args);
-    }
-    if (IsVarName(word.c_str())) return AttributeLine(word, args);
-    if (IsSyntaxName(word.c_str())) return BlockLine(word);
+    int kind = IndexOf(m_ClassNames, word);
+    if (kind >= 0) return ClassLine(kind, args);
+    if (IndexOf(m_VarNames, word) >= 0) return AttributeLine(word, args);
+    if (IndexOf(m_SyntaxNames, word) >= 0) return BlockLine(word);
     return TableEntry(word, args);
-    RC_GUARD_END("RC::ProcessLine(%s)", text.c_str())
+    RC_GUARD_END("RC::ProcessLine(%s)", input.c_str())
 }
 
 RC_ITEM* RC::Top() const
@@ -380,17 +425,18 @@ const ClassLayout kLayouts[] = {
     {RCK_VIEWER, "VIEWER", "TNNNNN", false},
 };
 
-int ParseArgvClass(std::vector<std::string>& vArgv, const char* text, int length, const ClassLayout& layout)
+int ParseArgvClass(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
+                   const ClassLayout& layout)
 {
     RC_GUARD_BEGIN
-    return SplitClassLine(vArgv, text, length, layout.fields);
+    return SplitClassLine(vArgv, scratch, text, length, layout.fields);
     RC_GUARD_END("RC::ParseArgv%s(&vArgv, %s, %d)", layout.name, LogText(text), length)
 }
 
-int ParseArgvBorder(std::vector<std::string>& vArgv, const char* text, int length)
+int ParseArgvBorder(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length)
 {
     RC_GUARD_BEGIN
-    return SplitClassLine(vArgv, text, length, "NNT");
+    return SplitClassLine(vArgv, scratch, text, length, "NNT");
     RC_GUARD_END("RC::ParseArgvBorder(&vArgv, %s, %d)", LogText(text), length)
 }
 
@@ -398,7 +444,10 @@ int ParseArgvBorder(std::vector<std::string>& vArgv, const char* text, int lengt
 
 int RC::ClassLine(int kind, const std::string& args)
 {
-    std::vector<std::string> vArgv;
+    // Their room is kept between lines.
+    thread_local std::vector<std::string> vArgv;
+    thread_local std::vector<std::string_view> vFields;
+    thread_local std::string scratch;
     switch (kind) {
     case RCK_MENU:
     case RCK_ACCELERATORS:
@@ -434,7 +483,7 @@ int RC::ClassLine(int kind, const std::string& args)
     for (const ClassLayout& l : kLayouts)
         if (l.kind == kind) layout = &l;
     if (!layout) return 0;
-    if (!ParseArgvClass(vArgv, args.c_str(), static_cast<int>(args.size()), *layout)) {
+    if (!ParseArgvClass(vFields, scratch, args.c_str(), static_cast<int>(args.size()), *layout)) {
         if (kind == RCK_LISTBOX) WriteErrorLog("RC::ReadANSI: ParseArgvLISTBOX fail!");
         return 0;
     }
@@ -444,32 +493,32 @@ int RC::ClassLine(int kind, const std::string& args)
     size_t f = 0;
     const char* fields = layout->fields;
     if (fields[0] == FIELD_TEXT) { // the caption comes first
-        item->strCaption = StringInQuotes(vArgv[f++].c_str());
+        item->strCaption = FieldInQuotes(vFields[f++]);
         item->dwMask |= RCM_CAPTION;
     }
-    item->nID = ParseId(vArgv[f++]);
-    item->x = ParseNumber(vArgv[f++]);
-    item->y = ParseNumber(vArgv[f++]);
-    item->width = ParseNumber(vArgv[f++]);
-    item->height = ParseNumber(vArgv[f++]);
+    item->nID = ParseId(vFields[f++]);
+    item->x = ParseNumber(vFields[f++]);
+    item->y = ParseNumber(vFields[f++]);
+    item->width = ParseNumber(vFields[f++]);
+    item->height = ParseNumber(vFields[f++]);
     item->dwMask |= RCM_ID | RCM_RECT;
     if (kind == RCK_PUSHBUTTON) {
-        item->nParam = ParseNumber(vArgv[f++]);
+        item->nParam = ParseNumber(vFields[f++]);
         item->dwMask |= RCM_PARAM;
     } else if (kind == RCK_ANIMATION) {
-        item->nFrameCount = ParseNumber(vArgv[f++]);
+        item->nFrameCount = ParseNumber(vFields[f++]);
         item->dwMask |= RCM_FRAMECOUNT;
     }
     std::string* files[] = {&item->strFile1, &item->strFile2, &item->strFile3, &item->strFile4};
     const size_t required = std::strlen(fields);
     for (size_t k = 0; f < required; ++k, ++f) {
-        *files[k] = StringInQuotes(vArgv[f].c_str());
+        *files[k] = FieldInQuotes(vFields[f]);
         item->dwMask |= RCM_FILE1 << k;
     }
     if (layout->bTabStop) item->gs |= GS_TABSTOP;
-    if (vArgv.size() > required) {
-        const std::string& style = vArgv[required];
-        AnalyseStyle(item.get(), style.c_str(), static_cast<int>(style.size()));
+    if (vFields.size() > required) {
+        std::string_view style = vFields[required];
+        AnalyseStyle(item.get(), style.data(), static_cast<int>(style.size()));
         item->dwMask |= RCM_STYLE;
     }
     Place(item.release());
@@ -501,10 +550,13 @@ int RC::AttributeLine(const std::string& word, const std::string& args)
     else if (side == "HORIZONTAL") border = &top->hborder;
     else return 0;
     std::string rest = args.substr(i);
-    if (!ParseArgvBorder(vArgv, rest.c_str(), static_cast<int>(rest.size())) || vArgv.size() != 3) return 0;
-    border->nParam1 = ParseNumber(vArgv[0]);
-    border->nParam2 = ParseNumber(vArgv[1]);
-    border->strFile = StringInQuotes(vArgv[2].c_str());
+    std::vector<std::string_view> vFields;
+    std::string scratch;
+    if (!ParseArgvBorder(vFields, scratch, rest.c_str(), static_cast<int>(rest.size())) || vFields.size() != 3)
+        return 0;
+    border->nParam1 = ParseNumber(vFields[0]);
+    border->nParam2 = ParseNumber(vFields[1]);
+    border->strFile = FieldInQuotes(vFields[2]);
     top->dwMask |= border == &top->vborder ? RCM_VBORDER : RCM_HBORDER;
     return 1;
 }
@@ -540,45 +592,82 @@ int RC::TableEntry(const std::string& word, const std::string& args)
     return 1;
 }
 
+namespace {
+
+// RC::StringInQuotes over the n bytes at text (no zero needed after them).
+std::string QuotedText(const char* text, size_t n)
+{
+    // A Big5 character is taken whole and a trail byte 0x5C in it is doubled, so that it is no
+    // escape; of that text, what stands before the first quote and between it and the next one is
+    // kept, a backslash taking the byte after it as it is. Done in one pass: the doubled trail
+    // byte is the only byte the first step adds, and the text kept is never longer than the input.
+    // Short texts are gathered on the stack, so that the result takes only the room it needs.
+    char local[256];
+    std::string heap;
+    if (n > sizeof local) heap.resize(n);
+    char* const first = n > sizeof local ? heap.data() : local;
+    char* o = first;
+    bool bOpen = false;
+    bool bEscaped = false; // the byte before was an escaping backslash
+    // One byte of the doubled text: false at the closing quote.
+    auto take = [&](char c) {
+        if (bEscaped) {
+            *o++ = c;
+            bEscaped = false;
+        } else if (c == '\\') {
+            bEscaped = true;
+        } else if (c == '"') {
+            if (bOpen) return false;
+            bOpen = true;
+        } else {
+            *o++ = c;
+        }
+        return true;
+    };
+    // Neither backslash, quote nor a byte that may lead a Big5 character.
+    auto plain = [](unsigned char c) { return c < 0x81 && c != '\\' && c != '"'; };
+    bool bClosed = false;
+    for (size_t i = 0; i < n && !bClosed; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!bEscaped && plain(c)) { // this byte and the plain ones after it, copied as they are
+            *o++ = text[i];
+            while (i + 1 < n && plain(static_cast<unsigned char>(text[i + 1]))) *o++ = text[++i];
+            continue;
+        }
+        if (IsBig5Lead(c) && i + 1 < n && IsBig5Trail(static_cast<unsigned char>(text[i + 1]))) {
+            take(text[i]); // a lead byte is neither backslash nor quote
+            char trail = text[++i];
+            bClosed = !take(trail) || (trail == '\\' && !take('\\'));
+            continue;
+        }
+        bClosed = !take(text[i]);
+    }
+    if (!bClosed && bEscaped) ThrowText("String format error between quotes!");
+    if (first == local) return std::string(local, static_cast<size_t>(o - local));
+    heap.resize(static_cast<size_t>(o - first));
+    return heap;
+}
+
+} // namespace
+
 std::string RC::StringInQuotes(const char* text)
 {
     RC_GUARD_BEGIN
     if (!text) return {};
-    // A Big5 character is copied whole; a trail byte 0x5C is doubled so that it is no escape.
-    std::string copy;
-    size_t n = std::strlen(text);
-    copy.reserve(n + n / 2 + 1);
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsBig5Lead(c) && i + 1 < n && IsBig5Trail(static_cast<unsigned char>(text[i + 1]))) {
-            copy.push_back(text[i]);
-            copy.push_back(text[i + 1]);
-            if (text[i + 1] == '\\') copy.push_back('\\');
-            ++i;
-            continue;
-        }
-        copy.push_back(text[i]);
-    }
-    std::string out;
-    out.reserve(copy.size());
-    bool bOpen = false;
-    for (size_t i = 0; i < copy.size(); ++i) {
-        char c = copy[i];
-        if (c == '\\') {
-            if (i + 1 >= copy.size()) ThrowText("String format error between quotes!");
-            out.push_back(copy[++i]);
-            continue;
-        }
-        if (c == '"') {
-            if (bOpen) break;
-            bOpen = true;
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out;
+    return QuotedText(text, std::strlen(text));
     RC_GUARD_END("RC::StringInQuotes(%s)", LogText(text))
 }
+
+namespace {
+
+std::string FieldInQuotes(std::string_view field)
+{
+    RC_GUARD_BEGIN
+    return QuotedText(field.data(), field.size());
+    RC_GUARD_END("RC::StringInQuotes(%s)", LogText(std::string(field).c_str()))
+}
+
+} // namespace
 
 int RC::ParseArgv_separator_comma(std::vector<std::string>& vArgv, const char* text, int length)
 {
@@ -599,24 +688,24 @@ int RC::ParseStyle(std::vector<std::string>& vArgv, const char* text, int length
 void RC::AnalyseStyle(RC_ITEM* item, const char* text, int length)
 {
     RC_GUARD_BEGIN
-    if (!item || !text) return;
-    std::vector<std::string> words;
-    ParseStyle(words, text, length);
+    if (!item || !text || length < 0) return;
     bool bNot = false;
-    for (const std::string& word : words) {
+    // The words as ParseStyle splits them, read in place.
+    ForEachListField(text, length, '|', [&](std::string_view word) {
         if (word == "NOT") {
             bNot = true;
-            continue;
+            return;
         }
         for (const StyleWord& s : kStyleWords) {
-            if (word != s.word) continue;
+            // Length and last letter tell most words apart before their bytes are compared.
+            if (word.size() != s.word.size() || word.back() != s.word.back() || word != s.word) continue;
             uint32_t* fields[] = {&item->gs, &item->ges, &item->gbs, &item->glbs, &item->gsbs};
             if (bNot && s.notMask) *fields[s.field] &= ~s.notMask;
             else *fields[s.field] |= s.bit;
             break;
         }
         bNot = false; // NOT reaches only the next word, known or not
-    }
+    });
     RC_GUARD_END("RC::AnalyseStyle(%p, %s, %d)", static_cast<void*>(item), LogText(text), length)
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 struct RC_ITEM_NODE {
-    RC_ITEM* pItem = nullptr;               // owned by the script's parser
-    std::vector<RC_ITEM_NODE*> children;    // owned
+    RC_ITEM* pItem = nullptr;            // owned by the script's parser
+    std::vector<RC_ITEM_NODE*> children; // owned
 };
 
 // What OpenResourceScript hands out (as its RC): the parser and the root nodes.

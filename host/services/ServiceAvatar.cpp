@@ -61,7 +61,8 @@ AVATAR_CACHE* CServiceClientW32::FindAvatarCache(int nPlatformID)
 
 bool CServiceClientW32::HasAvatarCache(const AVATAR_CACHE* pEntry) const
 {
-    return pEntry && std::find(m_AvatarCache.begin(), m_AvatarCache.end(), pEntry) != m_AvatarCache.end();
+    return pEntry &&
+           std::find(m_AvatarCache.begin(), m_AvatarCache.end(), pEntry) != m_AvatarCache.end();
 }
 
 // ---- Slots 81 to 86 ----
@@ -74,8 +75,8 @@ int CServiceClientW32::QueryAvatarGraphic(int nPlatformID)
         entry->nPlatformID = nPlatformID;
         m_AvatarCache.push_back(entry.get());
         AVATAR_CACHE* added = entry.release();
-        AvatarTrace("tbq70002:CServiceClientW32::QueryAvatarGraphic(%d) AVATAR_CACHE::szHandle=%p", nPlatformID,
-                    static_cast<void*>(added->szHandle));
+        AvatarTrace("tbq70002:CServiceClientW32::QueryAvatarGraphic(%d) AVATAR_CACHE::szHandle=%p",
+                    nPlatformID, static_cast<void*>(added->szHandle));
     }
     return 1;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::QueryAvatarGraphic(%d)", nPlatformID)
@@ -90,7 +91,8 @@ int CServiceClientW32::GetAvatarLayerCount(int nPlatformID)
 }
 
 int CServiceClientW32::GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY,
-                                     tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues)
+                                     tGraphic* ppGraphic, int* pnFrameCount,
+                                     CList_<int>* pFrameValues)
 {
     ZGUARD_BEGIN
     AVATAR_CACHE* entry = FindAvatarCache(nPlatformID);
@@ -102,11 +104,13 @@ int CServiceClientW32::GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, 
     if (ppGraphic) *ppGraphic = layer.pGraphic;
     if (pnFrameCount) *pnFrameCount = layer.nFrameCount;
     if (layer.nFrameCount > 1 && pFrameValues)
-        pFrameValues->insert(pFrameValues->end(), layer.FrameValues.begin(), layer.FrameValues.end());
+        pFrameValues->insert(pFrameValues->end(), layer.FrameValues.begin(),
+                             layer.FrameValues.end());
     return 1;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::GetAvatarData(%d, %d, %p, %p, %p, %p, %p, %p)", nPlatformID,
-               nLayer, static_cast<void*>(pnOrder), static_cast<void*>(pnX), static_cast<void*>(pnY),
-               static_cast<void*>(ppGraphic), static_cast<void*>(pnFrameCount), static_cast<void*>(pFrameValues))
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::GetAvatarData(%d, %d, %p, %p, %p, %p, %p, %p)",
+               nPlatformID, nLayer, static_cast<void*>(pnOrder), static_cast<void*>(pnX),
+               static_cast<void*>(pnY), static_cast<void*>(ppGraphic),
+               static_cast<void*>(pnFrameCount), static_cast<void*>(pFrameValues))
 }
 
 int CServiceClientW32::GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHeight)
@@ -122,9 +126,11 @@ int CServiceClientW32::GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHe
 void CServiceClientW32::FreeAvatarData(int nPlatformID)
 {
     ZGUARD_BEGIN
-    auto it = std::find_if(m_AvatarCache.begin(), m_AvatarCache.end(),
-                           [&](const AVATAR_CACHE* entry) { return entry->nPlatformID == nPlatformID; });
-    AvatarTrace("tbq70002:CServiceClientW32::FreeAvatarData(%d) AVATAR_CACHE::szHandle=%p", nPlatformID,
+    auto it =
+        std::find_if(m_AvatarCache.begin(), m_AvatarCache.end(),
+                     [&](const AVATAR_CACHE* entry) { return entry->nPlatformID == nPlatformID; });
+    AvatarTrace("tbq70002:CServiceClientW32::FreeAvatarData(%d) AVATAR_CACHE::szHandle=%p",
+                nPlatformID,
                 it != m_AvatarCache.end() ? static_cast<void*>((*it)->szHandle) : nullptr);
     if (it == m_AvatarCache.end()) return;
     // The picture cells were handed to the client, which frees them.
@@ -134,8 +140,9 @@ void CServiceClientW32::FreeAvatarData(int nPlatformID)
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::FreeAvatarData(%d)", nPlatformID)
 }
 
-int CServiceClientW32::IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2, int nWidth2,
-                                      int nHeight2, int* pnX, int* pnY, int* pnWidth, int* pnHeight)
+int CServiceClientW32::IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2,
+                                      int nWidth2, int nHeight2, int* pnX, int* pnY, int* pnWidth,
+                                      int* pnHeight)
 {
     // Edges as 64-bit values, so no sum overflows; rectangles that only touch do not meet, and
     // the output of rectangles that do not meet is the empty rectangle at 0.
@@ -143,7 +150,8 @@ int CServiceClientW32::IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight
     const int64_t top = std::max<int64_t>(nY1, nY2);
     const int64_t right = std::min<int64_t>(int64_t(nX1) + nWidth1, int64_t(nX2) + nWidth2);
     const int64_t bottom = std::min<int64_t>(int64_t(nY1) + nHeight1, int64_t(nY2) + nHeight2);
-    const bool meet = nWidth1 > 0 && nHeight1 > 0 && nWidth2 > 0 && nHeight2 > 0 && left < right && top < bottom;
+    const bool meet =
+        nWidth1 > 0 && nHeight1 > 0 && nWidth2 > 0 && nHeight2 > 0 && left < right && top < bottom;
     if (pnX) *pnX = meet ? int(left) : 0;
     if (pnY) *pnY = meet ? int(top) : 0;
     if (pnWidth) *pnWidth = meet ? int(right - left) : 0;
@@ -164,7 +172,8 @@ DeviceBitmap* CServiceClientW32::Row2Column(const DeviceBitmap* pBitmap, int nFr
     auto* column = new DeviceBitmap(frameWidth, static_cast<int32_t>(columnHeight));
     for (int frame = 0; frame < nFrames; ++frame)
         for (int32_t y = 0; y < height; ++y) {
-            const uint32_t* from = &pBitmap->pixels[size_t(y) * pBitmap->width + size_t(frame) * frameWidth];
+            const uint32_t* from =
+                &pBitmap->pixels[size_t(y) * pBitmap->width + size_t(frame) * frameWidth];
             uint32_t* to = &column->pixels[(size_t(frame) * height + y) * frameWidth];
             std::memcpy(to, from, size_t(frameWidth) * sizeof(uint32_t));
         }
@@ -178,8 +187,8 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
     if (!entry) return 0;
     entry->szHandle[sizeof(entry->szHandle) - 1] = 0;
     if (entry->szHandle[0] == 0) return 0;
-    AvatarTrace("tbq70002:CServiceClientW32::AvatarReceived(%d) AVATAR_CACHE::szHandle=%p", nPlatformID,
-                static_cast<void*>(entry->szHandle));
+    AvatarTrace("tbq70002:CServiceClientW32::AvatarReceived(%d) AVATAR_CACHE::szHandle=%p",
+                nPlatformID, static_cast<void*>(entry->szHandle));
     // A list received again replaces the layers (their cells may be the client's already); a list
     // that fails part-way leaves no layer behind, and the cells it made are freed, as nobody
     // could have taken them yet.
@@ -210,7 +219,8 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
 
         QuelbePoint point{0, 0};
         int frames = 0;
-        std::unique_ptr<DeviceBitmap> color(m_pQuelbe->GetAvatarOrigBmpSet(layerId, 0, &point, &frames, 0));
+        std::unique_ptr<DeviceBitmap> color(
+            m_pQuelbe->GetAvatarOrigBmpSet(layerId, 0, &point, &frames, 0));
         layer.nX = point.x;
         layer.nY = point.y;
         layer.nFrameCount = frames;
@@ -223,7 +233,8 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
         }
         QuelbePoint alphaPoint{0, 0};
         int alphaFrames = 0;
-        std::unique_ptr<DeviceBitmap> alpha(m_pQuelbe->GetAvatarOrigBmpSet(layerId, 1, &alphaPoint, &alphaFrames, 0));
+        std::unique_ptr<DeviceBitmap> alpha(
+            m_pQuelbe->GetAvatarOrigBmpSet(layerId, 1, &alphaPoint, &alphaFrames, 0));
         if (frames > 1) {
             alpha.reset(Row2Column(alpha.get(), frames));
             if (!alpha) {
@@ -231,7 +242,8 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
                 return 0;
             }
         }
-        if (m_pfnAvatarPicture) layer.pGraphic = m_pfnAvatarPicture(Usable(color.get()), Usable(alpha.get()));
+        if (m_pfnAvatarPicture)
+            layer.pGraphic = m_pfnAvatarPicture(Usable(color.get()), Usable(alpha.get()));
         color.reset();
         alpha.reset();
 
@@ -243,11 +255,13 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
                 char* at = nullptr;
                 char* value = TokenizeString(script, ",", &at);
                 if (!value) {
-                    if (layer.pGraphic && m_pfnAvatarPictureFree) m_pfnAvatarPictureFree(layer.pGraphic);
+                    if (layer.pGraphic && m_pfnAvatarPictureFree)
+                        m_pfnAvatarPictureFree(layer.pGraphic);
                     WriteErrorLog("GetAvatarScript fail!");
                     return 0;
                 }
-                for (; value; value = TokenizeString(nullptr, ",", &at)) layer.FrameValues.PushBack(ParseInt32(value));
+                for (; value; value = TokenizeString(nullptr, ",", &at))
+                    layer.FrameValues.PushBack(ParseInt32(value));
             }
         }
         entry->Layers.push_back(std::move(layer));
@@ -261,8 +275,9 @@ int CServiceClientW32::AvatarReceived(int nPlatformID)
 void CServiceClientW32::RelineAvatar(int nPlatformID)
 {
     ZGUARD_BEGIN
-    auto it = std::find_if(m_AvatarCache.begin(), m_AvatarCache.end(),
-                           [&](const AVATAR_CACHE* entry) { return entry->nPlatformID == nPlatformID; });
+    auto it =
+        std::find_if(m_AvatarCache.begin(), m_AvatarCache.end(),
+                     [&](const AVATAR_CACHE* entry) { return entry->nPlatformID == nPlatformID; });
     if (it == m_AvatarCache.end()) return;
     AVATAR_CACHE* entry = *it;
     m_AvatarCache.erase(it);
@@ -270,10 +285,7 @@ void CServiceClientW32::RelineAvatar(int nPlatformID)
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::RelineAvatar(%d)", nPlatformID)
 }
 
-int CServiceClientW32::GetAvatarCacheCount()
-{
-    return static_cast<int>(m_AvatarCache.size());
-}
+int CServiceClientW32::GetAvatarCacheCount() { return static_cast<int>(m_AvatarCache.size()); }
 
 int CServiceClientW32::GetPendingAvatarId(int* pnPlatformID)
 {

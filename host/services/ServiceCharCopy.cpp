@@ -15,15 +15,15 @@ int CharToTCharCopy_(char* pszDest, const char* pszSource)
 int CServiceClientW32::CharToTCharCopy(char* pszDest, const char* pszSource)
 {
     ZGUARD_BEGIN
-        return CharToTCharCopy_(pszDest, pszSource);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::CharToTCharCopy(%p, %p)", static_cast<void*>(pszDest),
-               static_cast<const void*>(pszSource))
+    return CharToTCharCopy_(pszDest, pszSource);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::CharToTCharCopy(%p, %p)",
+               static_cast<void*>(pszDest), static_cast<const void*>(pszSource))
 }
 
 int CServiceClientW32::TCharToCharCopy(char* pszDest, const char* pszSource)
 {
     ZGUARD_BEGIN
-        return CharToTCharCopy_(pszDest, pszSource);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::TCharToCharCopy(%p, %p)", static_cast<void*>(pszDest),
-               static_cast<const void*>(pszSource))
+    return CharToTCharCopy_(pszDest, pszSource);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::TCharToCharCopy(%p, %p)",
+               static_cast<void*>(pszDest), static_cast<const void*>(pszSource))
 }

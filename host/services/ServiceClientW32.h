@@ -6,9 +6,9 @@
 #include "interfaces/MJService.h"
 
 // ---- Sound, music and speech; avatars ----
-#include "host/QuelbeApi.h"
 #include "host/services/AvatarCache.h"
 #include "host/services/ServiceSound.h"
+#include "interfaces/Quelbe.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ struct TEMPER_DATA {
 
 struct DeviceBitmap;
 class ZMX_PACK;
-class ZmxTextFont;
+class CZmxTextFont;
 
 // One tile picture pack with its index table: the names' positions are the pack's entry numbers.
 struct ZMX_PACK_TABLE {
@@ -58,16 +58,20 @@ public:
     uint8_t GetChar(int hFile) override;
     uint8_t PutChar(int hFile, uint8_t byValue) override;
     int EOF_(int hFile) override;
-    void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt) override;
-    void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName, const char* pszExt) override;
+    void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName,
+                   char* pszExt) override;
+    void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName,
+                  const char* pszExt) override;
     int GetMaxPath() override;
     int GetMaxDrive() override;
     int GetMaxDir() override;
     int GetMaxFileName() override;
     int GetMaxExt() override;
-    tGraphic MakeZmx8(const char* pszFile, uint8_t byRed, uint8_t byGreen, uint8_t byBlue, int bFlag, int* pnSize) override;
+    tGraphic MakeZmx8(const char* pszFile, uint8_t byRed, uint8_t byGreen, uint8_t byBlue,
+                      int bFlag, int* pnSize) override;
     tGraphic MakeZmx8(const char* pszFile, int* pnSize) override;
-    tGraphic MakeZmx8(const char* pszColorFile, const char* pszMaskFile, int bFlag, int* pnSize) override;
+    tGraphic MakeZmx8(const char* pszColorFile, const char* pszMaskFile, int bFlag,
+                      int* pnSize) override;
     tGraphic MakeZmx8(const char* pszFile, int16_t nX, int16_t nY, int bFlag, int* pnSize) override;
     tGraphic LoadZmx8(const char* pszPackFile, int nEntry) override;
     const char* GetDataLanguagePath() override;
@@ -116,7 +120,8 @@ public:
     int GetScreenBufferHeight(SCREEN_BUFFER* pBuffer) override;
     SCREEN_BUFFER* SetScreenBuffer(SCREEN_BUFFER* pBuffer) override;
     SCREEN_BUFFER* GetScreenBuffer() override;
-    int Blt(tGraphic pGraphic, SCREEN_BUFFER* pBuffer, int nDestX, int nDestY, int nSrcX, int nSrcY, int nWidth, int nHeight, uint8_t byAlpha, uint8_t byFlags) override;
+    int Blt(tGraphic pGraphic, SCREEN_BUFFER* pBuffer, int nDestX, int nDestY, int nSrcX, int nSrcY,
+            int nWidth, int nHeight, uint8_t byAlpha, uint8_t byFlags) override;
     GRAPHIC_FREE_CALLBACK GetGraphicFreeCallback() override;
     uint16_t MakeColor(uint8_t byRed, uint8_t byGreen, uint8_t byBlue) override;
     int GraphicWidth(tGraphic pGraphic) override;
@@ -130,25 +135,33 @@ public:
     tGraphic CreateGuildTrophyGraphic(int nTrophy) override;
     int QueryAvatarGraphic(int nPlatformID) override;
     int GetAvatarLayerCount(int nPlatformID) override;
-    int GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY, tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues) override;
+    int GetAvatarData(int nPlatformID, int nLayer, int* pnOrder, int* pnX, int* pnY,
+                      tGraphic* ppGraphic, int* pnFrameCount, CList_<int>* pFrameValues) override;
     int GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHeight) override;
     void FreeAvatarData(int nPlatformID) override;
-    int IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2, int nWidth2, int nHeight2, int* pnX, int* pnY, int* pnWidth, int* pnHeight) override;
-    int TextOutGraphic(SCREEN_BUFFER* pBuffer, int nX, int nY, int nWidthLimit, int nHeightLimit, const char* pszText, uint16_t wTextColor, uint16_t wBackColor, tFont pFont) override;
+    int IntersectRect_(int nX1, int nY1, int nWidth1, int nHeight1, int nX2, int nY2, int nWidth2,
+                       int nHeight2, int* pnX, int* pnY, int* pnWidth, int* pnHeight) override;
+    int TextOutGraphic(SCREEN_BUFFER* pBuffer, int nX, int nY, int nWidthLimit, int nHeightLimit,
+                       const char* pszText, uint16_t wTextColor, uint16_t wBackColor,
+                       tFont pFont) override;
     int IsLocalCharacterCode(const char* pszText, int nLength, int nPosition) override;
     int IsLocalCharacterPair(uint8_t byLead, uint8_t byTrail) override;
     tFont CreateFont_(const char* pszFace, int nWidth, int nHeight) override;
     tFont CreatePointFont_(int nTenthsOfPoint, const char* pszFace) override;
-    int GetTextExtent(tFont pFont, const char* pszText, int nLength, int* pnWidth, int* pnHeight) override;
-    tGraphic TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bKey, int nNumber) override;
+    int GetTextExtent(tFont pFont, const char* pszText, int nLength, int* pnWidth,
+                      int* pnHeight) override;
+    tGraphic TextToGraphic(const char* pszText, tFont pFont, uint16_t wTextColor,
+                           uint16_t wBackColor, int bKey, int nNumber) override;
     int ReleaseFont(tFont pFont) override;
     int CharToTCharCopy(char* pszDest, const char* pszSource) override;
     int TCharToCharCopy(char* pszDest, const char* pszSource) override;
-    tGraphic ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor, int bTransparent, int nAlign) override;
+    tGraphic ToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor,
+                            uint16_t wBackColor, int bTransparent, int nAlign) override;
     uint32_t StartElapsedTime() override;
     uint32_t ElapsedTime() override;
     int GetMedalName(int nMedal, char* pszBuffer, int nSize) override;
-    int GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnPairCount) override;
+    int GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2],
+                     int* pnPairCount) override;
     int GetGuildName(int nGuild, char* pszBuffer, int nSize) override;
     int GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) override;
     void ShowCursor_(int bShow) override;
@@ -199,7 +212,8 @@ public:
     int MessageBox_(const char* pszText, const char* pszCaption) override;
     void ActivateToolTip(const char* pszText) override;
     void DeactivateToolTip() override;
-    tGraphic CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor, uint16_t wBackColor) override;
+    tGraphic CreateToolTipGraphic(const char* pszText, tFont pFont, uint16_t wTextColor,
+                                  uint16_t wBackColor) override;
     void TraceMessage(const char* pszText) override;
     int GetTemperDataCount() override;
     int GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize) override;
@@ -209,7 +223,7 @@ public:
     // Handles of the platform layer, opaque to the service.
     typedef void* InstanceHandle;
     typedef void* WindowHandle;
-    typedef AudioDevice* SoundDevice;
+    typedef CAudioDevice* SoundDevice;
 
     // Each setter stores its argument and returns the value it replaces.
     InstanceHandle SetInstance(InstanceHandle hInstance);
@@ -236,16 +250,16 @@ public:
     void FreeItem(RC_ITEM_NODE* pNode);
 
     // ---- State, in this order ----
-    uint32_t m_dwElapsedStart = 0;          // clock reading of the last StartElapsedTime
-    WindowHandle m_hWnd = nullptr;          // the main window
-    InstanceHandle m_hInstance = nullptr;   // the program instance
-    SoundDevice m_pDirectSound = nullptr;   // the sound device every sound buffer is made from
-    WindowHandle m_hToolTip = nullptr;      // the tool-tip window
-    std::string m_strToolTip;               // the text the tool tip shows
-    int32_t m_bToolTipActive = 0;           // 1 while the tool tip is shown
-    CVector_<TEMPER_DATA> m_TemperData;     // temper data received from the lobby
+    uint32_t m_dwElapsedStart = 0;            // clock reading of the last StartElapsedTime
+    WindowHandle m_hWnd = nullptr;            // the main window
+    InstanceHandle m_hInstance = nullptr;     // the program instance
+    SoundDevice m_pDirectSound = nullptr;     // the sound device every sound buffer is made from
+    WindowHandle m_hToolTip = nullptr;        // the tool-tip window
+    std::string m_strToolTip;                 // the text the tool tip shows
+    int32_t m_bToolTipActive = 0;             // 1 while the tool tip is shown
+    CVector_<TEMPER_DATA> m_TemperData;       // temper data received from the lobby
     SCREEN_BUFFER* m_pScreenBuffer = nullptr; // the screen buffer presented each frame
-    CVector_<std::string> m_RogueList;      // the rogue list received from the lobby
+    CVector_<std::string> m_RogueList;        // the rogue list received from the lobby
 
     // ---- Lists the lobby sends (ServiceLobby.cpp) ----
     // Appends a non-empty name; a null or empty one is ignored.
@@ -297,7 +311,7 @@ public:
     // The path to open for a file name the libraries give (the platform's path resolution).
     static std::string NativeFilePath(const char* pszPath);
     // The font a font cell holds; the system font for a null cell; null for an empty cell.
-    static const ZmxTextFont* TextFontOf(tFont pFont);
+    static const CZmxTextFont* TextFontOf(tFont pFont);
     // (m_pScreenBuffer, the presented buffer, is among the state above.)
     CVector_<ZMX_PACK_TABLE*> m_ZmxPackTables;
     // ---- end of pictures, fonts and tile packs ----

@@ -127,12 +127,12 @@ float PopFloat_(char** ppCursor, int nBudget)
 int PopString_(char** ppCursor, int nBudget, char* pszOut, int nOutSize)
 {
     ZGUARD_BEGIN
-        if (!CanRead(ppCursor, nBudget) || !pszOut || nOutSize <= 0) return 0;
-        char szField[kFieldBuffer];
-        int nCapacity = nOutSize < kFieldBuffer ? nOutSize : kFieldBuffer;
-        TakeField(ppCursor, nBudget, szField, nCapacity, true);
-        if (!CharToTCharCopy_(pszOut, szField)) return 0;
-        return static_cast<int>(std::strlen(pszOut));
+    if (!CanRead(ppCursor, nBudget) || !pszOut || nOutSize <= 0) return 0;
+    char szField[kFieldBuffer];
+    int nCapacity = nOutSize < kFieldBuffer ? nOutSize : kFieldBuffer;
+    TakeField(ppCursor, nBudget, szField, nCapacity, true);
+    if (!CharToTCharCopy_(pszOut, szField)) return 0;
+    return static_cast<int>(std::strlen(pszOut));
     ZGUARD_END(WriteErrorLog, "PopString_(%p, %d, %p, %d)", static_cast<void*>(ppCursor), nBudget,
                static_cast<void*>(pszOut), nOutSize)
 }
@@ -140,35 +140,39 @@ int PopString_(char** ppCursor, int nBudget, char* pszOut, int nOutSize)
 int32_t CServiceClientW32::PopInt32(char** ppCursor, int nBudget)
 {
     ZGUARD_BEGIN
-        return PopInt32_(ppCursor, nBudget);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopInt32(%p, %d)", static_cast<void*>(ppCursor), nBudget)
+    return PopInt32_(ppCursor, nBudget);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopInt32(%p, %d)", static_cast<void*>(ppCursor),
+               nBudget)
 }
 
 int CServiceClientW32::PopString(char** ppCursor, int nBudget, char* pszOut, int nOutSize)
 {
     ZGUARD_BEGIN
-        return PopString_(ppCursor, nBudget, pszOut, nOutSize);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopString(%p, %d, %p, %d)", static_cast<void*>(ppCursor),
-               nBudget, static_cast<void*>(pszOut), nOutSize)
+    return PopString_(ppCursor, nBudget, pszOut, nOutSize);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopString(%p, %d, %p, %d)",
+               static_cast<void*>(ppCursor), nBudget, static_cast<void*>(pszOut), nOutSize)
 }
 
 uint8_t CServiceClientW32::PopUint8(char** ppCursor, int nBudget)
 {
     ZGUARD_BEGIN
-        return PopUint8_(ppCursor, nBudget);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopUint8(%p, %d)", static_cast<void*>(ppCursor), nBudget)
+    return PopUint8_(ppCursor, nBudget);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopUint8(%p, %d)", static_cast<void*>(ppCursor),
+               nBudget)
 }
 
 float CServiceClientW32::PopFloat(char** ppCursor, int nBudget)
 {
     ZGUARD_BEGIN
-        return PopFloat_(ppCursor, nBudget);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopFloat(%p, %d)", static_cast<void*>(ppCursor), nBudget)
+    return PopFloat_(ppCursor, nBudget);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopFloat(%p, %d)", static_cast<void*>(ppCursor),
+               nBudget)
 }
 
 int16_t CServiceClientW32::PopInt16(char** ppCursor, int nBudget)
 {
     ZGUARD_BEGIN
-        return PopInt16_(ppCursor, nBudget);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopInt16(%p, %d)", static_cast<void*>(ppCursor), nBudget)
+    return PopInt16_(ppCursor, nBudget);
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::PopInt16(%p, %d)", static_cast<void*>(ppCursor),
+               nBudget)
 }

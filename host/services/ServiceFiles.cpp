@@ -10,20 +10,6 @@
 #include <cstring>
 #include <string>
 
-// A guard whose two log lines are written out in full (some differ by more than their ending).
-#define ZGUARD_END_TEXTS(CLEANUP, TEXT, UNKNOWN_TEXT, ...)                     \
-    }                                                                          \
-    catch (const CTextException&) {                                            \
-        CLEANUP;                                                               \
-        WriteErrorLog(TEXT __VA_OPT__(, ) __VA_ARGS__);                        \
-        throw;                                                                 \
-    }                                                                          \
-    catch (...) {                                                              \
-        CLEANUP;                                                               \
-        WriteErrorLog(UNKNOWN_TEXT __VA_OPT__(, ) __VA_ARGS__);                \
-        throw;                                                                 \
-    }
-
 namespace files {
 namespace {
 
@@ -86,12 +72,13 @@ void FreeFileOpenTable()
     bool bFailed = false;
     for (int i = 1; i < kTableSize; ++i) {
         Entry& e = g_Table[i];
-        if (e.bOpen && e.pStream && std::fclose(e.pStream) != 0) bFailed = true;
+        if (e.bOpen && e.pStream && CloseFile(e.pStream) != 0) bFailed = true;
         e = Entry{};
     }
     g_nNext = 1;
     if (bFailed) ThrowText("fclose fail!");
-    ZGUARD_END_TEXTS((void)0, "FreeFileOpenTable catch exception!", "FreeFileOpenTable catch unknow exception!")
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, "FreeFileOpenTable catch exception!",
+                    "FreeFileOpenTable catch unknow exception!")
 }
 
 int AccessFileOpen_(int nMode, const char* pszFileName)
@@ -113,8 +100,8 @@ int AccessFileOpen_(int nMode, const char* pszFileName)
     g_Table[h].eLast = OP_NONE;
     g_nNext = h;
     return h;
-    ZGUARD_END_TEXTS(FreeFileOpenTable(), "AccessFileOpen_ (%d, %s) catch exception!",
-                     "AccessFileOpen_(%d, %s) catch unknow exception!", nMode, LogText(pszFileName))
+    ZGUARD_END_WITH(WriteErrorLog, FreeFileOpenTable(), "AccessFileOpen_ (%d, %s) catch exception!",
+                    "AccessFileOpen_(%d, %s) catch unknow exception!", nMode, LogText(pszFileName))
 }
 
 void AccessFileClose_(int hFile)
@@ -122,11 +109,12 @@ void AccessFileClose_(int hFile)
     ZGUARD_BEGIN
     Entry* e = Open(hFile);
     if (!e) return;
-    int result = std::fclose(e->pStream);
+    int result = CloseFile(e->pStream);
     *e = Entry{}; // the stream is gone either way
     if (result != 0) ThrowText("fclose fail!");
-    ZGUARD_END_TEXTS(FreeFileOpenTable(), "AccessFileClose_ (%d, %d) catch exception!",
-                     "AccessFileClose_(%d, %d) catch unknow exception!", hFile, hFile)
+    ZGUARD_END_WITH(WriteErrorLog, FreeFileOpenTable(),
+                    "AccessFileClose_ (%d, %d) catch exception!",
+                    "AccessFileClose_(%d, %d) catch unknow exception!", hFile, hFile)
 }
 
 int AccessFileSize_(int hFile)
@@ -140,15 +128,19 @@ int AccessFileSize_(int hFile)
     if (position < 0 || std::fseek(e->pStream, position, SEEK_SET) != 0) ThrowText("fseek fail!");
     e->eLast = OP_NONE;
     return size < 0 ? 0 : static_cast<int>(size);
-    } catch (const CTextException&) {
-        FreeFileOpenTable();
-        WriteErrorLog("AccessFileSize_ (%d) catch exception!", hFile);
-        throw;
-    } catch (...) {
-        FreeFileOpenTable();
-        WriteErrorLog("AccessFileSize_(%d, %d) catch unknow exception!", hFile, hFile);
-        throw;
-    }
+}
+catch (const CTextException&)
+{
+    FreeFileOpenTable();
+    WriteErrorLog("AccessFileSize_ (%d) catch exception!", hFile);
+    throw;
+}
+catch (...)
+{
+    FreeFileOpenTable();
+    WriteErrorLog("AccessFileSize_(%d, %d) catch unknow exception!", hFile, hFile);
+    throw;
+}
 }
 
 void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt)
@@ -184,7 +176,8 @@ void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName,
     CopyPart(pszExt, kMaxExt, p + nameEnd, n - nameEnd);
 }
 
-void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName, const char* pszExt)
+void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName,
+              const char* pszExt)
 {
     if (!pszPath) return;
     std::string out;
@@ -199,7 +192,8 @@ void MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const cha
         size_t n = std::strlen(pszDir);
         for (size_t k = 0; k < n; ++k) {
             unsigned char c = static_cast<unsigned char>(pszDir[k]);
-            bool bPair = IsBig5Lead(c) && k + 1 < n && IsBig5Trail(static_cast<unsigned char>(pszDir[k + 1]));
+            bool bPair = IsBig5Lead(c) && k + 1 < n &&
+                         IsBig5Trail(static_cast<unsigned char>(pszDir[k + 1]));
             bSeparator = !bPair && IsSeparator(pszDir[k]);
             if (bPair) ++k;
         }
@@ -240,7 +234,8 @@ int CServiceClientW32::Read(int hFile, void* pBuffer, int nCount)
     if (!pStream || !pBuffer || nCount <= 0) return 0;
     files::PrepareRead(hFile);
     return std::fread(pBuffer, static_cast<size_t>(nCount), 1, pStream) == 1 ? 1 : 0;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::Read (%d, %d, %d)", hFile, PointerText(pBuffer), nCount)
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::Read (%d, %d, %d)", hFile, PointerText(pBuffer),
+               nCount)
 }
 
 int CServiceClientW32::Write(int hFile, const void* pBuffer, int nCount)
@@ -250,7 +245,8 @@ int CServiceClientW32::Write(int hFile, const void* pBuffer, int nCount)
     if (!pStream || !pBuffer || nCount <= 0) return 0;
     files::PrepareWrite(hFile);
     return std::fwrite(pBuffer, static_cast<size_t>(nCount), 1, pStream) == 1 ? 1 : 0;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::Write (%d, %d, %d) ", hFile, PointerText(pBuffer), nCount)
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::Write (%d, %d, %d) ", hFile, PointerText(pBuffer),
+               nCount)
 }
 
 void CServiceClientW32::Close(int hFile)
@@ -265,17 +261,24 @@ int CServiceClientW32::Seek(int hFile, int nOffset, int nOrigin)
     ZGUARD_BEGIN
     int whence;
     switch (nOrigin) {
-    case 0: whence = SEEK_SET; break;
-    case 1: whence = SEEK_CUR; break;
-    case 2: whence = SEEK_END; break;
-    default: return 0; // any other origin does nothing
+    case 0:
+        whence = SEEK_SET;
+        break;
+    case 1:
+        whence = SEEK_CUR;
+        break;
+    case 2:
+        whence = SEEK_END;
+        break;
+    default:
+        return 0; // any other origin does nothing
     }
     FILE* pStream = files::Stream(hFile);
     if (!pStream) return -1;
     files::Repositioned(hFile);
     return std::fseek(pStream, nOffset, whence) == 0 ? 0 : -1;
-    ZGUARD_END_TEXTS((void)0, "CServiceClientW32::Seek(%d, %d, %d)", "CServiceClientW32::Seek(%d, %d, %d)",
-                     hFile, nOffset, nOrigin)
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, "CServiceClientW32::Seek(%d, %d, %d)",
+                    "CServiceClientW32::Seek(%d, %d, %d)", hFile, nOffset, nOrigin)
 }
 
 int CServiceClientW32::Size(int hFile)
@@ -324,22 +327,24 @@ int CServiceClientW32::EOF_(int hFile)
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::EOF(%d)", hFile)
 }
 
-void CServiceClientW32::SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt)
+void CServiceClientW32::SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName,
+                                  char* pszExt)
 {
     ZGUARD_BEGIN
     files::SplitPath(pszPath, pszDrive, pszDir, pszName, pszExt);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::SplitPath(%s, %p, %p, %p, %p)", LogText(pszPath),
-               static_cast<void*>(pszDrive), static_cast<void*>(pszDir), static_cast<void*>(pszName),
-               static_cast<void*>(pszExt))
+               static_cast<void*>(pszDrive), static_cast<void*>(pszDir),
+               static_cast<void*>(pszName), static_cast<void*>(pszExt))
 }
 
-void CServiceClientW32::MakePath(char* pszPath, const char* pszDrive, const char* pszDir, const char* pszName,
-                                 const char* pszExt)
+void CServiceClientW32::MakePath(char* pszPath, const char* pszDrive, const char* pszDir,
+                                 const char* pszName, const char* pszExt)
 {
     ZGUARD_BEGIN
     files::MakePath(pszPath, pszDrive, pszDir, pszName, pszExt);
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::MakePath(%p, %s, %s, %s, %s)", static_cast<void*>(pszPath),
-               LogText(pszDrive), LogText(pszDir), LogText(pszName), LogText(pszExt))
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::MakePath(%p, %s, %s, %s, %s)",
+               static_cast<void*>(pszPath), LogText(pszDrive), LogText(pszDir), LogText(pszName),
+               LogText(pszExt))
 }
 
 int CServiceClientW32::GetMaxPath() { return files::kMaxPath; }

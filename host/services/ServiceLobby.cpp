@@ -4,21 +4,16 @@
 
 #include "foundation/ErrorLog.h"
 #include "foundation/TextException.h"
-#include "host/LobbyLink.h"
-#include "host/TraceClient.h"
+#include "host/services/LobbyLink.h"
+#include "host/services/TraceClient.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 
-#include <spawn.h>
 #include <strings.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-
-extern char** environ;
 
 uint32_t CServiceClientW32::StartElapsedTime()
 {
@@ -98,16 +93,14 @@ int CServiceClientW32::GetRogue(int nIndex, char* pszBuffer, int nSize)
 void CServiceClientW32::AppendRogueList(const char* pszName)
 {
     ZGUARD_BEGIN
-    if (pszName && *pszName)
-        m_RogueList.emplace_back(pszName);
+    if (pszName && *pszName) m_RogueList.emplace_back(pszName);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::AppendRogueList(%s)", LogText(pszName))
 }
 
 void CServiceClientW32::AppendTemperData(int nNumber, const char* pszText)
 {
     ZGUARD_BEGIN
-    if (pszText)
-        m_TemperData.push_back({nNumber, pszText});
+    if (pszText) m_TemperData.push_back({nNumber, pszText});
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::AppendTemperData(%d, %s)", nNumber,
                LogText(pszText))
 }
@@ -115,8 +108,7 @@ void CServiceClientW32::AppendTemperData(int nNumber, const char* pszText)
 void CServiceClientW32::TraceMessage(const char* pszText)
 {
     ZGUARD_BEGIN
-    if (pszText)
-        TracePrintf("tbq70002:%s", pszText);
+    if (pszText) TracePrintf("tbq70002:%s", pszText);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::TraceMessage(%s)", LogText(pszText))
 }
 
@@ -130,8 +122,8 @@ int CServiceClientW32::GetTemperDataCount()
 int CServiceClientW32::GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize)
 {
     ZGUARD_BEGIN
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_TemperData.size()) || !pnNumber ||
-        !pszBuffer || nSize < 1)
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_TemperData.size()) || !pnNumber || !pszBuffer ||
+        nSize < 1)
         return 0;
     const TEMPER_DATA& entry = m_TemperData[static_cast<size_t>(nIndex)];
     *pnNumber = entry.nNumber;
@@ -152,7 +144,7 @@ bool IsWebAddress(const char* pszAddress)
                           strncasecmp(pszAddress, "https://", 8) == 0);
 }
 
-}  // namespace
+} // namespace
 
 // Opens a web page in the user's browser: the opener (the setting TILMORA_URL_OPENER, else
 // "xdg-open") started without a shell, with the address as its one argument. Only http and https
@@ -162,24 +154,13 @@ int CServiceClientW32::OpenInExplorer(const char* pszAddress)
 {
     ZGUARD_BEGIN
     if (!IsWebAddress(pszAddress)) {
-        WriteErrorLog("CServiceClientW32::OpenInExplorer: only http and https addresses are opened");
+        WriteErrorLog(
+            "CServiceClientW32::OpenInExplorer: only http and https addresses are opened");
         return 0;
     }
     const char* pszOpener = std::getenv("TILMORA_URL_OPENER");
-    if (!pszOpener || !*pszOpener)
-        pszOpener = "xdg-open";
-    std::string strOpener = pszOpener;
-    std::string strAddress = pszAddress;
-    char* argv[] = {strOpener.data(), strAddress.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, strOpener.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return 2;
-    // The opener is reaped in the background so that no zombie is left.
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    if (!pszOpener || !*pszOpener) pszOpener = "xdg-open";
+    if (!StartDetached(pszOpener, {pszOpener, pszAddress})) return 2;
     return 33;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::OpenInExplorer(%s)", LogText(pszAddress))
 }

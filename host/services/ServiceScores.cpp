@@ -14,20 +14,49 @@
 namespace scores {
 
 const char* const kItemKeys[kItemCount] = {
-    "ZHUANGJIA", "LIANZHUANG", "LAZHUANG", "ZIMO", "MENQING", "MENQINGZIMO", "TIANHU", "DIHU", "RENHU",
-    "DASIXI", "XIAOSIXI", "DASANYUAN", "XIAOSANYUAN", "WUANKE", "SIANKE", "SANANKE", "ZIYISE", "QINGYISE",
-    "HUNYISE", "DUIDUIHU", "PINGHU", "QUANQIUREN", "GANGSHANGKAIHUA", "HAIDIMOYUE", "HAIDILAOYU",
-    "BAXIANGUOHAI", "QIQIANGYI", "HUAGANG", "QIANGGANG", "SANYUAN", "HUAPAI", "QUANFENG", "MENFENG",
-    "JIANHUAJIANTAI", "JIANFENGJIANTAI", "WUZIWUHUA", "GANGPAI", "ANGANG", "BIANDATINGPAI",
-    "ZHONGDONGTINGPAI", "DANQITINGPAI", "HANTING", "HANTINGXIANPAI", "QINGLAOTOU", "HUNLAOTOU",
-    "CHUNQUANDAIYAO", "HUNQUANDAIYAO", "DUANYAOJIU", "YIQITONGGUAN", "SANSETONGSHUN", "SANSETONGKE",
-    "SHISANYAO", "QUANYAOJIU", "HUAYAOJIU", "WUHUA", "HUAHU", "HUNDUIHU", "GANGSHANGGANGZIMO", "YITAIHUA",
-    "SHUANGPANDONG", "SHUANGPANNAN", "SHUANGPANXI", "SHUANGPANBEI", "DONGJUANPENGDONG", "NANJUANPENGNAN",
-    "XIJUANPENGXI", "BEIJUANPENGBEI", "DONGWEIPENGDONG", "NANWEIPENGNAN", "XIWEIPENGXI", "BEIWEIPENGBEI",
-    "SHIBALUOHAN", "LUCKYTILE", "YILUGUIXI", "SIFENGLIANDA", "JIUYAOJIUHE", "SIGANGHEPAI", "HEPAIGUOZHUANG",
+    "ZHUANGJIA",       "LIANZHUANG",
+    "LAZHUANG",        "ZIMO",
+    "MENQING",         "MENQINGZIMO",
+    "TIANHU",          "DIHU",
+    "RENHU",           "DASIXI",
+    "XIAOSIXI",        "DASANYUAN",
+    "XIAOSANYUAN",     "WUANKE",
+    "SIANKE",          "SANANKE",
+    "ZIYISE",          "QINGYISE",
+    "HUNYISE",         "DUIDUIHU",
+    "PINGHU",          "QUANQIUREN",
+    "GANGSHANGKAIHUA", "HAIDIMOYUE",
+    "HAIDILAOYU",      "BAXIANGUOHAI",
+    "QIQIANGYI",       "HUAGANG",
+    "QIANGGANG",       "SANYUAN",
+    "HUAPAI",          "QUANFENG",
+    "MENFENG",         "JIANHUAJIANTAI",
+    "JIANFENGJIANTAI", "WUZIWUHUA",
+    "GANGPAI",         "ANGANG",
+    "BIANDATINGPAI",   "ZHONGDONGTINGPAI",
+    "DANQITINGPAI",    "HANTING",
+    "HANTINGXIANPAI",  "QINGLAOTOU",
+    "HUNLAOTOU",       "CHUNQUANDAIYAO",
+    "HUNQUANDAIYAO",   "DUANYAOJIU",
+    "YIQITONGGUAN",    "SANSETONGSHUN",
+    "SANSETONGKE",     "SHISANYAO",
+    "QUANYAOJIU",      "HUAYAOJIU",
+    "WUHUA",           "HUAHU",
+    "HUNDUIHU",        "GANGSHANGGANGZIMO",
+    "YITAIHUA",        "SHUANGPANDONG",
+    "SHUANGPANNAN",    "SHUANGPANXI",
+    "SHUANGPANBEI",    "DONGJUANPENGDONG",
+    "NANJUANPENGNAN",  "XIJUANPENGXI",
+    "BEIJUANPENGBEI",  "DONGWEIPENGDONG",
+    "NANWEIPENGNAN",   "XIWEIPENGXI",
+    "BEIWEIPENGBEI",   "SHIBALUOHAN",
+    "LUCKYTILE",       "YILUGUIXI",
+    "SIFENGLIANDA",    "JIUYAOJIUHE",
+    "SIGANGHEPAI",     "HEPAIGUOZHUANG",
 };
 
-const char* const kTemplateNames[4] = {"st_taiwan", "st_char_flower", "st_customize", "st_lowerlimit"};
+const char* const kTemplateNames[4] = {"st_taiwan", "st_char_flower", "st_customize",
+                                       "st_lowerlimit"};
 
 namespace {
 
@@ -99,7 +128,8 @@ bool ReadGameScore(const CTextUnits& text, int* pnLeading, int* pnValues, int* p
     *pnLeading = Atoi(tokens[0]);
     int nRoom = *pnCount > 0 ? *pnCount : 0;
     int nStored = 0;
-    for (size_t t = 1; t < tokens.size() && nStored < nRoom; ++t) pnValues[nStored++] = Atoi(tokens[t]);
+    for (size_t t = 1; t < tokens.size() && nStored < nRoom; ++t)
+        pnValues[nStored++] = Atoi(tokens[t]);
     *pnCount = nStored;
     return true;
 }
@@ -111,11 +141,10 @@ namespace {
 // The first part of a file (a game-score line is far shorter); false when it cannot be opened.
 bool ReadFileStart(const char* pszPath, CTextUnits& text)
 {
-    FILE* pFile = OpenFile(pszPath, "rb");
+    UniqueFile pFile(OpenFile(pszPath, "rb"));
     if (!pFile) return false;
     std::string bytes(1 << 17, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pFile));
-    std::fclose(pFile);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pFile.get()));
     text.Assign(std::move(bytes));
     return true;
 }
@@ -139,13 +168,14 @@ void CServiceClientW32::SaveScoretemplate(int nIndex, const int* pnValues, int n
 {
     ZGUARD_BEGIN
     if (!pnValues || nIndex < 0 || nIndex > 3) return;
-    const int nWrite = nCount < scores::kItemCount ? nCount : scores::kItemCount; // only items with a key
+    const int nWrite =
+        nCount < scores::kItemCount ? nCount : scores::kItemCount; // only items with a key
     char szPath[files::kMaxPath];
     MakePath(szPath, nullptr, GetDataRegularPath(), scores::kTemplateNames[nIndex], "txt");
-    FILE* pFile = OpenFile(szPath, "w");
+    UniqueFile pFile(OpenFile(szPath, "w"));
     if (!pFile) return;
-    for (int i = 0; i < nWrite; ++i) std::fprintf(pFile, "%s %d\n", scores::kItemKeys[i], pnValues[i]);
-    std::fclose(pFile);
+    for (int i = 0; i < nWrite; ++i)
+        std::fprintf(pFile.get(), "%s %d\n", scores::kItemKeys[i], pnValues[i]);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::SaveScoretemplate(%d, %p, %d)", nIndex,
                static_cast<const void*>(pnValues), nCount)
 }
@@ -161,6 +191,7 @@ int CServiceClientW32::LoadActiveGameScore(int* pnLeading, int* pnValues, int* p
         return 0;
     }
     return 1;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::LoadActiveGameScore(%p, %p, %p)", static_cast<void*>(pnLeading),
-               static_cast<void*>(pnValues), static_cast<void*>(pnCount))
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::LoadActiveGameScore(%p, %p, %p)",
+               static_cast<void*>(pnLeading), static_cast<void*>(pnValues),
+               static_cast<void*>(pnCount))
 }

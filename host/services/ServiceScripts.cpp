@@ -17,13 +17,13 @@ RC_ITEM* ItemOf(RC_ITEM_NODE* pNode) { return pNode ? pNode->pItem : nullptr; }
 // Closes a script when the reading of a table leaves early.
 class CScriptCloser {
 public:
-    CScriptCloser(CServiceClientW32& service, RC* pScript) : m_service(service), m_pScript(pScript) {}
+    CScriptCloser(CServiceClientW32& service, RC* pScript) : m_service(service), m_pScript(pScript)
+    {}
     ~CScriptCloser()
     {
         try {
             m_service.CloseResourceScript(m_pScript);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
 private:
@@ -68,7 +68,8 @@ CScriptTables& ScriptTables()
 
 const char* SpeechFileName(int nGender, int nTone, int nSpeech)
 {
-    if (nGender < 0 || nGender > 1 || nTone < 0 || nTone > 3 || nSpeech < 0 || nSpeech > 58) return nullptr;
+    if (nGender < 0 || nGender > 1 || nTone < 0 || nTone > 3 || nSpeech < 0 || nSpeech > 58)
+        return nullptr;
     return ScriptTables().speech[nGender][nTone][nSpeech].c_str();
 }
 
@@ -124,7 +125,8 @@ void CServiceClientW32::CloseResourceScript(RC* pScript)
     roots.swap(script->roots);
     for (RC_ITEM_NODE* node : roots) FreeItem(node);
     delete script;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::CloseResourceScript(%p)", static_cast<void*>(pScript))
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::CloseResourceScript(%p)",
+               static_cast<void*>(pScript))
 }
 
 int CServiceClientW32::GetRootItemCount(RC* pScript)
@@ -145,28 +147,116 @@ int CServiceClientW32::GetItemType(RC_ITEM_NODE* pNode)
     return item ? ItemTypeOfKind(item->nKind) : 0;
 }
 
-int CServiceClientW32::GetItemStyle(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? static_cast<int>(i->gs) : 0; }
-int CServiceClientW32::GetItemEditStyle(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? static_cast<int>(i->ges) : 0; }
-int CServiceClientW32::GetItemButtonStyle(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? static_cast<int>(i->gbs) : 0; }
-int CServiceClientW32::GetItemListBoxStyle(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? static_cast<int>(i->glbs) : 0; }
-const char* CServiceClientW32::GetItemCaption(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->strCaption.c_str() : nullptr; }
-int CServiceClientW32::GetItemID(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->nID : 0; }
-int CServiceClientW32::GetItemX(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->x : 0; }
-int CServiceClientW32::GetItemY(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->y : 0; }
-int CServiceClientW32::GetItemWidth(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->width : 0; }
-int CServiceClientW32::GetItemHeight(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->height : 0; }
-int CServiceClientW32::GetItemFrameCount(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->nFrameCount : 0; }
-int CServiceClientW32::GetItemParam(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->nParam : 0; }
-const char* CServiceClientW32::GetItemGraphicFile(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->strFile1.c_str() : nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile2(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->strFile2.c_str() : nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile3(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->strFile3.c_str() : nullptr; }
-const char* CServiceClientW32::GetItemGraphicFile4(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->strFile4.c_str() : nullptr; }
-int CServiceClientW32::GetItemVBorderParam1(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->vborder.nParam1 : 0; }
-int CServiceClientW32::GetItemVBorderParam2(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->vborder.nParam2 : 0; }
-const char* CServiceClientW32::GetItemVBorderFile(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->vborder.strFile.c_str() : nullptr; }
-int CServiceClientW32::GetItemHBorderParam1(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->hborder.nParam1 : 0; }
-int CServiceClientW32::GetItemHBorderParam2(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->hborder.nParam2 : 0; }
-const char* CServiceClientW32::GetItemHBorderFile(RC_ITEM_NODE* pNode) { RC_ITEM* i = ItemOf(pNode); return i ? i->hborder.strFile.c_str() : nullptr; }
+int CServiceClientW32::GetItemStyle(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? static_cast<int>(i->gs) : 0;
+}
+int CServiceClientW32::GetItemEditStyle(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? static_cast<int>(i->ges) : 0;
+}
+int CServiceClientW32::GetItemButtonStyle(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? static_cast<int>(i->gbs) : 0;
+}
+int CServiceClientW32::GetItemListBoxStyle(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? static_cast<int>(i->glbs) : 0;
+}
+const char* CServiceClientW32::GetItemCaption(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->strCaption.c_str() : nullptr;
+}
+int CServiceClientW32::GetItemID(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->nID : 0;
+}
+int CServiceClientW32::GetItemX(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->x : 0;
+}
+int CServiceClientW32::GetItemY(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->y : 0;
+}
+int CServiceClientW32::GetItemWidth(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->width : 0;
+}
+int CServiceClientW32::GetItemHeight(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->height : 0;
+}
+int CServiceClientW32::GetItemFrameCount(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->nFrameCount : 0;
+}
+int CServiceClientW32::GetItemParam(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->nParam : 0;
+}
+const char* CServiceClientW32::GetItemGraphicFile(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->strFile1.c_str() : nullptr;
+}
+const char* CServiceClientW32::GetItemGraphicFile2(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->strFile2.c_str() : nullptr;
+}
+const char* CServiceClientW32::GetItemGraphicFile3(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->strFile3.c_str() : nullptr;
+}
+const char* CServiceClientW32::GetItemGraphicFile4(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->strFile4.c_str() : nullptr;
+}
+int CServiceClientW32::GetItemVBorderParam1(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->vborder.nParam1 : 0;
+}
+int CServiceClientW32::GetItemVBorderParam2(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->vborder.nParam2 : 0;
+}
+const char* CServiceClientW32::GetItemVBorderFile(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->vborder.strFile.c_str() : nullptr;
+}
+int CServiceClientW32::GetItemHBorderParam1(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->hborder.nParam1 : 0;
+}
+int CServiceClientW32::GetItemHBorderParam2(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->hborder.nParam2 : 0;
+}
+const char* CServiceClientW32::GetItemHBorderFile(RC_ITEM_NODE* pNode)
+{
+    RC_ITEM* i = ItemOf(pNode);
+    return i ? i->hborder.strFile.c_str() : nullptr;
+}
 
 int CServiceClientW32::GetChildItemCount(RC_ITEM_NODE* pNode)
 {
@@ -175,7 +265,8 @@ int CServiceClientW32::GetChildItemCount(RC_ITEM_NODE* pNode)
 
 RC_ITEM_NODE* CServiceClientW32::GetChildItem(RC_ITEM_NODE* pNode, int nIndex)
 {
-    if (!pNode || nIndex < 0 || static_cast<size_t>(nIndex) >= pNode->children.size()) return nullptr;
+    if (!pNode || nIndex < 0 || static_cast<size_t>(nIndex) >= pNode->children.size())
+        return nullptr;
     return pNode->children[nIndex];
 }
 
@@ -187,14 +278,16 @@ int CServiceClientW32::LoadRCString(int nID, char* pszBuffer, int nSize)
     if (!pszBuffer || nSize < 1) return 0; // nothing may be written
     for (const auto& [id, text] : ScriptTables().texts) {
         if (id != nID) continue;
-        size_t n = text.size() + 1 < static_cast<size_t>(nSize) ? text.size() : static_cast<size_t>(nSize - 1);
+        size_t n = text.size() + 1 < static_cast<size_t>(nSize) ? text.size()
+                                                                : static_cast<size_t>(nSize - 1);
         std::memcpy(pszBuffer, text.data(), n);
         pszBuffer[n] = '\0';
         return static_cast<int>(n);
     }
     pszBuffer[0] = '\0';
     return g_pfnProgramStrings ? g_pfnProgramStrings(nID, pszBuffer, nSize) : 0;
-    ZGUARD_END(WriteErrorLog, "CServiceClientW32::LoadRCString(%d, %p, %d)", nID, static_cast<void*>(pszBuffer), nSize)
+    ZGUARD_END(WriteErrorLog, "CServiceClientW32::LoadRCString(%d, %p, %d)", nID,
+               static_cast<void*>(pszBuffer), nSize)
 }
 
 const char* CServiceClientW32::QueryRCProfile(int nID)
@@ -210,7 +303,8 @@ void CServiceClientW32::LoadResourceTables()
     CScriptTables& tables = ScriptTables();
     tables.Clear();
     char szPath[files::kMaxPath];
-    auto readPairs = [&](const char* pszFolder, const char* pszName, std::vector<std::pair<int, std::string>>& table) {
+    auto readPairs = [&](const char* pszFolder, const char* pszName,
+                         std::vector<std::pair<int, std::string>>& table) {
         MakePath(szPath, nullptr, pszFolder, pszName, "txt");
         RC* pScript = OpenResourceScript(szPath);
         if (!pScript) return; // skipped, no message

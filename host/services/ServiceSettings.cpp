@@ -15,7 +15,10 @@ const char kLocalSection[] = "Local Setting";
 
 struct SettingsPath {
     char sz[files::kMaxPath];
-    explicit SettingsPath(CServiceClientW32& service) { service.MakePath(sz, nullptr, service.GetDataRegularPath(), "config", "ini"); }
+    explicit SettingsPath(CServiceClientW32& service)
+    {
+        service.MakePath(sz, nullptr, service.GetDataRegularPath(), "config", "ini");
+    }
 };
 
 // 1 = off: any text but "ON" (letter case counts); nothing read is 0.
@@ -35,19 +38,19 @@ int SaveOnOff(CServiceClientW32& service, const char* pszKey, int nValue)
 
 } // namespace
 
-#define ZSETTING_READ(NAME, KEY)                                              \
-    int CServiceClientW32::NAME()                                             \
-    {                                                                         \
-        ZGUARD_BEGIN                                                          \
-        return ReadOnOff(*this, KEY);                                         \
-        ZGUARD_END(WriteErrorLog, "CServiceClientW32::" #NAME)                \
+#define ZSETTING_READ(NAME, KEY)                                                                   \
+    int CServiceClientW32::NAME()                                                                  \
+    {                                                                                              \
+        ZGUARD_BEGIN                                                                               \
+        return ReadOnOff(*this, KEY);                                                              \
+        ZGUARD_END(WriteErrorLog, "CServiceClientW32::" #NAME)                                     \
     }
-#define ZSETTING_SAVE(NAME, KEY)                                              \
-    int CServiceClientW32::NAME(int nValue)                                   \
-    {                                                                         \
-        ZGUARD_BEGIN                                                          \
-        return SaveOnOff(*this, KEY, nValue);                                 \
-        ZGUARD_END(WriteErrorLog, "CServiceClientW32::" #NAME "(%d)", nValue) \
+#define ZSETTING_SAVE(NAME, KEY)                                                                   \
+    int CServiceClientW32::NAME(int nValue)                                                        \
+    {                                                                                              \
+        ZGUARD_BEGIN                                                                               \
+        return SaveOnOff(*this, KEY, nValue);                                                      \
+        ZGUARD_END(WriteErrorLog, "CServiceClientW32::" #NAME "(%d)", nValue)                      \
     }
 
 ZSETTING_READ(BGMConfig, "BGM")
@@ -68,7 +71,9 @@ int CServiceClientW32::MoneyDisplayConfig()
     ZGUARD_BEGIN
     SettingsPath path(*this);
     char szValue[64];
-    if (GetIniString(kSystemSection, "MoneyDisplay", "ADD_ON", szValue, sizeof szValue, path.sz) == 0) return 0;
+    if (GetIniString(kSystemSection, "MoneyDisplay", "ADD_ON", szValue, sizeof szValue, path.sz) ==
+        0)
+        return 0;
     return std::strcmp(szValue, "TOTAL") == 0 ? 1 : 0;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::MoneyDisplayConfig")
 }
@@ -85,7 +90,8 @@ int CServiceClientW32::SaveMoneyDisplayConfig(int nValue)
 {
     ZGUARD_BEGIN
     SettingsPath path(*this);
-    return WriteIniString(kSystemSection, "MoneyDisplay", nValue == 1 ? "TOTAL" : "ADD_ON", path.sz);
+    return WriteIniString(kSystemSection, "MoneyDisplay", nValue == 1 ? "TOTAL" : "ADD_ON",
+                          path.sz);
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::SaveMoneyDisplayConfig(%d)", nValue)
 }
 

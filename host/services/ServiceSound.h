@@ -25,11 +25,11 @@ CAryE_<CList_<SOUND_ENTRY>> MakeSoundTable();
 int SoundBucketOf(const char* pszPath);
 
 // Opens the audio device of the configured backend at the normal cooperative level on the window.
-int CreateDirecSoundObject(AudioDevice** ppDevice, void* hWindow);
+int CreateDirecSoundObject(CAudioDevice** ppDevice, void* hWindow);
 // Makes a PCM buffer: 1 channel, or 2 with bStereo; the rate, bits and block alignment given.
-int CreateDSoundBuffer(AudioDevice* pDevice, AudioBuffer** ppBuffer, int nDataSize, int nRate,
+int CreateDSoundBuffer(CAudioDevice* pDevice, AudioBuffer** ppBuffer, int nDataSize, int nRate,
                        int nBits, int nBlockAlign, int bStereo);
 // Reads a wave file with the plain 44-byte header into a new buffer.
-int LoadWAVFile(AudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPath);
+int LoadWAVFile(CAudioDevice* pDevice, AudioBuffer** ppBuffer, const char* pszPath);
 // The free callback of a sound handle: releases its buffer.
 void ReleaseSoundBuffer(void* pBuffer);

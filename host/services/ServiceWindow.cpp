@@ -19,7 +19,8 @@ CPlatformWindow* Window(CServiceClientW32& service)
 int GameKeyToVirtualKey(int nGameKey)
 {
     static const int kSmall[] = {0x08, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13}; // 5 to 12
-    static const int k91[] = {0x60, 0x27, 0x5B, 0x5D, 0x2F, 0x5C, 0x3B, 0x2E, 0x5B, 0x5C, 0x5D}; // 91 to 101
+    static const int k91[] = {0x60, 0x27, 0x5B, 0x5D, 0x2F, 0x5C,
+                              0x3B, 0x2E, 0x5B, 0x5C, 0x5D}; // 91 to 101
     if (nGameKey >= 5 && nGameKey <= 12) return kSmall[nGameKey - 5];
     if (nGameKey >= 21 && nGameKey <= 41) return nGameKey + 6;
     if ((nGameKey >= 48 && nGameKey <= 57) || (nGameKey >= 65 && nGameKey <= 90)) return nGameKey;
@@ -109,10 +110,10 @@ void CServiceClientW32::CreateToolTipWindow()
 void CServiceClientW32::ActivateToolTip(const char* pszText)
 {
     ZGUARD_BEGIN
-        if (!pszText || !m_hToolTip) return;
-        m_strToolTip = pszText;
-        if (CPlatformWindow* window = Window(*this)) window->TrackToolTip(true);
-        m_bToolTipActive = 1;
+    if (!pszText || !m_hToolTip) return;
+    m_strToolTip = pszText;
+    if (CPlatformWindow* window = Window(*this)) window->TrackToolTip(true);
+    m_bToolTipActive = 1;
     ZGUARD_END(WriteErrorLog, "CServiceClientW32::ActivateToolTip(%s)", LogText(pszText))
 }
 

@@ -4,44 +4,19 @@
 // the library has nothing.
 #pragma once
 
+#include "interfaces/DeviceBitmap.h"
 #include "interfaces/Types.h"
-#include "platform/DeviceBitmap.h"
+#include "interfaces/VekResEntries.h"
 
 #include <cstdint>
 
-struct ResIcon;
-struct ResCursor;
-
+// Every entry point the program binds, as the one list declares it (null when missing).
 struct VekResApi {
-  void (*resInitResPath)(const char*);
-  void (*resSetResPath)(const char*);
-  void (*resSetResName)(int, const char*);
-  int (*resGetRawResList)(const char*, int*);
-  DeviceBitmap* (*resGetMedalBmp)(int, const char*);
-  int (*resGetMedalName)(int, char*, int, const char*);
-  int (*resGetMedalDesc)(int, char*, int, const char*);
-  int (*resGetMedalList)(int*, const char*);
-  DeviceBitmap* (*resGetGuildBmp)(int, const char*);
-  DeviceBitmap* (*resGetBigGuildBmp)(int, const char*);
-  int (*resGetGuildName)(int, char*, int, const char*);
-  int (*resCheckGuildBmp)(int, const char*);
-  int (*resCheckBigGuildBmp)(int, const char*);
-  DeviceBitmap* (*resLoadCharBmp)(int, int, int);
-  int (*resGetCharList)(int*, int);
-  DeviceBitmap* (*resGetCharBmp)(int, int, int);
-  int (*resCheckCharBmp)(int, int, int);
-  DeviceBitmap* (*resGetClothBmp)(int, int);
-  int (*resCheckClothBmp)(int, int);
-  int (*resGetClothName)(int, int, char*, int);
-  DeviceBitmap* (*resLoadFileBmp)(const char*, const char*);
-  DeviceBitmap* (*resLoadFileBmpN)(const char*, int);
-  int (*resGetFileText)(const char*, int, char*, int);
-  ResIcon* (*resLoadFileIcon)(const char*, const char*);
-  ResCursor* (*resLoadFileCursor)(const char*, const char*);
-  DeviceBitmap* (*resGetBigHead)(uint32_t, int*, void*, uint32_t);
-  DeviceBitmap* (*resGetCurHead)(uint32_t, int*, void*, uint32_t);
-  // The program's main window as the library's workers reach it (a VekResWindow*).
-  void* pMainWindow;
+#define VEKRES_MEMBER(result, name, params, binding) VEKRES_IF_BOUND(binding, result(*name) params;)
+    VEKRES_ENTRY_POINTS(VEKRES_MEMBER)
+#undef VEKRES_MEMBER
+    // The program's main window as the library's workers reach it (a VekResWindow*).
+    void* pMainWindow;
 };
 
 // Hands the bound entry points to the services (copied); null forgets them.

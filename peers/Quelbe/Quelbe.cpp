@@ -14,7 +14,8 @@
 // (how long a later answer takes, default 300; -1: only QuelbeFlushPosts posts).
 // Control entry points for tests: QuelbeReset, QuelbeSetMode, QuelbeSetPostDelay, QuelbeFlushPosts,
 // QuelbeCallCount.
-#include "host/QuelbeApi.h"
+#include "interfaces/Export.h"
+#include "interfaces/Quelbe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,10 @@
 #include <thread>
 #include <vector>
 
-#define QUELBE_EXPORT extern "C" __attribute__((visibility("default")))
+// The entry points as the one list declares them: a definition below that differs fails to build.
+#define QUELBE_DECLARE(result, name, params) ZARN_EXPORT result name params;
+QUELBE_ENTRY_POINTS(QUELBE_DECLARE)
+#undef QUELBE_DECLARE
 
 namespace {
 
@@ -100,10 +104,18 @@ public:
         auto it = modes.find(id);
         if (it != modes.end()) return it->second;
         switch (id) {
-        case 1001: case 1004: case 1005: case 1006: case 1007: return MODE_NOW;
-        case 1002: return MODE_LATER;
-        case 1003: return MODE_NEVER;
-        default: return defaultMode;
+        case 1001:
+        case 1004:
+        case 1005:
+        case 1006:
+        case 1007:
+            return MODE_NOW;
+        case 1002:
+            return MODE_LATER;
+        case 1003:
+            return MODE_NEVER;
+        default:
+            return defaultMode;
         }
     }
 
@@ -111,11 +123,16 @@ public:
     {
         if (ModeOf(id) == MODE_MALFORMED) return " \t ";
         switch (id) {
-        case 1004: return " \t ";
-        case 1005: return "1005 13";
-        case 1006: return "1006 14";
-        case 1007: return "1007";
-        default: return std::to_string(id) + " 11 12";
+        case 1004:
+            return " \t ";
+        case 1005:
+            return "1005 13";
+        case 1006:
+            return "1006 14";
+        case 1007:
+            return "1007";
+        default:
+            return std::to_string(id) + " 11 12";
         }
     }
 
@@ -137,7 +154,8 @@ public:
             }
         }
         for (const Post& post : due)
-            if (post.target && post.target->post) post.target->post(post.target->context, post.message, 1, post.id);
+            if (post.target && post.target->post)
+                post.target->post(post.target->context, post.message, 1, post.id);
         return static_cast<int>(due.size());
     }
 
@@ -183,10 +201,7 @@ int CopyText(const std::string& text, char* buffer, int size)
     return static_cast<int>(n);
 }
 
-int ParseId(const char* text)
-{
-    return text ? std::atoi(text) : 0;
-}
+int ParseId(const char* text) { return text ? std::atoi(text) : 0; }
 
 // A colour strip: each frame its own colour with a light diagonal, so frames tell apart.
 DeviceBitmap* MakeColor(int layerId, const Layer& layer)
@@ -200,7 +215,8 @@ DeviceBitmap* MakeColor(int layerId, const Layer& layer)
             const uint8_t g = uint8_t(40 + layerId * 10);
             const uint8_t b = uint8_t(200 - 40 * (frame % 4));
             const bool diagonal = (x % frameWidth) == (y % frameWidth);
-            bitmap->Set(x, y, diagonal ? DeviceBitmap::Rgb(255, 255, 255) : DeviceBitmap::Rgb(r, g, b));
+            bitmap->Set(x, y,
+                        diagonal ? DeviceBitmap::Rgb(255, 255, 255) : DeviceBitmap::Rgb(r, g, b));
         }
     return bitmap;
 }
@@ -230,8 +246,8 @@ void Count(const char* name)
 
 // ---- The entry points the program calls ----
 
-QUELBE_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize, void* pWindow,
-                                    uint32_t uMessage, int nReserved)
+ZARN_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, int nSize,
+                                  void* pWindow, uint32_t uMessage, int nReserved)
 {
     Count("GetAvatarListPost");
     State& s = S();
@@ -239,18 +255,22 @@ QUELBE_EXPORT int GetAvatarListPost(const char* pszPlatformID, char* pszBuffer, 
     std::unique_lock guard(s.lock);
     switch (s.ModeOf(id)) {
     case MODE_NOW:
-    case MODE_MALFORMED: return 1;
-    case MODE_NEVER: return 0;
-    default: break;
+    case MODE_MALFORMED:
+        return 1;
+    case MODE_NEVER:
+        return 0;
+    default:
+        break;
     }
     if (std::find(s.ready.begin(), s.ready.end(), id) != s.ready.end()) return 1;
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, s.delayMs));
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, s.delayMs));
     s.posts.push_back(Post{static_cast<QuelbePostTarget*>(pWindow), uMessage, id, due});
     if (s.delayMs >= 0) s.StartWorker();
     return 0;
 }
 
-QUELBE_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved)
+ZARN_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int nSize, int nReserved)
 {
     Count("GetAvatarList");
     State& s = S();
@@ -258,20 +278,21 @@ QUELBE_EXPORT int GetAvatarList(const char* pszPlatformID, char* pszBuffer, int 
     std::unique_lock guard(s.lock);
     const int mode = s.ModeOf(id);
     if (mode == MODE_NEVER) return 0;
-    if (mode == MODE_LATER && std::find(s.ready.begin(), s.ready.end(), id) == s.ready.end()) return 0;
+    if (mode == MODE_LATER && std::find(s.ready.begin(), s.ready.end(), id) == s.ready.end())
+        return 0;
     const std::string list = s.ListOf(id);
     CopyText(list, pszBuffer, nSize);
     return static_cast<int>(list.size());
 }
 
-QUELBE_EXPORT int GetAvatarLayer(int nLayer)
+ZARN_EXPORT int GetAvatarLayer(int nLayer)
 {
     auto it = kLayers.find(nLayer);
     return it != kLayers.end() ? it->second.order : 0;
 }
 
-QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
-                                                int nReserved)
+ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition,
+                                              int* pnFrameCount, int nReserved)
 {
     auto it = kLayers.find(nLayer);
     if (it == kLayers.end()) {
@@ -283,7 +304,7 @@ QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmpSet(int nLayer, int bAlpha, QuelbePo
     return bAlpha ? MakeAlpha(it->second) : MakeColor(nLayer, it->second);
 }
 
-QUELBE_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nReserved)
+ZARN_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nReserved)
 {
     auto it = kLayers.find(nLayer);
     if (it == kLayers.end() || !it->second.script) return 0;
@@ -293,15 +314,15 @@ QUELBE_EXPORT int GetAvatarScript(int nLayer, char* pszBuffer, int nSize, int nR
 
 // ---- Bound but not called by the program ----
 
-QUELBE_EXPORT int SetPath(const char* pszPath) { return 0; }
-QUELBE_EXPORT int SetAvatarServAddr(const char* pszAddress, int nPort) { return 0; }
-QUELBE_EXPORT int IsAvatarEnabled() { return 1; }
-QUELBE_EXPORT int GetAvatarCount(const char* pszPlatformID) { return 0; }
-QUELBE_EXPORT int GetAvatarScript0(int nLayer, char* pszBuffer, int nSize) { return 0; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarOrigBmp(int nLayer, int bAlpha) { return nullptr; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarBmp(int nLayer, int bAlpha) { return nullptr; }
-QUELBE_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition, int* pnFrameCount,
-                                            int nReserved)
+ZARN_EXPORT int SetPath(const char* pszPath) { return 0; }
+ZARN_EXPORT int SetAvatarServAddr(const char* pszAddress, int nPort) { return 0; }
+ZARN_EXPORT int IsAvatarEnabled() { return 1; }
+ZARN_EXPORT int GetAvatarCount(const char* pszPlatformID) { return 0; }
+ZARN_EXPORT int GetAvatarScript0(int nLayer, char* pszBuffer, int nSize) { return 0; }
+ZARN_EXPORT DeviceBitmap* GetAvatarOrigBmp(int nLayer, int bAlpha) { return nullptr; }
+ZARN_EXPORT DeviceBitmap* GetAvatarBmp(int nLayer, int bAlpha) { return nullptr; }
+ZARN_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint* pPosition,
+                                          int* pnFrameCount, int nReserved)
 {
     return nullptr;
 }
@@ -309,13 +330,10 @@ QUELBE_EXPORT DeviceBitmap* GetAvatarBmpSet(int nLayer, int bAlpha, QuelbePoint*
 // ---- Control for tests ----
 
 // Back to the settings at load: no overrides, nothing waiting, counters 0.
-QUELBE_EXPORT void QuelbeReset()
-{
-    S().Reset();
-}
+ZARN_EXPORT void QuelbeReset() { S().Reset(); }
 
 // The mode of one player (id 0: the default mode): 0 at once, 1 later, 2 never, 3 malformed.
-QUELBE_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
+ZARN_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
 {
     std::lock_guard guard(S().lock);
     if (nPlatformID == 0)
@@ -325,20 +343,17 @@ QUELBE_EXPORT void QuelbeSetMode(int nPlatformID, int nMode)
 }
 
 // How long a later answer takes; -1 leaves posting to QuelbeFlushPosts.
-QUELBE_EXPORT void QuelbeSetPostDelay(int nMilliseconds)
+ZARN_EXPORT void QuelbeSetPostDelay(int nMilliseconds)
 {
     std::lock_guard guard(S().lock);
     S().delayMs = nMilliseconds;
 }
 
 // Posts every later answer now; returns how many.
-QUELBE_EXPORT int QuelbeFlushPosts()
-{
-    return S().Deliver(true);
-}
+ZARN_EXPORT int QuelbeFlushPosts() { return S().Deliver(true); }
 
 // How often an entry point was called since the last reset.
-QUELBE_EXPORT int QuelbeCallCount(const char* pszName)
+ZARN_EXPORT int QuelbeCallCount(const char* pszName)
 {
     std::lock_guard guard(S().lock);
     auto it = S().calls.find(pszName ? pszName : "");

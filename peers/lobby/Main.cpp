@@ -14,7 +14,7 @@
 //   --hang-ms N        hold each request N ms          --unknown        send kind 77 before answers
 //   --truncate         send the account data and session as 100-byte records
 //   --never-answer     take the first request in and never answer it, nor anything after it
-#include "host/LobbyLink.h"
+#include "interfaces/LobbyWindow.h"
 #include "peers/lobby/Portraits.h"
 #include "peers/lobby/SampleOptions.h"
 #include "platform/Ipc.h"
@@ -69,8 +69,7 @@ public:
     // nickname is shown as "***", and so is the service code after "GAMEINFO SERVCODE".
     void Log(const char* direction, uint32_t kind, const void* data, uint32_t size)
     {
-        if (!log)
-            return;
+        if (!log) return;
         std::fprintf(log, "%s %u %u %s\n", direction, kind, size,
                      LoggableText(kind, data, size).c_str());
         std::fflush(log);
@@ -79,8 +78,7 @@ public:
     static std::string LoggableText(uint32_t kind, const void* data, uint32_t size)
     {
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        if (kind == REQUEST_ENCODENICKNAME && size > 0)
-            return "***";
+        if (kind == REQUEST_ENCODENICKNAME && size > 0) return "***";
         uint32_t shown = bytes ? size : 0;
         std::string hidden;
         if (kind == REQUEST_GAMEINFO && bytes) {
@@ -88,7 +86,8 @@ public:
             std::string raw(reinterpret_cast<const char*>(bytes),
                             strnlen(reinterpret_cast<const char*>(bytes), size));
             size_t at = raw.find("SERVCODE");
-            if (at != std::string::npos && raw.find_first_not_of(" \t", at + 8) != std::string::npos) {
+            if (at != std::string::npos &&
+                raw.find_first_not_of(" \t", at + 8) != std::string::npos) {
                 shown = static_cast<uint32_t>(at + 8);
                 hidden = " ***";
             }
@@ -122,13 +121,12 @@ public:
                            uint32_t size) override
     {
         Log("recv", kind, data, size);
-        while (neverAnswer && !g_stop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (hangMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
-        if (silent.count(kind))
-            return 1;
-        std::string text = data ? std::string(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), size)) : "";
+        while (neverAnswer && !g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (hangMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
+        if (silent.count(kind)) return 1;
+        std::string text = data ? std::string(static_cast<const char*>(data),
+                                              strnlen(static_cast<const char*>(data), size))
+                                : "";
         bool request = kind == REQUEST_PARAMETER || kind == REQUEST_COMMANDLINE2 ||
                        kind == REQUEST_TEMPERDATA || kind == REQUEST_ROGUELIST ||
                        kind == REQUEST_ENCODENICKNAME || kind == REQUEST_GAMEINFO;
@@ -146,8 +144,7 @@ public:
         case REQUEST_TEMPERDATA: {
             int entry = std::atoi(text.c_str());
             std::string answer = std::to_string(entry + 1);
-            if (!temperBlank)
-                answer += " temper" + std::to_string(entry + 1);
+            if (!temperBlank) answer += " temper" + std::to_string(entry + 1);
             Answer(from, kind, answer);
             break;
         }
@@ -158,7 +155,8 @@ public:
             Answer(from, kind, encodedNickname);
             break;
         case REQUEST_GAMEINFO:
-            Answer(from, kind, serviceCode.empty() ? "GAMEINFO SERVCODE" : "GAMEINFO SERVCODE " + serviceCode);
+            Answer(from, kind,
+                   serviceCode.empty() ? "GAMEINFO SERVCODE" : "GAMEINFO SERVCODE " + serviceCode);
             break;
         case REGISTER_GAMEWINDOW:
             // The game's window is the sender; the session goes there once this send returns.
@@ -204,17 +202,15 @@ public:
 bool ParseServer(const char* text, std::string& address, uint16_t& port)
 {
     const char* colon = std::strrchr(text, ':');
-    if (!colon)
-        return false;
+    if (!colon) return false;
     address.assign(text, colon);
     long value = std::strtol(colon + 1, nullptr, 10);
-    if (value <= 0 || value > 65535)
-        return false;
+    if (value <= 0 || value > 65535) return false;
     port = static_cast<uint16_t>(value);
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -226,40 +222,54 @@ int main(int argc, char** argv)
             ++i;
             return value;
         };
-        if (option == "--temper-blank") lobby.temperBlank = true;
-        else if (option == "--kind17") lobby.kind17 = true;
-        else if (option == "--truncate") lobby.truncate = true;
-        else if (option == "--unknown") lobby.unknown = true;
-        else if (option == "--never-answer") lobby.neverAnswer = true;
+        if (option == "--temper-blank")
+            lobby.temperBlank = true;
+        else if (option == "--kind17")
+            lobby.kind17 = true;
+        else if (option == "--truncate")
+            lobby.truncate = true;
+        else if (option == "--unknown")
+            lobby.unknown = true;
+        else if (option == "--never-answer")
+            lobby.neverAnswer = true;
         else if (!value) {
             std::fprintf(stderr, "zarn-lobby: %s needs a value\n", option.c_str());
             return 2;
-        }
-        else if (option == "--session") lobby.session = take();
-        else if (option == "--account") lobby.account = take();
-        else if (option == "--nickname") lobby.nickname = take();
+        } else if (option == "--session")
+            lobby.session = take();
+        else if (option == "--account")
+            lobby.account = take();
+        else if (option == "--nickname")
+            lobby.nickname = take();
         else if (option == "--server") {
             if (!ParseServer(take(), lobby.serverAddress, lobby.serverPort)) {
                 std::fprintf(stderr, "zarn-lobby: --server wants ADDRESS:PORT\n");
                 return 2;
             }
-        }
-        else if (option == "--servcode") lobby.serviceCode = take();
-        else if (option == "--encoded") lobby.encodedNickname = take();
-        else if (option == "--options") lobby.options = take();
-        else if (option == "--cmdline") lobby.commandLine = take();
-        else if (option == "--rogues") lobby.rogues = take();
-        else if (option == "--create-delay") lobby.createDelayMs = std::atoi(take());
-        else if (option == "--hang-ms") lobby.hangMs = std::atoi(take());
-        else if (option == "--silent") lobby.silent.insert(static_cast<uint32_t>(std::atoi(take())));
-        else if (option == "--oversize") lobby.oversize.insert(static_cast<uint32_t>(std::atoi(take())));
+        } else if (option == "--servcode")
+            lobby.serviceCode = take();
+        else if (option == "--encoded")
+            lobby.encodedNickname = take();
+        else if (option == "--options")
+            lobby.options = take();
+        else if (option == "--cmdline")
+            lobby.commandLine = take();
+        else if (option == "--rogues")
+            lobby.rogues = take();
+        else if (option == "--create-delay")
+            lobby.createDelayMs = std::atoi(take());
+        else if (option == "--hang-ms")
+            lobby.hangMs = std::atoi(take());
+        else if (option == "--silent")
+            lobby.silent.insert(static_cast<uint32_t>(std::atoi(take())));
+        else if (option == "--oversize")
+            lobby.oversize.insert(static_cast<uint32_t>(std::atoi(take())));
         else if (option == "--portrait" || option == "--portrait-count") {
             if (!lobby.portraits.SetOption(option, take())) {
                 std::fprintf(stderr, "zarn-lobby: %s: unknown value\n", option.c_str());
                 return 2;
             }
-        }
-        else if (option == "--log") {
+        } else if (option == "--log") {
             lobby.log = std::fopen(take(), "a");
             if (!lobby.log) {
                 std::perror("zarn-lobby: --log");

@@ -34,8 +34,7 @@ bool CLobbyPortraits::SetOption(const std::string& option, const char* value)
 
 void CLobbyPortraits::OnPost(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (message != LM_USERHEAD_REQUEST || m_mode == "none")
-        return;
+    if (message != LM_USERHEAD_REQUEST || m_mode == "none") return;
     uint32_t user = static_cast<uint32_t>(wParam);
     std::string path;
     if (m_mode == "bmp") {
@@ -44,13 +43,12 @@ void CLobbyPortraits::OnPost(uint32_t message, uintptr_t wParam, intptr_t lParam
         fs::path folder = PortraitFolder();
         fs::create_directories(folder, ec);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        fs::path file = folder / ("u" + std::to_string(user) + "-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(++m_serial) + ".bmp");
-        if (!fs::copy_file(m_fixture, file, fs::copy_options::overwrite_existing, ec))
-            return;
+        fs::path file = folder / ("u" + std::to_string(user) + "-" + std::to_string(getpid()) +
+                                  "-" + std::to_string(++m_serial) + ".bmp");
+        if (!fs::copy_file(m_fixture, file, fs::copy_options::overwrite_existing, ec)) return;
         path = file.string();
     }
     VekResGuard guard;
-    TheVekRes().PostBitmap(user, m_mode == "char" ? m_charCode : 0, path.empty() ? nullptr : path.c_str(),
-                           m_count);
+    TheVekRes().PostBitmap(user, m_mode == "char" ? m_charCode : 0,
+                           path.empty() ? nullptr : path.c_str(), m_count);
 }

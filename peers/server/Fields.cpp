@@ -10,7 +10,8 @@ std::vector<std::string> SplitFields(const std::string& line)
     size_t from = 0;
     for (;;) {
         size_t blank = line.find(' ', from);
-        fields.push_back(line.substr(from, blank == std::string::npos ? std::string::npos : blank - from));
+        fields.push_back(
+            line.substr(from, blank == std::string::npos ? std::string::npos : blank - from));
         if (blank == std::string::npos) return fields;
         from = blank + 1;
     }
@@ -35,4 +36,3 @@ int CodeOf(const std::vector<std::string>& fields)
     if (fields.size() < 2 || fields[0] != "103" || !ParseInt(fields[1], &code)) return -1;
     return code;
 }
-

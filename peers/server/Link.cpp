@@ -10,7 +10,8 @@ namespace {
 
 int MsLeft(PeerClock::time_point deadline)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PeerClock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PeerClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -36,7 +37,8 @@ std::string CServerLink::Frame(const std::string& text) const
 
 void CServerLink::SendBytes(const std::string& bytes)
 {
-    if (!SockSendAll(m_fd, bytes.data(), bytes.size())) Fail(PEER_EXIT_PROTOCOL, "send failed: the client has gone");
+    if (!SockSendAll(m_fd, bytes.data(), bytes.size()))
+        Fail(PEER_EXIT_PROTOCOL, "send failed: the client has gone");
 }
 
 bool CServerLink::Next(std::string* pText, int* pKind, PeerClock::time_point deadline)
@@ -44,18 +46,20 @@ bool CServerLink::Next(std::string* pText, int* pKind, PeerClock::time_point dea
     uint8_t packet[FRAME_MAX_BODY];
     for (;;) {
         FRAME_DECODED frame;
-        FRAME_STATUS status = DecodeFrame(reinterpret_cast<const uint8_t*>(m_Incoming.data()), m_Incoming.size(),
-                                          m_Keys, packet, &frame);
+        FRAME_STATUS status = DecodeFrame(reinterpret_cast<const uint8_t*>(m_Incoming.data()),
+                                          m_Incoming.size(), m_Keys, packet, &frame);
         if (status == FRAME_OK) {
             // The client always sends whole words of body with its exact padding of zeros.
             uint32_t body = static_cast<uint32_t>(frame.nConsumed - FRAME_HEADER_SIZE);
             if (body % 4 != 0) Fail(PEER_EXIT_PROTOCOL, "client frame body is not whole words");
             std::string text(reinterpret_cast<char*>(packet), static_cast<size_t>(frame.nLength));
-            if (frame.nKind == FRAME_MINUS && static_cast<int>(body) != FrameBodyLength(FRAME_MINUS, frame.nLength))
+            if (frame.nKind == FRAME_MINUS &&
+                static_cast<int>(body) != FrameBodyLength(FRAME_MINUS, frame.nLength))
                 Fail(PEER_EXIT_PROTOCOL, "client \"-\" frame has wrong padding");
             m_Incoming.erase(0, static_cast<size_t>(frame.nConsumed));
             size_t zero = text.find('\0');
-            if (zero == std::string::npos) Fail(PEER_EXIT_PROTOCOL, "client message lacks its terminating zero");
+            if (zero == std::string::npos)
+                Fail(PEER_EXIT_PROTOCOL, "client message lacks its terminating zero");
             if (frame.nKind == FRAME_MINUS && zero != text.size() - 1)
                 Fail(PEER_EXIT_PROTOCOL, "client message has bytes after its terminating zero");
             text.resize(zero);
@@ -71,7 +75,8 @@ bool CServerLink::Next(std::string* pText, int* pKind, PeerClock::time_point dea
         char buffer[8192];
         ssize_t n = ready < 0 ? -1 : SockRecv(m_fd, buffer, sizeof buffer);
         if (n <= 0) {
-            if (!m_Incoming.empty()) Fail(PEER_EXIT_PROTOCOL, "client closed in the middle of a frame");
+            if (!m_Incoming.empty())
+                Fail(PEER_EXIT_PROTOCOL, "client closed in the middle of a frame");
             return false;
         }
         m_Incoming.append(buffer, static_cast<size_t>(n));

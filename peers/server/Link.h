@@ -12,7 +12,12 @@
 
 using PeerClock = std::chrono::steady_clock;
 
-enum PeerExit { PEER_EXIT_OK = 0, PEER_EXIT_USAGE = 1, PEER_EXIT_PROTOCOL = 2, PEER_EXIT_TIMEOUT = 3 };
+enum PeerExit {
+    PEER_EXIT_OK = 0,
+    PEER_EXIT_USAGE = 1,
+    PEER_EXIT_PROTOCOL = 2,
+    PEER_EXIT_TIMEOUT = 3
+};
 
 // Ends the run: the exit status and the reason printed on stderr.
 struct PeerFailure {

@@ -23,10 +23,11 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
-                         "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
-                         "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
-                         "                      [--exit REASON[:TEXT]] [--exit-hand N]\n");
+    std::fprintf(stderr,
+                 "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
+                 "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
+                 "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
+                 "                      [--exit REASON[:TEXT]] [--exit-hand N]\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long* pValue)
@@ -62,20 +63,34 @@ int main(int argc, char** argv)
             table = true;
             continue;
         }
-        if (a == "--port") ok = hasValue && ParseNumber(value, 0, 65535, &v) && (port = static_cast<int>(v), true);
-        else if (a == "--timeout") ok = hasValue && ParseNumber(value, 0, 3600000, &v) && (timeoutMs = static_cast<int>(v), true);
-        else if (a == "--seed") ok = hasValue && ParseNumber(value, 0, INT64_MAX, &v) && (options.qwSeed = static_cast<uint64_t>(v), true);
-        else if (a == "--hands") ok = hasValue && ParseNumber(value, 1, 1000000, &v) && (options.nHands = static_cast<int>(v), true);
-        else if (a == "--exit-hand") ok = hasValue && ParseNumber(value, 0, 1000000, &v) && (options.nExitHand = static_cast<int>(v), true);
-        else if (a == "--flowers") ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bFlowers = v == 1, true);
-        else if (a == "--account") ok = hasValue && *value && std::strchr(value, ' ') == nullptr && (options.strAccount = value, true);
-        else if (a == "--log") ok = hasValue && (logPath = value, true);
+        if (a == "--port")
+            ok = hasValue && ParseNumber(value, 0, 65535, &v) && (port = static_cast<int>(v), true);
+        else if (a == "--timeout")
+            ok = hasValue && ParseNumber(value, 0, 3600000, &v) &&
+                 (timeoutMs = static_cast<int>(v), true);
+        else if (a == "--seed")
+            ok = hasValue && ParseNumber(value, 0, INT64_MAX, &v) &&
+                 (options.qwSeed = static_cast<uint64_t>(v), true);
+        else if (a == "--hands")
+            ok = hasValue && ParseNumber(value, 1, 1000000, &v) &&
+                 (options.nHands = static_cast<int>(v), true);
+        else if (a == "--exit-hand")
+            ok = hasValue && ParseNumber(value, 0, 1000000, &v) &&
+                 (options.nExitHand = static_cast<int>(v), true);
+        else if (a == "--flowers")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bFlowers = v == 1, true);
+        else if (a == "--account")
+            ok = hasValue && *value && std::strchr(value, ' ') == nullptr &&
+                 (options.strAccount = value, true);
+        else if (a == "--log")
+            ok = hasValue && (logPath = value, true);
         else if (a == "--exit") {
             // REASON or REASON:TEXT; the text is one word, as the client reads it.
             std::string notice = value;
             size_t colon = notice.find(':');
             ok = hasValue && ParseNumber(notice.substr(0, colon).c_str(), 0, 1000, &v) &&
-                 (colon == std::string::npos || (colon + 1 < notice.size() && notice.find(' ') == std::string::npos));
+                 (colon == std::string::npos ||
+                  (colon + 1 < notice.size() && notice.find(' ') == std::string::npos));
             if (ok) {
                 options.nExitReason = static_cast<int>(v);
                 options.bExitText = colon != std::string::npos;

@@ -21,7 +21,8 @@ std::string ParseHex(const std::string& text)
     std::string digits;
     for (char c : text) {
         if (c == ' ' || c == '\t') continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c))) Fail(PEER_EXIT_USAGE, "raw: not a hex digit");
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            Fail(PEER_EXIT_USAGE, "raw: not a hex digit");
         digits.push_back(c);
         if (digits.size() == 2) {
             bytes.push_back(static_cast<char>(std::strtoul(digits.c_str(), nullptr, 16)));
@@ -36,26 +37,32 @@ int ParseCount(const std::string& text, int limit)
 {
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0 || v > limit) Fail(PEER_EXIT_USAGE, "bad number: " + text);
+    if (text.empty() || *end != '\0' || v < 0 || v > limit)
+        Fail(PEER_EXIT_USAGE, "bad number: " + text);
     return static_cast<int>(v);
 }
 
 std::string Replace(std::string text, const std::string& token, const std::string& by)
 {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
+    for (size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + by.size()))
         text.replace(at, token.size(), by);
     return text;
 }
 
 class CScenario {
 public:
-    CScenario(CServerLink& link, PeerClock::time_point deadline) : m_Link(link), m_Deadline(deadline) {}
+    CScenario(CServerLink& link, PeerClock::time_point deadline)
+        : m_Link(link), m_Deadline(deadline)
+    {}
     void Command(const std::string& line);
 
 private:
     int RemainingMs() const
     {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_Deadline - PeerClock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_Deadline - PeerClock::now())
+                .count();
         return left > 0 ? static_cast<int>(left) : 0;
     }
     void SendBad(const std::string& what);
@@ -102,9 +109,12 @@ void CScenario::Command(const std::string& line)
     int kind = 0;
 
     if (word == "kind") {
-        if (rest == "+") m_Link.SetKind(FRAME_PLUS);
-        else if (rest == "-") m_Link.SetKind(FRAME_MINUS);
-        else Fail(PEER_EXIT_USAGE, "kind: + or -");
+        if (rest == "+")
+            m_Link.SetKind(FRAME_PLUS);
+        else if (rest == "-")
+            m_Link.SetKind(FRAME_MINUS);
+        else
+            Fail(PEER_EXIT_USAGE, "kind: + or -");
     } else if (word == "send") {
         m_Link.Send(rest);
     } else if (word == "send-split") {
@@ -119,7 +129,8 @@ void CScenario::Command(const std::string& line)
     } else if (word == "send-partial") {
         size_t blank2 = rest.find(' ');
         int count = ParseCount(rest.substr(0, blank2), FRAME_HEADER_SIZE + FRAME_MAX_BODY);
-        std::string frame = m_Link.Frame(blank2 == std::string::npos ? "" : rest.substr(blank2 + 1));
+        std::string frame =
+            m_Link.Frame(blank2 == std::string::npos ? "" : rest.substr(blank2 + 1));
         m_Link.SendBytes(frame.substr(0, static_cast<size_t>(count)));
     } else if (word == "burst") {
         size_t blank2 = rest.find(' ');
@@ -127,7 +138,8 @@ void CScenario::Command(const std::string& line)
         std::string pattern = blank2 == std::string::npos ? "" : rest.substr(blank2 + 1);
         std::string all;
         std::vector<std::string> texts;
-        for (int i = 1; i <= count; ++i) texts.push_back(Replace(pattern, "{n}", std::to_string(i)));
+        for (int i = 1; i <= count; ++i)
+            texts.push_back(Replace(pattern, "{n}", std::to_string(i)));
         for (const std::string& one : texts) all += m_Link.Frame(one);
         m_Link.SendBytes(all);
         for (const std::string& one : texts) m_Link.LogSent(one);
@@ -143,18 +155,22 @@ void CScenario::Command(const std::string& line)
         if (!m_Link.Next(&text, &kind, m_Deadline))
             Fail(PEER_EXIT_PROTOCOL, "expected \"" + rest + "\", the client closed");
         if (text != rest)
-            Fail(PEER_EXIT_PROTOCOL, "expected \"" + rest + "\", got \"" + LoggableClientLine(text) + "\"");
+            Fail(PEER_EXIT_PROTOCOL,
+                 "expected \"" + rest + "\", got \"" + LoggableClientLine(text) + "\"");
         m_nLastKind = kind;
     } else if (word == "expect-kind") {
         int want = rest == "+" ? FRAME_PLUS : rest == "-" ? FRAME_MINUS : -2;
         if (want == -2) Fail(PEER_EXIT_USAGE, "expect-kind: + or -");
-        if (m_nLastKind != want) Fail(PEER_EXIT_PROTOCOL, "the last message came in the other kind of frame");
+        if (m_nLastKind != want)
+            Fail(PEER_EXIT_PROTOCOL, "the last message came in the other kind of frame");
     } else if (word == "skip") {
-        if (!m_Link.Next(&text, &kind, m_Deadline)) Fail(PEER_EXIT_PROTOCOL, "skip: the client closed");
+        if (!m_Link.Next(&text, &kind, m_Deadline))
+            Fail(PEER_EXIT_PROTOCOL, "skip: the client closed");
         m_nLastKind = kind;
     } else if (word == "expect-close") {
         if (m_Link.Next(&text, &kind, m_Deadline))
-            Fail(PEER_EXIT_PROTOCOL, "expected the client to close, got \"" + LoggableClientLine(text) + "\"");
+            Fail(PEER_EXIT_PROTOCOL,
+                 "expected the client to close, got \"" + LoggableClientLine(text) + "\"");
     } else if (word == "close") {
         m_Link.Close();
     } else {
@@ -164,13 +180,15 @@ void CScenario::Command(const std::string& line)
 
 } // namespace
 
-void PlayScenario(CServerLink& link, const std::vector<std::string>& lines, PeerClock::time_point deadline)
+void PlayScenario(CServerLink& link, const std::vector<std::string>& lines,
+                  PeerClock::time_point deadline)
 {
     CScenario scenario(link, deadline);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.empty() || line[0] == '#') continue;
-        if (!link.IsOpen()) Fail(PEER_EXIT_USAGE, "line " + std::to_string(i + 1) + ": after close");
+        if (!link.IsOpen())
+            Fail(PEER_EXIT_USAGE, "line " + std::to_string(i + 1) + ": after close");
         try {
             scenario.Command(line);
         } catch (PeerFailure& f) {

@@ -7,4 +7,5 @@
 #include <vector>
 
 // Plays the lines; every wait ends at the deadline. Throws PeerFailure.
-void PlayScenario(CServerLink& link, const std::vector<std::string>& lines, PeerClock::time_point deadline);
+void PlayScenario(CServerLink& link, const std::vector<std::string>& lines,
+                  PeerClock::time_point deadline);

@@ -15,13 +15,13 @@
 struct TABLE_OPTIONS {
     uint64_t qwSeed = 1;
     int nHands = 1;
-    int nTimeoutMs = 10000;    // idle waiting for the client
-    bool bFlowers = true;      // 144 tiles with the eight flowers, else 136
-    std::string strAccount;    // the local account the log-in must name; empty: any
-    int nExitReason = -1;      // an exit notice to send, -1 none
-    std::string strExitText;   // its text, when bExitText
+    int nTimeoutMs = 10000;  // idle waiting for the client
+    bool bFlowers = true;    // 144 tiles with the eight flowers, else 136
+    std::string strAccount;  // the local account the log-in must name; empty: any
+    int nExitReason = -1;    // an exit notice to send, -1 none
+    std::string strExitText; // its text, when bExitText
     bool bExitText = false;
-    int nExitHand = 0;         // the notice goes out after this many hands (0: right after the join)
+    int nExitHand = 0; // the notice goes out after this many hands (0: right after the join)
 };
 
 // One exposed set: type 1 sequence, 2 triplet, 3 quadruplet, 4 concealed quadruplet; the codes in
@@ -118,7 +118,8 @@ namespace tilmora {
 int SimulatedDiscard(const std::vector<int>& hand);
 // Each sequence the discard completes with two own tiles (lowest codes, in rising order): the
 // variant (0 the discard lowest, 1 in the middle, 2 highest) and the two codes.
-std::vector<std::pair<int, std::array<int, 2>>> SequencesWith(const std::vector<int>& hand, int nCode);
+std::vector<std::pair<int, std::array<int, 2>>> SequencesWith(const std::vector<int>& hand,
+                                                              int nCode);
 // The first nCount own tiles of the face, lowest codes first; empty when fewer are held.
 std::vector<int> TilesOfFace(const std::vector<int>& hand, int nFace, int nCount);
 } // namespace tilmora

@@ -17,7 +17,10 @@ std::string Numbers(const std::vector<int>& values)
     return text;
 }
 
-bool Holds(const std::vector<int>& hand, int nCode) { return std::find(hand.begin(), hand.end(), nCode) != hand.end(); }
+bool Holds(const std::vector<int>& hand, int nCode)
+{
+    return std::find(hand.begin(), hand.end(), nCode) != hand.end();
+}
 
 void Remove(std::vector<int>& hand, int nCode)
 {
@@ -114,8 +117,10 @@ bool CTable::ReplaceFlowers(int nOrder)
         if (nOrder == 0) {
             TurnTo(0, true);
             std::vector<std::string> fields = Await({124});
-            if (fields.size() != 3 || !ParseInt(fields[2], &flower) || !IsFlower(flower) || !Holds(seat.vHand, flower))
-                Refuse("103 124 " + (fields.size() > 2 ? fields[2] : std::string()), "not a flower the player holds");
+            if (fields.size() != 3 || !ParseInt(fields[2], &flower) || !IsFlower(flower) ||
+                !Holds(seat.vHand, flower))
+                Refuse("103 124 " + (fields.size() > 2 ? fields[2] : std::string()),
+                       "not a flower the player holds");
         }
         // The client takes the replacement from the rear on the flower message itself.
         if (Remaining() <= 0) return false;
@@ -134,10 +139,12 @@ bool CTable::DrawFront(int nOrder)
     int code = m_vWall[static_cast<size_t>(m_nFront)];
     if (nOrder == 0) {
         if (!m_bTakeOver) {
-            Send("103 228 " + std::to_string(1u << kOptionDraw) + " 0 1 " + std::to_string(kOptionDraw));
+            Send("103 228 " + std::to_string(1u << kOptionDraw) + " 0 1 " +
+                 std::to_string(kOptionDraw));
             // The draw request, or the Auto button (the server then draws for the player).
             std::vector<std::string> fields = Await({121, 136});
-            if (fields.size() != 2) Refuse("103 " + fields[1] + " ...", "the request carries no fields");
+            if (fields.size() != 2)
+                Refuse("103 " + fields[1] + " ...", "the request carries no fields");
             if (CodeOf(fields) == 136) ToggleTakeOver();
         }
         Send("103 181 " + std::to_string(code));
@@ -167,15 +174,17 @@ bool CTable::Deal(int nHand)
     m_nRear = 0;
     int dice[3];
     for (int& die : dice) die = 1 + random.Below(6);
-    Send("103 153 " + std::to_string(m_nBanker) + " " + std::to_string(m_nBankerMoves / 4 % 4) + " " +
-         std::to_string(m_nBankerMoves % 4) + " " + std::to_string(m_nBankerStreak));
-    Send("103 174 3 " + std::to_string(dice[0]) + " " + std::to_string(dice[1]) + " " + std::to_string(dice[2]) + " 0");
+    Send("103 153 " + std::to_string(m_nBanker) + " " + std::to_string(m_nBankerMoves / 4 % 4) +
+         " " + std::to_string(m_nBankerMoves % 4) + " " + std::to_string(m_nBankerStreak));
+    Send("103 174 3 " + std::to_string(dice[0]) + " " + std::to_string(dice[1]) + " " +
+         std::to_string(dice[2]) + " 0");
     Send("103 177 " + std::to_string(m_nBanker));
     for (int i = 0; i < 4; ++i) {
         int order = (m_nBanker + i) % 4;
         TABLE_SEAT& seat = m_aSeat[order];
         int count = order == m_nBanker ? 14 : 13;
-        for (int k = 0; k < count; ++k) seat.vHand.push_back(m_vWall[static_cast<size_t>(m_nFront++)]);
+        for (int k = 0; k < count; ++k)
+            seat.vHand.push_back(m_vWall[static_cast<size_t>(m_nFront++)]);
         seat.nLastTile = seat.vHand.back();
     }
     Send("103 179" + Numbers(m_aSeat[0].vHand));
@@ -194,7 +203,8 @@ TABLE_ACTION CTable::SimulatedAction(int nOrder, bool bDrew)
     if (bDrew && IsWinningHand(counts)) return {TABLE_ACTION::WIN, {}, 0};
     if (Remaining() > 0) {
         for (int face = 9; face < FACE_COUNT; ++face)
-            if (counts[face] == 4) return {TABLE_ACTION::CONCEALED_KONG, TilesOfFace(seat.vHand, face, 4), 0};
+            if (counts[face] == 4)
+                return {TABLE_ACTION::CONCEALED_KONG, TilesOfFace(seat.vHand, face, 4), 0};
         for (const TABLE_MELD& meld : seat.vSets) {
             int face = FaceOf(meld.anCode[0]);
             if (meld.nType == 2 && counts[face] > 0)
@@ -247,14 +257,16 @@ TABLE_ACTION CTable::LocalAction(bool bDrew)
             if (!TakeAnyTimeLine(fields)) Refuse(line, "the Auto request carries no fields");
             return SimulatedAction(0, bDrew);
         }
-        if (mark != 0 && code != 122) Refuse(line, "a ready declaration must be followed by the discard");
+        if (mark != 0 && code != 122)
+            Refuse(line, "a ready declaration must be followed by the discard");
         if (code == 131) {
             if (!win || fields.size() != 2) Refuse(line, "no win was offered");
             return {TABLE_ACTION::WIN, {}, 0};
         }
         if (code == 128) {
             std::vector<int> codes = HeldCodes(fields, 2, 4, me.vHand, 0);
-            if (codes.empty() || std::count(concealed.begin(), concealed.end(), FaceOf(codes[0])) == 0 ||
+            if (codes.empty() ||
+                std::count(concealed.begin(), concealed.end(), FaceOf(codes[0])) == 0 ||
                 CountFaces(codes)[FaceOf(codes[0])] != 4)
                 Refuse(line, "not an offered concealed kong of held tiles");
             return {TABLE_ACTION::CONCEALED_KONG, codes, 0};
@@ -266,13 +278,15 @@ TABLE_ACTION CTable::LocalAction(bool bDrew)
             return {TABLE_ACTION::ADDED_KONG, codes, 0};
         }
         if (code == 130) {
-            if (!ready || fields.size() != 3 || !ParseInt(fields[2], &value) || (value != 3 && value != 4))
+            if (!ready || fields.size() != 3 || !ParseInt(fields[2], &value) ||
+                (value != 3 && value != 4))
                 Refuse(line, "no ready hand was offered");
             mark = value == 4 ? 1 : 2;
             continue;
         }
         if (code == 132) {
-            if (!pass || fields.size() != 3 || !ParseInt(fields[2], &value)) Refuse(line, "no pass was offered");
+            if (!pass || fields.size() != 3 || !ParseInt(fields[2], &value))
+                Refuse(line, "no pass was offered");
             // Declined: the turn goes on with the discard alone.
             win = pass = false;
             concealed.clear();
@@ -308,7 +322,8 @@ TABLE_CLAIM CTable::SimulatedClaim(int nOrder, int nDiscarder, int nCode)
     FaceCounts counts = CountFaces(hand);
     ++counts[face];
     if (IsWinningHand(counts)) return {TABLE_CLAIM::WIN, nOrder, {}};
-    if (counts[face] == 4 && Remaining() > 0) return {TABLE_CLAIM::KONG, nOrder, TilesOfFace(hand, face, 3)};
+    if (counts[face] == 4 && Remaining() > 0)
+        return {TABLE_CLAIM::KONG, nOrder, TilesOfFace(hand, face, 3)};
     if (counts[face] >= 3) return {TABLE_CLAIM::PUNG, nOrder, TilesOfFace(hand, face, 2)};
     auto sequences = SequencesWith(hand, nCode);
     if (nOrder == (nDiscarder + 1) % 4 && !sequences.empty())
@@ -342,7 +357,8 @@ TABLE_CLAIM CTable::LocalClaim(int nDiscarder, int nCode)
             options.push_back({11, TilesOfFace(me.vHand, face, 2)});
         }
         if (nDiscarder == 3)
-            for (const auto& [variant, own] : sequences) options.push_back({8 + variant, {own[0], own[1]}});
+            for (const auto& [variant, own] : sequences)
+                options.push_back({8 + variant, {own[0], own[1]}});
         else
             sequences.clear();
     } else {
@@ -381,7 +397,8 @@ TABLE_CLAIM CTable::LocalClaim(int nDiscarder, int nCode)
         bool offered = false;
         for (const auto& [variant, codes] : sequences) {
             int a = FaceOf(codes[0]), b = FaceOf(codes[1]);
-            if (!own.empty() && std::minmax(FaceOf(own[0]), FaceOf(own[1])) == std::minmax(a, b)) offered = true;
+            if (!own.empty() && std::minmax(FaceOf(own[0]), FaceOf(own[1])) == std::minmax(a, b))
+                offered = true;
         }
         if (!offered) Refuse(line, "not an offered sequence of held tiles");
         return {TABLE_CLAIM::CHOW, 0, own};
@@ -396,7 +413,8 @@ TABLE_CLAIM CTable::BestClaim(int nDiscarder, int nCode)
     TABLE_CLAIM best;
     for (int i = 1; i < 4; ++i) {
         int order = (nDiscarder + i) % 4;
-        TABLE_CLAIM claim = order == 0 ? LocalClaim(nDiscarder, nCode) : SimulatedClaim(order, nDiscarder, nCode);
+        TABLE_CLAIM claim =
+            order == 0 ? LocalClaim(nDiscarder, nCode) : SimulatedClaim(order, nDiscarder, nCode);
         if (claim.eKind > best.eKind) best = claim;
     }
     return best;
@@ -449,7 +467,8 @@ void CTable::PlayHand(int nHand)
     for (;;) {
         TurnTo(order);
         TABLE_ACTION action = order == 0 ? LocalAction(drew) : SimulatedAction(order, drew);
-        if (action.eKind == TABLE_ACTION::WIN) return EndHand(nHand, order, m_aSeat[order].nLastTile, true);
+        if (action.eKind == TABLE_ACTION::WIN)
+            return EndHand(nHand, order, m_aSeat[order].nLastTile, true);
         if (action.eKind != TABLE_ACTION::DISCARD) {
             if (!Kong(order, action)) return EndHand(nHand, -1, -1, false);
             drew = true;
@@ -524,14 +543,15 @@ void CTable::EndHand(int nHand, int nWinner, int nTile, bool bSelfDrawn)
 void CTable::WriteMirror(int nHand, int nWinner, int nTile, bool bSelfDrawn)
 {
     std::string head = "END " + std::to_string(nHand) + " ";
-    m_Link.LogLine(head + "RESULT " + (nWinner >= 0 ? "win " : "draw ") + std::to_string(nWinner) + " " +
-                   std::to_string(nTile) + " " + (bSelfDrawn ? "1" : "0"));
+    m_Link.LogLine(head + "RESULT " + (nWinner >= 0 ? "win " : "draw ") + std::to_string(nWinner) +
+                   " " + std::to_string(nTile) + " " + (bSelfDrawn ? "1" : "0"));
     for (int order = 0; order < 4; ++order) {
         const TABLE_SEAT& seat = m_aSeat[order];
         std::vector<int> hand = seat.vHand;
         std::sort(hand.begin(), hand.end());
-        std::string line = head + "SEAT " + std::to_string(order) + " " + seat.strAccount + " HAND " +
-                           std::to_string(hand.size()) + Numbers(hand) + " SETS " + std::to_string(seat.vSets.size());
+        std::string line = head + "SEAT " + std::to_string(order) + " " + seat.strAccount +
+                           " HAND " + std::to_string(hand.size()) + Numbers(hand) + " SETS " +
+                           std::to_string(seat.vSets.size());
         for (const TABLE_MELD& meld : seat.vSets)
             line += " " + std::to_string(meld.nType) +
                     Numbers({meld.anCode[0], meld.anCode[1], meld.anCode[2], meld.anCode[3]});

@@ -46,7 +46,8 @@ int SimulatedDiscard(const std::vector<int>& hand)
     return best;
 }
 
-std::vector<std::pair<int, std::array<int, 2>>> SequencesWith(const std::vector<int>& hand, int nCode)
+std::vector<std::pair<int, std::array<int, 2>>> SequencesWith(const std::vector<int>& hand,
+                                                              int nCode)
 {
     std::vector<std::pair<int, std::array<int, 2>>> result;
     int face = FaceOf(nCode);

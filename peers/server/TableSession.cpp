@@ -34,7 +34,8 @@ std::vector<std::string> CTable::Await(std::initializer_list<int> codes)
     for (;;) {
         std::string line;
         int kind = 0;
-        if (!m_Link.Next(&line, &kind, PeerClock::now() + std::chrono::milliseconds(m_Options.nTimeoutMs)))
+        if (!m_Link.Next(&line, &kind,
+                         PeerClock::now() + std::chrono::milliseconds(m_Options.nTimeoutMs)))
             throw ClientGone{false};
         if (line == "105") throw ClientGone{true};
         std::vector<std::string> fields = SplitFields(line);
@@ -96,13 +97,17 @@ void CTable::LogIn()
 {
     std::string line;
     int kind = 0;
-    auto deadline = [this] { return PeerClock::now() + std::chrono::milliseconds(m_Options.nTimeoutMs); };
+    auto deadline = [this] {
+        return PeerClock::now() + std::chrono::milliseconds(m_Options.nTimeoutMs);
+    };
     if (!m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
     // The service code the host may send first is taken and never shown.
-    if (line.compare(0, 4, "123 ") == 0 && !m_Link.Next(&line, &kind, deadline())) throw ClientGone{false};
+    if (line.compare(0, 4, "123 ") == 0 && !m_Link.Next(&line, &kind, deadline()))
+        throw ClientGone{false};
     // The nickname is one word: it goes to the client again in the user list.
     std::vector<std::string> fields = SplitFields(line);
-    if (fields.size() != 4 || fields[0] != "104" || fields[1] != kGameCode || fields[2].empty() || fields[3].empty())
+    if (fields.size() != 4 || fields[0] != "104" || fields[1] != kGameCode || fields[2].empty() ||
+        fields[3].empty())
         Refuse(line, "not the log-in line \"104 tbq50002 <account> <nickname>\"");
     if (!m_Options.strAccount.empty() && fields[2] != m_Options.strAccount)
         Refuse(line, "the account is not " + m_Options.strAccount);
@@ -111,21 +116,23 @@ void CTable::LogIn()
     for (int i = 1; i < 4; ++i) {
         m_aSeat[i].strAccount = "b" + std::to_string(i);
         m_aSeat[i].strNickname = "B" + std::to_string(i);
-        if (m_aSeat[i].strAccount == m_aSeat[0].strAccount) Refuse(line, "the account is a simulated player's");
+        if (m_aSeat[i].strAccount == m_aSeat[0].strAccount)
+            Refuse(line, "the account is a simulated player's");
     }
     for (TABLE_SEAT& seat : m_aSeat) seat.nMoney = kStartMoney;
     Send(std::string("107 ") + kVersion + " tilmora");
     // The join: "103 107 0 <encoded nickname>", the nickname possibly empty.
     fields = Await({107});
-    if (fields.size() != 4 || fields[2] != "0") Refuse("103 107 ...", "the join line is not \"103 107 0 <encoded>\"");
+    if (fields.size() != 4 || fields[2] != "0")
+        Refuse("103 107 ...", "the join line is not \"103 107 0 <encoded>\"");
 }
 
 void CTable::SetUpTable()
 {
     const std::string& me = m_aSeat[0].strAccount;
     Send("103 161 0");
-    Send("103 148 0 0 0 1 0 " + std::to_string(kCountdownSeconds) + " 3 1 0 Table1 " + kRoom + " 0 1 0 0 " +
-         (m_Options.bFlowers ? "1" : "0"));
+    Send("103 148 0 0 0 1 0 " + std::to_string(kCountdownSeconds) + " 3 1 0 Table1 " + kRoom +
+         " 0 1 0 0 " + (m_Options.bFlowers ? "1" : "0"));
     std::string list = "103 156 1 0 3";
     for (const TABLE_SEAT& seat : m_aSeat) list += " " + seat.strAccount + " " + seat.strNickname;
     Send(list);
@@ -170,6 +177,7 @@ void CTable::Run()
         AwaitDeparture();
     } catch (const ClientGone& gone) {
         if (!gone.bQuit && !m_bAllHandsPlayed)
-            throw PeerFailure{PEER_EXIT_PROTOCOL, "the client closed the connection before the end"};
+            throw PeerFailure{PEER_EXIT_PROTOCOL,
+                              "the client closed the connection before the end"};
     }
 }

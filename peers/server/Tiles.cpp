@@ -121,12 +121,16 @@ uint64_t CSeededRandom::Next()
     return z ^ (z >> 31);
 }
 
-int CSeededRandom::Below(int nBound) { return static_cast<int>(Next() % static_cast<uint64_t>(nBound)); }
+int CSeededRandom::Below(int nBound)
+{
+    return static_cast<int>(Next() % static_cast<uint64_t>(nBound));
+}
 
 std::vector<int> ShuffledWall(bool bFlowers, CSeededRandom& random)
 {
     std::vector<int> wall = AllTiles(bFlowers);
-    for (int i = static_cast<int>(wall.size()) - 1; i > 0; --i) std::swap(wall[i], wall[random.Below(i + 1)]);
+    for (int i = static_cast<int>(wall.size()) - 1; i > 0; --i)
+        std::swap(wall[i], wall[random.Below(i + 1)]);
     return wall;
 }
 

@@ -2,7 +2,7 @@
 // "<kind><TAB><text>" on one line.
 //   --out FILE     write there instead of standard output
 //   --hang-ms N    keep each message N ms before taking it (a trace window that hangs)
-#include "host/TraceClient.h"
+#include "interfaces/TraceWindow.h"
 #include "platform/Ipc.h"
 
 #include <csignal>
@@ -22,10 +22,10 @@ public:
     FILE* out = stdout;
     int hangMs = 0;
 
-    intptr_t OnIpcCopyData(const CIpcSender&, uint32_t kind, const void* data, uint32_t size) override
+    intptr_t OnIpcCopyData(const CIpcSender&, uint32_t kind, const void* data,
+                           uint32_t size) override
     {
-        if (hangMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
+        if (hangMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
         std::string text;
         const char* bytes = static_cast<const char*>(data);
         for (uint32_t i = 0; i < size && bytes[i]; ++i)
@@ -36,7 +36,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -65,7 +65,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zarn-trace: cannot register the trace window\n");
         return 1;
     }
-    while (!g_stop)
-        window->DispatchAll(100);
+    while (!g_stop) window->DispatchAll(100);
     return 0;
 }

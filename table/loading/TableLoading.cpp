@@ -275,22 +275,22 @@ void CZarn::Loading(int32_t nStep)
         // Each loader writes its own line on a failure; the chain goes on with the next step.
         int32_t bDone = 1;
         switch (nStep) {
-        case 0: bDone = ZARN_PART_CALL(*this, 1, LoadDiscardTiles()); break;
+        case 0: bDone = LoadDiscardTiles(); break;
         case 1:
-            bDone = ZARN_PART_CALL(*this, 1, LoadMyOwnHandTiles());
-            bDone &= ZARN_PART_CALL(*this, 1, LoadMyOwnStockpileTiles());
+            bDone = LoadMyOwnHandTiles();
+            bDone &= LoadMyOwnStockpileTiles();
             break;
         case 2:
-            bDone = ZARN_PART_CALL(*this, 1, LoadImmediateSuccessorHandTiles());
-            bDone &= ZARN_PART_CALL(*this, 1, LoadImmediateSuccessorStockpileTiles());
+            bDone = LoadImmediateSuccessorHandTiles();
+            bDone &= LoadImmediateSuccessorStockpileTiles();
             break;
         case 3:
-            bDone = ZARN_PART_CALL(*this, 1, LoadOppositionHandTiles());
-            bDone &= ZARN_PART_CALL(*this, 1, LoadOppositionStockpileTiles());
+            bDone = LoadOppositionHandTiles();
+            bDone &= LoadOppositionStockpileTiles();
             break;
         case 4:
-            bDone = ZARN_PART_CALL(*this, 1, LoadPredecessorHandTiles());
-            bDone &= ZARN_PART_CALL(*this, 1, LoadPredecessorStockpileTiles());
+            bDone = LoadPredecessorHandTiles();
+            bDone &= LoadPredecessorStockpileTiles();
             break;
         case 6: bDone = ZARN_PART_CALL(*this, 1, LoadLicenseLevelUp()); break;
         default: break;

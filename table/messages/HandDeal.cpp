@@ -107,7 +107,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
         ScreenStep(game, SCREEN_PAUSE_BUTTON, 0, own.m_bPause ? 0 : 1);
         ScreenStep(game, SCREEN_FUNCTION_BUTTONS, 0, own.m_bPause ? 0 : 1);
         game.SortPrivateHand(0);
-        ScreenStep(game, SCREEN_HAND_DRAWN, 0);
+        game.DrawPrivateHand(0);
         // A flower in the hand is shown at once, one per turn message.
         const int nFlower = FindFlowerInPlayerHand(own);
         if (nFlower >= 0) game.SendRequest("%d %d %d", CATEGORY_GAME, CS_SHOWFLOWER, own.m_aPrivateHand[nFlower]);

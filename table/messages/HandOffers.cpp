@@ -83,5 +83,5 @@ void OnGiveTile(CZarn& game, CMessageReader& reader)
     if (nIndex < 0)
         return DropMessage("SC_GIVE_TILE tile of index %d = %d - %d * SUIT_COUNT not exist!", nIndex,
                            nIndex + SUIT_COUNT * own.m_nExposedSetCount, own.m_nExposedSetCount);
-    ScreenStep(game, SCREEN_TILE_HIGHLIGHT, 0, nIndex + SUIT_COUNT * own.m_nExposedSetCount);
+    game.HighlightPrivateHandTile(nIndex + SUIT_COUNT * own.m_nExposedSetCount);
 }

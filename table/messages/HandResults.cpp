@@ -62,14 +62,14 @@ void OnWin(CZarn& game, CMessageReader& reader)
     PLAYER& winner = game.m_aryPlayer[nSeat];
     if (bOnDiscard) {
         game.TakeBackLastDiscard();
-        ScreenStep(game, SCREEN_DISCARD_DRAWN, -1, game.m_nDiscardCount);
+        game.DrawDiscardPlace(game.m_nDiscardCount);
         game.AddToPrivateHand(nSeat, nTile);
     }
     game.m_nLastDiscardSeat = -1;
     g_nWinnerSeat = nSeat;
     g_nWinKind = bOnDiscard ? WIN_KIND_DISCARD : WIN_KIND_SELF_DRAWN;
     g_nWinningTile = nTile;
-    ScreenStep(game, SCREEN_HAND_SHOWN_OPEN, nSeat);
+    game.DrawPrivateHandOpen(nSeat);
     const std::string strWinner = winner.m_strNickname.GetString();
     if (bOnDiscard) {
         const int32_t nLoser = game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT ? game.m_nTurnSeat : nSeat;
@@ -98,7 +98,7 @@ void OnHandEnd(CZarn& game, CMessageReader& reader)
     // wall gives reason 0, the drawn game's text.
     game.m_ePhase = 2;
     g_nResultMark = values[1] != 0 ? 1 : 0;
-    ScreenStep(game, SCREEN_HAND_SHOWN_OPEN, 0);
+    game.DrawPrivateHandOpen(0);
     for (int i = 0; i < 5; ++i)
         if (values[0] == kHandEndReason[i]) g_strMoneyResultText = NumberedText(game, kTextHandEnd[i]).c_str();
     g_nMoneyResultKind = 0;

@@ -27,7 +27,7 @@ void OnShuffleOut(CZarn& game, CMessageReader& reader)
     int32_t tiles[PRIVATE_HAND_SIZE], nCount = 0;
     if (!PopTiles(reader, 225, tiles, &nCount)) return;
     for (int i = 0; i < nCount; ++i) game.RemoveFromPrivateHand(0, tiles[i]);
-    ScreenStep(game, SCREEN_HAND_DRAWN, 0);
+    game.DrawPrivateHand(0);
 }
 
 void OnShuffleIn(CZarn& game, CMessageReader& reader)
@@ -38,7 +38,7 @@ void OnShuffleIn(CZarn& game, CMessageReader& reader)
         return DropMessage("code 226 overfills the hand, dropped");
     SendRefresh(game, game.m_pShuffleDlg, REFRESH_SHUFFLE_EXCHANGE);
     for (int i = 0; i < nCount; ++i) game.AddToPrivateHand(0, tiles[i]);
-    ScreenStep(game, SCREEN_HAND_DRAWN, 0);
+    game.DrawPrivateHand(0);
     ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 0);
 }
 
@@ -46,7 +46,7 @@ void OnShuffleBack(CZarn& game, CMessageReader& reader)
 {
     int32_t nTile = 0;
     if (!PopTile(reader, &nTile, 224) || !AtEnd(reader, 224)) return;
-    ScreenStep(game, SCREEN_HAND_DRAWN, 0);
+    game.DrawPrivateHand(0);
     SendRefresh(game, game.m_pShuffleDlg, REFRESH_SHUFFLE_BACK, 1);
 }
 
@@ -54,6 +54,6 @@ void OnShuffleEnd(CZarn& game, CMessageReader& reader)
 {
     ScreenStep(game, SCREEN_SHUFFLE_CLOSE);
     game.SortPrivateHand(0);
-    ScreenStep(game, SCREEN_HAND_DRAWN, 0);
+    game.DrawPrivateHand(0);
     ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 0);
 }

@@ -111,8 +111,8 @@ void FinishClaim(CZarn& game, int32_t nSeat, int32_t nLastAction, int nPhrase, i
     game.m_nLastDiscardSeat = -1;
     game.SortPrivateHand(nSeat);
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_EXPOSED_SETS_DRAWN, nSeat);
-    ScreenStep(game, SCREEN_HAND_DRAWN, nSeat);
+    game.DrawExposedSuits(nSeat);
+    game.DrawPrivateHand(nSeat);
     PlayEffect(game, kEffectClaim);
     SpeakPhrase(game, UserOfSeat(game, nSeat), nPhrase);
     if (g_bFunnyAnimation == 1) ScreenStep(game, SCREEN_CLAIM_ANIMATION, nSeat, nAnimation);
@@ -124,7 +124,7 @@ void ClaimSequenceOrTriplet(CZarn& game, CMessageReader& reader, int32_t nCode, 
     CLAIM claim;
     if (!PopClaim(game, reader, nCode, 2, true, true, false, &claim)) return;
     const int32_t nDiscard = game.TakeBackLastDiscard();
-    ScreenStep(game, SCREEN_DISCARD_DRAWN, -1, game.m_nDiscardCount);
+    game.DrawDiscardPlace(game.m_nDiscardCount);
     for (int i = 0; i < 2; ++i) game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[i]);
     AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], nType, claim.anCode[0], nDiscard, claim.anCode[1], -1);
     if (nType == EXPOSED_SEQUENCE)
@@ -152,7 +152,7 @@ void OnDrawTile(CZarn& game, CMessageReader& reader)
     game.AddToPrivateHand(nSeat, nTile);
     game.m_aryPlayer[nSeat].m_nLastAction = LAST_ACTION_DREW;
     game.m_nLastDiscardSeat = -1;
-    ScreenStep(game, SCREEN_HAND_DRAWN, nSeat);
+    game.DrawPrivateHand(nSeat);
     PlayEffect(game, kEffectDraw);
     game.RequestRedraw();
 }
@@ -170,12 +170,12 @@ void OnDropTile(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
     player.m_nLastAction = LAST_ACTION_DISCARDED;
     game.PutTileToDiscardedArea(nTile);
-    ScreenStep(game, SCREEN_DISCARD_DRAWN, -1, game.m_nDiscardCount - 1);
+    game.DrawDiscardPlace(game.m_nDiscardCount - 1);
     if (nSeat == 0 && !CZarn::IsWinningHand(PlayerHandKinds(player))) game.m_nPendingWin = 0;
     if (player.m_nPrivateHandCount % 3 == 2) game.RemoveFromPrivateHand(nSeat, nTile);
     game.SortPrivateHand(nSeat);
     game.m_nLastDiscardSeat = nSeat;
-    ScreenStep(game, SCREEN_HAND_DRAWN, nSeat);
+    game.DrawPrivateHand(nSeat);
     PlayEffect(game, kEffectDiscard);
     if (USER* pUser = UserOfSeat(game, nSeat))
         SpeakPhrase(game, pUser, CZarn::CodeToCountSlot(nTile));
@@ -200,10 +200,10 @@ void OnShowFlower(CZarn& game, CMessageReader& reader)
     player.m_nLastAction = LAST_ACTION_SHOWED_FLOWER;
     game.RemoveFromPrivateHand(nSeat, nFlower);
     AddFlowerToPlayer(player, nFlower);
-    ScreenStep(game, SCREEN_FLOWERS_DRAWN, nSeat);
+    game.DrawFlowers(nSeat);
     TakeReplacement(game, nSeat);
     game.m_nLastDiscardSeat = -1;
-    ScreenStep(game, SCREEN_HAND_DRAWN, nSeat);
+    game.DrawPrivateHand(nSeat);
     player.m_nLastAction = LAST_ACTION_DREW;
     game.SortPrivateHand(nSeat);
 }
@@ -217,7 +217,7 @@ void OnSupplyTile(CZarn& game, CMessageReader& reader)
     if (!game.AddToPrivateHand(nSeat, nTile)) return;
     game.m_nLastDiscardSeat = -1;
     if (game.m_bDealing) game.SortPrivateHand(nSeat);
-    ScreenStep(game, SCREEN_HAND_DRAWN, nSeat);
+    game.DrawPrivateHand(nSeat);
     if (nSeat == 0 && game.m_eTableMode == 0) {
         const int nKind = CZarn::CodeToKind(nTile);
         game.m_aryPlayer[0].m_nLastAction = nKind >= 1 && nKind <= 8 ? LAST_ACTION_DREW_FLOWER : LAST_ACTION_DREW;
@@ -233,7 +233,7 @@ void OnQuadruplet(CZarn& game, CMessageReader& reader)
     CLAIM claim;
     if (!PopClaim(game, reader, 187, 3, true, true, true, &claim)) return;
     const int32_t nDiscard = game.TakeBackLastDiscard();
-    ScreenStep(game, SCREEN_DISCARD_DRAWN, -1, game.m_nDiscardCount);
+    game.DrawDiscardPlace(game.m_nDiscardCount);
     for (int i = 0; i < 3; ++i) game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[i]);
     AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], EXPOSED_QUADRUPLET, claim.anCode[0], claim.anCode[1],
                           claim.anCode[2], nDiscard);
@@ -279,7 +279,10 @@ void OnReadyHand(CZarn& game, CMessageReader& reader)
     // knows it (the local player's: 4 shown gives 1 open, 3 gives 2 kept), else 2 kept.
     PLAYER& player = game.m_aryPlayer[nSeat];
     player.m_nWinPatternState = nSeat == 0 && game.m_eTableMode == 0 && game.m_nDeclaredWinPattern == 4 ? 1 : 2;
-    ScreenStep(game, player.m_nWinPatternState == 1 ? SCREEN_HAND_SHOWN_OPEN : SCREEN_HAND_DRAWN, nSeat);
+    if (player.m_nWinPatternState == 1)
+        game.DrawPrivateHandOpen(nSeat);
+    else
+        game.DrawPrivateHand(nSeat);
     ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
     RestartMusic(game, kMusicReady);
     PlayEffect(game, kEffectReady);

@@ -173,11 +173,6 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
 {
     if (eStep < 0 || eStep >= SCREEN_STEP_COUNT) return;
     ++g_anScreenSteps[eStep];
-    switch (eStep) {
-    case SCREEN_HAND_DRAWN:
-    case SCREEN_DISCARD_DRAWN: game.RequestRedraw(); break;
-    default: break;
-    }
 }
 
 int32_t ScreenStepCount(SCREEN_STEP eStep)

@@ -90,14 +90,6 @@ enum SCREEN_STEP : int32_t {
     SCREEN_COUNTDOWN_START,
     SCREEN_COUNTDOWN_STOP,
     SCREEN_KEY_POLLING_STOP,
-    SCREEN_HAND_DRAWN,              // seat: its hand drawn again (open in table mode 3)
-    SCREEN_HAND_SHOWN_OPEN,         // seat: its hand shown face up
-    SCREEN_EXPOSED_SETS_DRAWN,      // seat
-    SCREEN_FLOWERS_DRAWN,           // seat
-    SCREEN_DISCARDS_HIDDEN,
-    SCREEN_DISCARD_DRAWN,           // value: the discard place
-    SCREEN_WALL_HIDDEN,
-    SCREEN_TILE_HIGHLIGHT,          // value: the hand place
     SCREEN_PANEL_UPDATE,            // seat: the information panel's items (wind, rank, money)
     SCREEN_DEFAULT_FACE,            // seat: the character picture becomes the default face
     SCREEN_USER_PICTURES,           // the user's character picture, portrait and avatar

@@ -31,7 +31,10 @@ void SetHand(CZarn& game, CMessageReader& reader, int32_t nCode)
     int32_t codes[PRIVATE_HAND_SIZE];
     if (!PopSeatAndCodes(game, reader, nCode, PRIVATE_HAND_SIZE, &nSeat, codes, &nCount)) return;
     game.Deal(nSeat, codes, nCount);
-    ScreenStep(game, nCode == 191 ? SCREEN_HAND_SHOWN_OPEN : SCREEN_HAND_DRAWN, nSeat);
+    if (nCode == 191)
+        game.DrawPrivateHandOpen(nSeat);
+    else
+        game.DrawPrivateHand(nSeat);
     game.m_abLateViewer[LATE_HANDS] = 1;
 }
 
@@ -74,7 +77,7 @@ void OnExposedSets(CZarn& game, CMessageReader& reader)
     player.m_nExposedSetCount = 0;
     for (int i = 0; i < nSets; ++i)
         AddExposedSetToPlayer(player, sets[i].nType, sets[i].nTile[0], sets[i].nTile[1], sets[i].nTile[2], sets[i].nTile[3]);
-    ScreenStep(game, SCREEN_EXPOSED_SETS_DRAWN, nSeat);
+    game.DrawExposedSuits(nSeat);
     game.m_abLateViewer[LATE_EXPOSED_SETS] = 1;
 }
 
@@ -86,7 +89,7 @@ void OnFlowers(CZarn& game, CMessageReader& reader)
     PLAYER& player = *game.QueryPlayer(nSeat);
     player.m_nFlowerCount = 0;
     for (int i = 0; i < nCount; ++i) AddFlowerToPlayer(player, codes[i]);
-    ScreenStep(game, SCREEN_FLOWERS_DRAWN, nSeat);
+    game.DrawFlowers(nSeat);
     game.m_abLateViewer[LATE_FLOWERS] = 1;
 }
 
@@ -105,6 +108,7 @@ void OnWallAndDiscards(CZarn& game, CMessageReader& reader)
     if (!AtEnd(reader, 194)) return;
 
     RefillStockpile(game.m_aStockpile);
+    game.ShowStockpileTileGraphic();
     game.m_nFrontDrawCount = 0;
     game.m_nRearDrawCount = 0;
     game.SetStockpileIterators(nSeat, game.m_anDice[0] + game.m_anDice[1] + game.m_anDice[2]);
@@ -113,9 +117,11 @@ void OnWallAndDiscards(CZarn& game, CMessageReader& reader)
     // Discards past the 84 places are not put down.
     game.m_nDiscardCount = 0;
     for (int i = 0; i < nCount; ++i) game.PutTileToDiscardedArea(discards[i]);
+    game.HideDiscardedTileGraphic();
+    for (int i = 0; i < game.m_nDiscardCount; ++i) game.DrawDiscardPlace(i);
     for (int32_t n = 0; n < PLAYER_SEAT_COUNT; ++n) {
         game.Deal(n, game.m_aanDealPlaceholder[static_cast<size_t>(n)].data(), 13);
-        ScreenStep(game, SCREEN_HAND_DRAWN, n);
+        game.DrawPrivateHand(n);
     }
     game.m_abLateViewer[LATE_WALL] = 1;
 }

@@ -128,8 +128,8 @@ void OnNewHand(CZarn& game, CMessageReader& reader)
         ScreenStep(game, SCREEN_PANEL_UPDATE, nSeat);
         RefreshSeat(game, nSeat, REFRESH_PANEL);
     }
-    ScreenStep(game, SCREEN_DISCARDS_HIDDEN);
-    ScreenStep(game, SCREEN_WALL_HIDDEN);
+    game.HideDiscardedTileGraphic();
+    game.HideStockpileTileGraphic();
 }
 
 void OnTableReset(CZarn& game, CMessageReader& reader)
@@ -141,8 +141,8 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_AUTO_BUTTON, -1, 0);
     ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 0);
     ScreenStep(game, SCREEN_OPTION_BAR_RESET);
-    ScreenStep(game, SCREEN_DISCARDS_HIDDEN);
-    ScreenStep(game, SCREEN_WALL_HIDDEN);
+    game.HideDiscardedTileGraphic();
+    game.HideStockpileTileGraphic();
     game.DeactivateLuckyTile();
     game.m_strBanker = "";
     game.m_nWind = 0;

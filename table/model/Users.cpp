@@ -3,6 +3,7 @@
 #include "table/Zarn.h"
 
 #include "foundation/LogForward.h"
+#include "foundation/TextException.h"
 #include "gui/Factory.h"
 #include "table/ZarnGlobals.h"
 #include "table/model/Hand.h"

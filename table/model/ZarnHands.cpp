@@ -27,6 +27,10 @@ void CZarn::ResetHandTiles(int32_t nSeat)
     ZARN_GUARD_BEGIN
         if (!IsSeat(nSeat)) ThrowTextF("Unknow seat %d!", nSeat);
         ResetPlayerHand(m_aryPlayer[nSeat]);
+        HidePrivateHandGraphic(nSeat);
+        HideExposedPrivateHandGraphic(nSeat);
+        HideExposedSuitGraphic(nSeat);
+        HideFlowersSuitGraphic(nSeat);
     ZARN_GUARD_END("CZarn::ResetHandTiles(%d)", nSeat)
 }
 

@@ -38,7 +38,10 @@ struct Library {
         flushPosts = reinterpret_cast<int (*)()>(dlsym(handle, "QuelbeFlushPosts"));
         callCount = reinterpret_cast<int (*)(const char*)>(dlsym(handle, "QuelbeCallCount"));
     }
-    bool Ready() const { return handle && api.GetAvatarListPost && reset && flushPosts && callCount; }
+    bool Ready() const
+    {
+        return handle && api.GetAvatarListPost && reset && flushPosts && callCount;
+    }
 };
 
 Library& Quelbe()
@@ -61,7 +64,8 @@ tGraphic FakePicture(const DeviceBitmap* color, const DeviceBitmap* alpha)
     Made m{color ? color->width : -1, color ? color->height : -1, alpha ? alpha->width : -1,
            alpha ? alpha->height : -1, 0};
     if (alpha && alpha->width > 0 && alpha->height > 0)
-        m.alphaCentre = DeviceBitmap::Blue(alpha->At(alpha->width / 2, std::min(alpha->height, 8) / 2));
+        m.alphaCentre =
+            DeviceBitmap::Blue(alpha->At(alpha->width / 2, std::min(alpha->height, 8) / 2));
     g_made.push_back(m);
     ++g_liveCells;
     return new ZMX_PICTURE*(nullptr);
@@ -137,8 +141,10 @@ protected:
         hooks.clock = [this] { return now; };
         hooks.trace = [this](const char* line) { traces.emplace_back(line); };
         hooks.messageBox = [this](const char* text) { boxes.emplace_back(text); };
-        hooks.onLayer = [this](int user, int order, int x, int y, tGraphic cell, int frames, CList_<int>* values) {
-            layers.push_back({user, order, x, y, frames, std::vector<int>(values->begin(), values->end())});
+        hooks.onLayer = [this](int user, int order, int x, int y, tGraphic cell, int frames,
+                               CList_<int>* values) {
+            layers.push_back(
+                {user, order, x, y, frames, std::vector<int>(values->begin(), values->end())});
             FreeFakePicture(cell); // the client owns the cell
         };
         hooks.onAvatar = [this](int user) { avatars.push_back(user); };
@@ -181,8 +187,12 @@ TEST_F(AvatarTest, QueriesAppendOneEntryPerRequestForPositiveIds)
     service->FreeAvatarData(7);
     EXPECT_EQ(service->GetAvatarCacheCount(), 1);
     ASSERT_EQ(g_serviceTrace.size(), 3u);
-    EXPECT_EQ(g_serviceTrace[0].rfind("tbq70002:CServiceClientW32::QueryAvatarGraphic(7) AVATAR_CACHE::szHandle=0x", 0), 0u);
-    EXPECT_EQ(g_serviceTrace[2].rfind("tbq70002:CServiceClientW32::FreeAvatarData(7) AVATAR_CACHE::szHandle=0x", 0), 0u);
+    EXPECT_EQ(g_serviceTrace[0].rfind(
+                  "tbq70002:CServiceClientW32::QueryAvatarGraphic(7) AVATAR_CACHE::szHandle=0x", 0),
+              0u);
+    EXPECT_EQ(g_serviceTrace[2].rfind(
+                  "tbq70002:CServiceClientW32::FreeAvatarData(7) AVATAR_CACHE::szHandle=0x", 0),
+              0u);
 }
 
 TEST_F(AvatarTest, AvatarRectAndIntersections)
@@ -196,15 +206,15 @@ TEST_F(AvatarTest, AvatarRectAndIntersections)
         int a[4], b[4], result, out[4];
     } cases[] = {
         {{0, 0, 10, 10}, {5, 5, 10, 10}, 1, {5, 5, 5, 5}},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, 0, {0, 0, 0, 0}},     // touching
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, 1, {2, 3, 4, 5}},      // inside
-        {{0, 0, 0, 10}, {0, 0, 10, 10}, 0, {0, 0, 0, 0}},     // empty
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, 0, {0, 0, 0, 0}}, // touching
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, 1, {2, 3, 4, 5}},  // inside
+        {{0, 0, 0, 10}, {0, 0, 10, 10}, 0, {0, 0, 0, 0}}, // empty
         {{0x7FFFFFF0, 0, 0x7FFFFFFF, 1}, {0x7FFFFFF8, 0, 4, 1}, 1, {0x7FFFFFF8, 0, 4, 1}},
     };
     for (const Case& c : cases) {
         int o[4] = {-1, -1, -1, -1};
-        EXPECT_EQ(service->IntersectRect_(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3], &o[0], &o[1],
-                                          &o[2], &o[3]),
+        EXPECT_EQ(service->IntersectRect_(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2],
+                                          c.b[3], &o[0], &o[1], &o[2], &o[3]),
                   c.result);
         EXPECT_EQ(std::vector<int>(o, o + 4), std::vector<int>(c.out, c.out + 4));
     }
@@ -222,13 +232,14 @@ TEST_F(AvatarTest, RowOfFramesBecomesAColumn)
     for (int frame = 0; frame < 4; ++frame)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 10; ++x)
-                ASSERT_EQ(column->At(x, frame * 8 + y), strip.At(frame * 10 + x, y)) << frame << "," << x << "," << y;
+                ASSERT_EQ(column->At(x, frame * 8 + y), strip.At(frame * 10 + x, y))
+                    << frame << "," << x << "," << y;
 
     DeviceBitmap broken(4, 4);
     broken.pixels.resize(3);
     EXPECT_EQ(CServiceClientW32::Row2Column(nullptr, 2), nullptr);
     EXPECT_EQ(CServiceClientW32::Row2Column(&strip, 0), nullptr);
-    EXPECT_EQ(CServiceClientW32::Row2Column(&strip, 41), nullptr);   // frames narrower than a pixel
+    EXPECT_EQ(CServiceClientW32::Row2Column(&strip, 41), nullptr); // frames narrower than a pixel
     EXPECT_EQ(CServiceClientW32::Row2Column(&broken, 2), nullptr);
     DeviceBitmap wide(1 << 20, 20);
     EXPECT_EQ(CServiceClientW32::Row2Column(&wide, 1 << 19), nullptr); // a column too large
@@ -248,19 +259,24 @@ TEST_F(AvatarTest, AListBecomesLayersWithPicturesAndFrameValues)
     CList_<int> values{99};
     ASSERT_EQ(service->GetAvatarData(1001, 1, &order, &x, &y, &cell, &frames, &values), 1);
     EXPECT_EQ((std::vector<int>{order, x, y, frames}), (std::vector<int>{1, 20, 30, 4}));
-    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{99, 0, 1, 2, 3, 2, 1}));
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()),
+              (std::vector<int>{99, 0, 1, 2, 3, 2, 1}));
     EXPECT_EQ(cell, entry->Layers[1].pGraphic);
     ASSERT_EQ(g_made.size(), 2u);
     // The body as it is; the 4 frames of 10 x 8 as a column of 10 x 32; alpha in the blue byte.
-    EXPECT_EQ((std::vector<int>{g_made[0].colorWidth, g_made[0].colorHeight}), (std::vector<int>{69, 78}));
+    EXPECT_EQ((std::vector<int>{g_made[0].colorWidth, g_made[0].colorHeight}),
+              (std::vector<int>{69, 78}));
     EXPECT_EQ((std::vector<int>{g_made[1].colorWidth, g_made[1].colorHeight, g_made[1].alphaWidth,
                                 g_made[1].alphaHeight}),
               (std::vector<int>{10, 32, 10, 32}));
     EXPECT_EQ(g_made[1].alphaCentre, 255);
 
-    EXPECT_EQ(service->GetAvatarData(1001, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(service->GetAvatarData(1001, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(service->GetAvatarData(5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(service->GetAvatarData(1001, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(
+        service->GetAvatarData(1001, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(service->GetAvatarData(5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
     DropCells(1001);
     service->FreeAvatarData(1001);
     EXPECT_EQ(service->GetAvatarCacheCount(), 0);
@@ -292,8 +308,10 @@ TEST_P(AvatarListTest, ListsThatCannotBeUsedLeaveNothingBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AvatarListTest,
-                         ::testing::Values(BadList{1007, nullptr}, BadList{1004, "Avatar list VEK ID missing!"},
-                                           BadList{1005, "GetAvatarScript fail!"}, BadList{1006, "Row2Column fail!"}));
+                         ::testing::Values(BadList{1007, nullptr},
+                                           BadList{1004, "Avatar list VEK ID missing!"},
+                                           BadList{1005, "GetAvatarScript fail!"},
+                                           BadList{1006, "Row2Column fail!"}));
 
 TEST_F(AvatarTest, AnEntryWithoutAListIsNotReceived)
 {

@@ -19,7 +19,8 @@ namespace {
 
 long long MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
         .count();
 }
 
@@ -38,7 +39,8 @@ public:
             sa.sin_port = htons(m_wPort);
             ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
             pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 300) == 0) m_bSilent = true; // this one got no answer: the queue is full
+            if (::poll(&p, 1, 300) == 0)
+                m_bSilent = true; // this one got no answer: the queue is full
             m_Queued.push_back(fd);
         }
     }
@@ -71,14 +73,16 @@ TEST(SocketConnect, WaitsAtMostItsBoundAndLeavesTheSocketBlocking)
         const char* name;
         uint16_t port;
         bool connected;
-    } cases[] = {{"answering", open, true}, {"refused", refused, false}, {"silent", silent.Port(), false}};
+    } cases[] = {
+        {"answering", open, true}, {"refused", refused, false}, {"silent", silent.Port(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int fd = SockOpenStream();
         ASSERT_NE(fd, INVALID_SOCKET_FD);
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(SockConnect(fd, htonl(INADDR_LOOPBACK), htons(c.port), 300), c.connected);
-        EXPECT_LT(MillisecondsSince(start), 5000) << "the system would keep trying for about two minutes";
+        EXPECT_LT(MillisecondsSince(start), 5000)
+            << "the system would keep trying for about two minutes";
         EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
         SockClose(fd);
     }
@@ -96,11 +100,12 @@ TEST_F(ConnectTimeoutTest, SilentServerFailsWithTheLineOfARefusedConnect)
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_pServer->Connect("127.0.0.1", silent.Port()), 0);
     EXPECT_LT(MillisecondsSince(start), 5000);
-    EXPECT_TRUE(m_Log.Has("CLobbyServer::Connect 127.0.0.1 " + std::to_string(silent.Port()) + " Fail!"));
+    EXPECT_TRUE(
+        m_Log.Has("CLobbyServer::Connect 127.0.0.1 " + std::to_string(silent.Port()) + " Fail!"));
     EXPECT_EQ(ErrorLog(), before) << "as for a refused connect, \"error.log\" gets no line";
     EXPECT_FALSE(m_pServer->GetServerConnect()->IsOpen());
     m_pServer->Update();
     EXPECT_TRUE(TakeMessages(*m_pServer).empty()) << "never connected: no notice";
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,8 @@ TEST_F(LobbyServerTest, InterfaceBasics)
     EXPECT_EQ(m_pServer->IsQuitGame(), 0);
     // The three files exist, two of them always empty.
     struct stat st;
-    for (const char* name : {"access.log", "action.log", "error.log"}) EXPECT_EQ(::stat(name, &st), 0) << name;
+    for (const char* name : {"access.log", "action.log", "error.log"})
+        EXPECT_EQ(::stat(name, &st), 0) << name;
 }
 
 TEST_F(LobbyServerTest, GetReceiveMessageRules)
@@ -144,8 +145,10 @@ protected:
     void TearDown() override
     {
         for (auto& [name, value] : m_Saved) {
-            if (value.first) ::setenv(name.c_str(), value.second.c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value.first)
+                ::setenv(name.c_str(), value.second.c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
         ConnectionFixture::TearDown();
     }
@@ -166,8 +169,10 @@ TEST_F(KeySettingTest, KeysAreThirtyTwoBitNumbersElseTheBuiltInValueIsKeptAndNam
         const char* pszValue;
         bool bGood;
         uint32_t dwKey;
-    } cases[] = {{"0x10", true, 16}, {"4294967295", true, 0xFFFFFFFFu}, {"0", true, 0},
-                 {"4294967296", false, 0}, {"-1", false, 0}, {"12ab", false, 0}, {"", false, 0}};
+    } cases[] = {{"0x10", true, 16}, {"4294967295", true, 0xFFFFFFFFu},
+                 {"0", true, 0},     {"4294967296", false, 0},
+                 {"-1", false, 0},   {"12ab", false, 0},
+                 {"", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszValue);
         Set(FRAME_KEY_PLUS_SETTING, c.pszValue);
@@ -181,7 +186,8 @@ TEST_F(KeySettingTest, KeysAreThirtyTwoBitNumbersElseTheBuiltInValueIsKeptAndNam
     // The server object reports a bad setting by its name, never by its value.
     Set(FRAME_KEY_PLUS_SETTING, "0xSECRET");
     delete new CLobbyServer;
-    EXPECT_NE(ErrorLog().find("] TILMORA_FRAME_KEY_PLUS is not a 32-bit number; the built-in key is used\n"),
+    EXPECT_NE(ErrorLog().find(
+                  "] TILMORA_FRAME_KEY_PLUS is not a 32-bit number; the built-in key is used\n"),
               std::string::npos);
     EXPECT_EQ(ErrorLog().find("SECRET"), std::string::npos);
 }

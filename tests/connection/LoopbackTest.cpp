@@ -32,7 +32,6 @@ protected:
         return all;
     }
     void ExpectPeerDone(PeerProcess& peer) { EXPECT_EQ(peer.Wait(), 0) << peer.Errors(); }
-
 };
 
 TEST_F(LoopbackTest, LogInSwitchesToPlusFramesAndQuitEndsTheGame)
@@ -76,7 +75,8 @@ TEST_F(LoopbackTest, PeerReportsAMismatchWithoutTheClientsSecrets)
         {"expect 103 107 0 other\n", "103 107 0 SECRETNICK",
          "expected \"103 107 0 other\", got \"103 107 ***\""},
         {"expect-close\n", "123 SECRETCODE", "expected the client to close, got \"123 ***\""},
-        {"expect-close\n", "103 107 0 SECRETNICK", "expected the client to close, got \"103 107 ***\""},
+        {"expect-close\n", "103 107 0 SECRETNICK",
+         "expected the client to close, got \"103 107 ***\""},
         {"expect 104 x\n", "104 plain", "expected \"104 x\", got \"104 plain\""},
     };
     for (const Case& c : cases) {
@@ -140,7 +140,10 @@ TEST_F(LoopbackTest, ServerClosesAtOnceMidFrameOrAfterTheQuit)
         std::vector<std::string> expected;
     } cases[] = {
         {"at once", "close\n", false, {kNotice}},
-        {"mid-frame", "send 102 whole\nsend-partial 7 102 half\nclose\n", false, {"102 whole", kNotice}},
+        {"mid-frame",
+         "send 102 whole\nsend-partial 7 102 half\nclose\n",
+         false,
+         {"102 whole", kNotice}},
         {"after a quit", "expect 105\nclose\n", true, {kNotice}},
     };
     for (const auto& c : cases) {
@@ -209,7 +212,8 @@ TEST_F(LoopbackTest, BadFramesFromTheServerCloseTheConnection)
         SCOPED_TRACE(c.pszBad);
         std::string before = ErrorLog();
         PeerProcess peer;
-        Play(peer, std::string("send 102 first\nwait 20\nbad ") + c.pszBad + "\nwait 20\nsend 102 lost\nwait 50\n");
+        Play(peer, std::string("send 102 first\nwait 20\nbad ") + c.pszBad +
+                       "\nwait 20\nsend 102 lost\nwait 50\n");
         std::vector<std::string> got = RunToClose();
         // The notice comes once per run, with the first close.
         std::vector<std::string> expected{"102 first"};
@@ -217,7 +221,9 @@ TEST_F(LoopbackTest, BadFramesFromTheServerCloseTheConnection)
         first = false;
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(ErrorLog().substr(before.size()).find("] Package too large\n") != std::string::npos, c.bLogged);
+        EXPECT_EQ(ErrorLog().substr(before.size()).find("] Package too large\n") !=
+                      std::string::npos,
+                  c.bLogged);
         peer.Wait();
     }
 }
@@ -241,7 +247,8 @@ TEST_F(LoopbackTest, SharedLibraryEndToEnd)
     EXPECT_EQ(server->OnInitial(), 1);
 
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("expect 104 tbq50002 a b\nsend 107 2011.05.25 x\nexpect 105\nexpect-close\n"));
+    ASSERT_TRUE(
+        peer.Start("expect 104 tbq50002 a b\nsend 107 2011.05.25 x\nexpect 105\nexpect-close\n"));
     ASSERT_EQ(server->Connect("127.0.0.1", peer.Port()), 1);
     SendText(*server, "104 tbq50002 a b");
     std::vector<std::string> got;

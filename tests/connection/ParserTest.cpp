@@ -47,7 +47,8 @@ protected:
     {
         std::vector<std::string> out;
         while (CPacket* p = m_Conn.Received().Front()) {
-            out.emplace_back(reinterpret_cast<char*>(p->data.data()), ::strnlen(reinterpret_cast<char*>(p->data.data()), p->data.size()));
+            out.emplace_back(reinterpret_cast<char*>(p->data.data()),
+                             ::strnlen(reinterpret_cast<char*>(p->data.data()), p->data.size()));
             m_Conn.Received().Pop();
         }
         return out;
@@ -76,11 +77,17 @@ TEST_F(ParserTest, EverySplitOfTwoFramesGivesTheSamePackets)
         std::vector<std::string> got;
         const size_t first = Frame(FRAME_MINUS, "103 182 5").size();
         const std::string part1 = stream.substr(0, cut), part2 = stream.substr(cut);
-        if (!part1.empty()) { ASSERT_EQ(::write(fds[1], part1.data(), part1.size()), static_cast<ssize_t>(part1.size())); }
+        if (!part1.empty()) {
+            ASSERT_EQ(::write(fds[1], part1.data(), part1.size()),
+                      static_cast<ssize_t>(part1.size()));
+        }
         conn.Update();
         // A frame is handed on only when its last byte has arrived.
         EXPECT_EQ(conn.Received().Count(), (cut >= first ? 1 : 0) + (cut == stream.size() ? 1 : 0));
-        if (!part2.empty()) { ASSERT_EQ(::write(fds[1], part2.data(), part2.size()), static_cast<ssize_t>(part2.size())); }
+        if (!part2.empty()) {
+            ASSERT_EQ(::write(fds[1], part2.data(), part2.size()),
+                      static_cast<ssize_t>(part2.size()));
+        }
         conn.Update();
         while (CPacket* p = conn.Received().Front()) {
             got.emplace_back(reinterpret_cast<char*>(p->data.data()));
@@ -130,12 +137,14 @@ TEST_F(ParserTest, BadFramesCloseTheConnection)
         {"marker", std::string("x\x04\0\0\0\0\0\0\0", 9), false},
         {"length 0", std::string("-\0\0\0\0", 5), true},
         {"length 4001", std::string("-\xA1\x0F\0\0", 5) + std::string(4001, '\0'), true},
-        {"message past its body", [] {
+        {"message past its body",
+         [] {
              std::string f = Frame(FRAME_MINUS, "");
              uint32_t w = ScrambleWord(9, kKeys.dwMinus);
              std::memcpy(f.data() + FRAME_HEADER_SIZE, &w, 4);
              return f;
-         }(), true},
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -148,7 +157,8 @@ TEST_F(ParserTest, BadFramesCloseTheConnection)
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
         conn.Attach(fds[0]);
         // A good frame before the bad one is delivered; one after it is not parsed.
-        std::string bytes = Frame(FRAME_MINUS, "102 before") + c.bytes + Frame(FRAME_MINUS, "102 after");
+        std::string bytes =
+            Frame(FRAME_MINUS, "102 before") + c.bytes + Frame(FRAME_MINUS, "102 after");
         ASSERT_EQ(::write(fds[1], bytes.data(), std::min<size_t>(bytes.size(), 4096)),
                   static_cast<ssize_t>(std::min<size_t>(bytes.size(), 4096)));
         conn.Update();

@@ -89,7 +89,10 @@ void ConnectionFixture::TearDown()
     m_Scratch.Remove();
 }
 
-std::string ConnectionFixture::ErrorLog() const { return ztest::ReadWholeFile(m_Folder + "/error.log"); }
+std::string ConnectionFixture::ErrorLog() const
+{
+    return ztest::ReadWholeFile(m_Folder + "/error.log");
+}
 
 PeerProcess::~PeerProcess()
 {
@@ -108,10 +111,12 @@ bool PeerProcess::Start(const std::string& scenario, int timeoutMs)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, m_ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, m_ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::string program = std::string(ZARN_BIN_DIR) + "/tilmora-server";
     std::string timeout = std::to_string(timeoutMs);
-    char* argv[] = {program.data(), const_cast<char*>("--timeout"), timeout.data(), name.data(), nullptr};
+    char* argv[] = {program.data(), const_cast<char*>("--timeout"), timeout.data(), name.data(),
+                    nullptr};
     int rc = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);

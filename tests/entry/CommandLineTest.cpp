@@ -33,17 +33,20 @@ TEST(CommandLine, WordsSetModeAndRoom)
         {"-join -room East" ZONE "Red" HALL, EXECUTE_JOIN, "East", "Red"},
         {"-join -room Red" HALL "East" ZONE, EXECUTE_JOIN, "East", "Red"},
         {"-join\t-room  East" ZONE "Red" HALL " ", EXECUTE_JOIN, "East", "Red"},
-        {"-room -join", EXECUTE_NONE, "old zone", "old hall"},  // "-join" is the room word
-        {"-join -room", EXECUTE_JOIN, "old zone", "old hall"},  // "-room" last does nothing
+        {"-room -join", EXECUTE_NONE, "old zone", "old hall"}, // "-join" is the room word
+        {"-join -room", EXECUTE_JOIN, "old zone", "old hall"}, // "-room" last does nothing
         {"-create -match", EXECUTE_MATCH, "old zone", "old hall"},
         {"-detail", EXECUTE_DETAIL, "old zone", "old hall"},
         {"-create", EXECUTE_CREATE, "old zone", "old hall"},
         {"-JOIN -Join -join2 join", EXECUTE_NONE, "old zone", "old hall"},
-        {"-room A" ZONE ZONE, EXECUTE_NONE, "", "old hall"},    // a marker twice
-        {"-room East" ZONE "Red" HALL "tail", EXECUTE_NONE, "East", "Red"}, // bytes after the last marker
+        {"-room A" ZONE ZONE, EXECUTE_NONE, "", "old hall"}, // a marker twice
+        {"-room East" ZONE "Red" HALL "tail", EXECUTE_NONE, "East",
+         "Red"}, // bytes after the last marker
         {"-room NoMarker", EXECUTE_NONE, "old zone", "old hall"},
         // The markers match inside double-byte characters too: A4 B0 is a character, CF follows.
-        {"-room \xA4\xB0\xCF" "x", EXECUTE_NONE, "\xA4", "old hall"},
+        {"-room \xA4\xB0\xCF"
+         "x",
+         EXECUTE_NONE, "\xA4", "old hall"},
         {"", EXECUTE_NONE, "old zone", "old hall"},
     };
     for (const Case& c : cases) {

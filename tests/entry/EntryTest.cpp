@@ -40,12 +40,16 @@ const DOUBLES& Doubles()
         HLIBRARY hServer = LoadLibrary_("Rovask.dll");
         HLIBRARY hClient = LoadLibrary_("ZarnClient.dll");
         if (!hServer || !hClient) return d;
-        d.pServer = reinterpret_cast<PFN_DoubleControl>(GetProcAddress_(hServer, "DoubleControl"))();
-        d.pClient = reinterpret_cast<PFN_DoubleControl>(GetProcAddress_(hClient, "DoubleControl"))();
+        d.pServer =
+            reinterpret_cast<PFN_DoubleControl>(GetProcAddress_(hServer, "DoubleControl"))();
+        d.pClient =
+            reinterpret_cast<PFN_DoubleControl>(GetProcAddress_(hClient, "DoubleControl"))();
         d.pfnLoadServer = reinterpret_cast<PFN_LoadServer>(GetProcAddress_(hServer, "LoadServer"));
         d.pfnLoadClient = reinterpret_cast<PFN_LoadClient>(GetProcAddress_(hClient, "LoadClient"));
-        d.pfnReleaseServer = reinterpret_cast<PFN_ReleaseServer>(GetProcAddress_(hServer, "ReleaseServer"));
-        d.pfnReleaseClient = reinterpret_cast<PFN_ReleaseClient>(GetProcAddress_(hClient, "ReleaseClient"));
+        d.pfnReleaseServer =
+            reinterpret_cast<PFN_ReleaseServer>(GetProcAddress_(hServer, "ReleaseServer"));
+        d.pfnReleaseClient =
+            reinterpret_cast<PFN_ReleaseClient>(GetProcAddress_(hClient, "ReleaseClient"));
         return d;
     }();
     return doubles;
@@ -72,8 +76,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Doubles().pServer, nullptr) << LibraryError();
-        *Server() = DOUBLE_CONTROL {};
-        *Client() = DOUBLE_CONTROL {};
+        *Server() = DOUBLE_CONTROL{};
+        *Client() = DOUBLE_CONTROL{};
         Server()->pJournal = &Journal;
         Client()->pJournal = &Journal;
         m_Entry.AttachLog(&Log);
@@ -120,14 +124,14 @@ TEST_F(Entry, PumpOrderAndCopies)
     Client()->Held = {std::string("105", 4)};
     entry.Update();
 
-    EXPECT_EQ(Journal, (std::vector<std::string> {
-                           "server.Update", "client.UpdateData", "client.UpdateInput",
-                           "server.GetReceiveMessage", "client.OnReveiveMessage(10)",
-                           "server.GetReceiveMessage", "client.OnReveiveMessage(4096)",
-                           "server.GetReceiveMessage",
-                           "client.GetSendMessage", "server.SendOutMessage(4)", "client.GetSendMessage"}));
-    EXPECT_EQ(Server()->Offered, (std::vector<int> {4096, 4096, 4096}));
-    EXPECT_EQ(Client()->Offered, (std::vector<int> {4096, 4096}));
+    EXPECT_EQ(Journal,
+              (std::vector<std::string>{"server.Update", "client.UpdateData", "client.UpdateInput",
+                                        "server.GetReceiveMessage", "client.OnReveiveMessage(10)",
+                                        "server.GetReceiveMessage", "client.OnReveiveMessage(4096)",
+                                        "server.GetReceiveMessage", "client.GetSendMessage",
+                                        "server.SendOutMessage(4)", "client.GetSendMessage"}));
+    EXPECT_EQ(Server()->Offered, (std::vector<int>{4096, 4096, 4096}));
+    EXPECT_EQ(Client()->Offered, (std::vector<int>{4096, 4096}));
     ASSERT_EQ(Client()->Given.size(), 2u);
     EXPECT_EQ(Client()->Given[0], std::string("103 182 5", 10));
     EXPECT_EQ(Client()->Given[1], full);
@@ -164,7 +168,7 @@ TEST_F(Entry, PumpSizeFailuresEndTheFrame)
         } catch (const CTextException& e) {
             EXPECT_STREQ(e.Text(), c.pszText);
         }
-        EXPECT_EQ(Log.Lines, (std::vector<std::string> {"CMJEntry::Update catch exception!"}));
+        EXPECT_EQ(Log.Lines, (std::vector<std::string>{"CMJEntry::Update catch exception!"}));
         holder->Held.clear();
         holder->nLieReturn = -1;
     }
@@ -182,8 +186,11 @@ TEST_F(Entry, CreateStopsAtTheFirstMissingField)
         {1, "CMJEntry::Create pEntryCreate->pIServer is NULL", {}},
         {2, "CMJEntry::Create pEntryCreate->pIClient is NULL", {}},
         {3, "CMJEntry::Create pEntryCreate->pIServiceClient is NULL", {}},
-        {4, "CMJEntry::Create pEntryCreate->pIServiceServer is NULL", {"client.AttachServiceInterface"}},
-        {5, nullptr,
+        {4,
+         "CMJEntry::Create pEntryCreate->pIServiceServer is NULL",
+         {"client.AttachServiceInterface"}},
+        {5,
+         nullptr,
          {"client.AttachServiceInterface", "server.AttachServiceInterface", "client.ExecuteMode(3)",
           "client.GameOption"}},
     };
@@ -204,7 +211,7 @@ TEST_F(Entry, CreateStopsAtTheFirstMissingField)
         EXPECT_EQ(entry.Create(c.nMissing == 0 ? nullptr : record.get()), c.nMissing == 5 ? 1 : 0);
         EXPECT_EQ(Journal, c.journal);
         if (c.pszLog)
-            EXPECT_EQ(log.Lines, (std::vector<std::string> {c.pszLog}));
+            EXPECT_EQ(log.Lines, (std::vector<std::string>{c.pszLog}));
         else
             EXPECT_TRUE(log.Lines.empty());
         // What was set before the missing field stays set.
@@ -238,8 +245,8 @@ TEST_F(Entry, ForwardersWithoutTheirObjects)
     entry.OnPhotoGraphicReceived(1, nullptr);
     entry.OnAvatarLayerReceived(1, 0, 0, 0, nullptr, 0, nullptr);
     entry.OnAvatarReceived(1);
-    EXPECT_EQ(Log.Lines, (std::vector<std::string> {"CMJEntry::OnInitial: m_pIServer is NULL!",
-                                                    "CMJEntry::ExecuteMode m_pIClient is NULL"}));
+    EXPECT_EQ(Log.Lines, (std::vector<std::string>{"CMJEntry::OnInitial: m_pIServer is NULL!",
+                                                   "CMJEntry::ExecuteMode m_pIClient is NULL"}));
     EXPECT_EQ(entry.Connect(nullptr, 80), 0);
     EXPECT_EQ(Log.Lines.back(), "CMJEntry::Connect ip is NULL");
 }
@@ -259,12 +266,13 @@ TEST_F(Entry, ConnectTellsTheClientOnlyOnSuccess)
 {
     CMJEntry& entry = Both();
     EXPECT_EQ(entry.Connect("10.0.0.1", 5000), 1);
-    EXPECT_EQ(Journal, (std::vector<std::string> {"server.Connect(10.0.0.1:5000)", "client.OnGameServerConnected"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{"server.Connect(10.0.0.1:5000)",
+                                                 "client.OnGameServerConnected"}));
     Journal.clear();
     Server()->nConnect = 0;
     EXPECT_EQ(entry.Connect("10.0.0.1", 5000), 0);
-    EXPECT_EQ(Journal, (std::vector<std::string> {"server.Connect(10.0.0.1:5000)"}));
-    EXPECT_EQ(Log.Lines, (std::vector<std::string> {"CMJServer::Connect(10.0.0.1, 5000) fail"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{"server.Connect(10.0.0.1:5000)"}));
+    EXPECT_EQ(Log.Lines, (std::vector<std::string>{"CMJServer::Connect(10.0.0.1, 5000) fail"}));
 }
 
 TEST_F(Entry, GuardsLogAndThrowOn)
@@ -275,10 +283,11 @@ TEST_F(Entry, GuardsLogAndThrowOn)
         EXPECT_ANY_THROW(entry.OnSetFocus());
         EXPECT_ANY_THROW(entry.Connect("10.0.0.1", 5000));
     }
-    EXPECT_EQ(Log.Lines, (std::vector<std::string> {
-                             "CMJEntry::OnSetFocus catch exception!", "CMJEntry::Connect(10.0.0.1 5000) catch exception!",
-                             "CMJEntry::OnSetFocus catch unknow exception!",
-                             "CMJEntry::Connect(10.0.0.1 5000) catch exception!"}));
+    EXPECT_EQ(Log.Lines,
+              (std::vector<std::string>{"CMJEntry::OnSetFocus catch exception!",
+                                        "CMJEntry::Connect(10.0.0.1 5000) catch exception!",
+                                        "CMJEntry::OnSetFocus catch unknow exception!",
+                                        "CMJEntry::Connect(10.0.0.1 5000) catch exception!"}));
 }
 
 TEST_F(Entry, OnInitialStopsAtTheFailingObject)
@@ -286,12 +295,13 @@ TEST_F(Entry, OnInitialStopsAtTheFailingObject)
     CMJEntry& entry = Both();
     Server()->nOnInitial = 0;
     EXPECT_EQ(entry.OnInitial(), 0);
-    EXPECT_EQ(Journal, (std::vector<std::string> {"server.OnInitial"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{"server.OnInitial"}));
     Server()->nOnInitial = 1;
     Client()->nOnInitial = 0;
     EXPECT_EQ(entry.OnInitial(), 0);
-    EXPECT_EQ(Log.Lines, (std::vector<std::string> {"CMJEntry::OnInitial: CMJServer::OnInitial fail!",
-                                                    "CMJEntry::OnInitial: CMJClient::OnInitial fail!"}));
+    EXPECT_EQ(Log.Lines,
+              (std::vector<std::string>{"CMJEntry::OnInitial: CMJServer::OnInitial fail!",
+                                        "CMJEntry::OnInitial: CMJClient::OnInitial fail!"}));
     Client()->nOnInitial = 1;
     EXPECT_EQ(entry.OnInitial(), 1);
 }
@@ -326,10 +336,11 @@ protected:
 TEST_F(Kernel, BindsAttachesAndStarts)
 {
     ASSERT_EQ(InitKernel("Rovask", "ZarnClient"), 0) << ErrorFileText();
-    EXPECT_EQ(Journal, (std::vector<std::string> {
-                           "server.LoadServer", "server.AttachLog", "client.LoadClient", "client.AttachLog",
-                           "client.AttachServiceInterface", "server.AttachServiceInterface",
-                           "client.ExecuteMode(2)", "client.GameOption", "server.OnInitial", "client.OnInitial"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{
+                           "server.LoadServer", "server.AttachLog", "client.LoadClient",
+                           "client.AttachLog", "client.AttachServiceInterface",
+                           "server.AttachServiceInterface", "client.ExecuteMode(2)",
+                           "client.GameOption", "server.OnInitial", "client.OnInitial"}));
     EXPECT_EQ(Server()->pLog, static_cast<CLogW32*>(&g_ServerLog));
     EXPECT_EQ(Client()->pLog, static_cast<CLogW32*>(&g_ClientLog));
     EXPECT_EQ(g_MJEntry.GetLog(), static_cast<CLogW32*>(&g_EntryLog));
@@ -344,12 +355,12 @@ TEST_F(Kernel, BindsAttachesAndStarts)
     Server()->Held = {std::string("1 2", 4)};
     Journal.clear();
     g_MJEntry.Update();
-    EXPECT_EQ(Client()->Given, (std::vector<std::string> {std::string("1 2", 4)}));
+    EXPECT_EQ(Client()->Given, (std::vector<std::string>{std::string("1 2", 4)}));
     EXPECT_EQ(g_MJEntry.IsQuitGame(), 0);
 
     Journal.clear();
     ReleaseKernel();
-    EXPECT_EQ(Journal, (std::vector<std::string> {"server.ReleaseServer", "client.ReleaseClient"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{"server.ReleaseServer", "client.ReleaseClient"}));
     EXPECT_EQ(g_MJEntry.IsQuitGame(), 1);
 }
 
@@ -363,7 +374,8 @@ TEST_F(Kernel, FailuresToBind)
     ReleaseKernel();
 
     EXPECT_EQ(InitKernel("NoLoader", "ZarnClient"), kFail);
-    EXPECT_NE(ErrorFileText().find("InitKernel: LoadServer not found in NoLoader.dll"), std::string::npos);
+    EXPECT_NE(ErrorFileText().find("InitKernel: LoadServer not found in NoLoader.dll"),
+              std::string::npos);
     ReleaseKernel();
 
     Journal.clear();

@@ -38,15 +38,19 @@ struct Case {
 std::string WithZero(const char* text) { return std::string(text, std::strlen(text) + 1); }
 
 double RunStep(CServiceClientW32& service, const Step& step, std::string& message, char** ppCursor,
-           std::string& text)
+               std::string& text)
 {
     int nBudget = step.nBudget != R ? step.nBudget
                                     : static_cast<int>(message.data() + message.size() - *ppCursor);
     switch (step.eReader) {
-    case INT32: return service.PopInt32(ppCursor, nBudget);
-    case UINT8: return service.PopUint8(ppCursor, nBudget);
-    case INT16: return service.PopInt16(ppCursor, nBudget);
-    case FLOAT: return service.PopFloat(ppCursor, nBudget);
+    case INT32:
+        return service.PopInt32(ppCursor, nBudget);
+    case UINT8:
+        return service.PopUint8(ppCursor, nBudget);
+    case INT16:
+        return service.PopInt16(ppCursor, nBudget);
+    case FLOAT:
+        return service.PopFloat(ppCursor, nBudget);
     case STRING: {
         std::vector<char> out(static_cast<size_t>(step.nOutSize > 0 ? step.nOutSize : 1), '\0');
         int n = service.PopString(ppCursor, nBudget, out.data(), step.nOutSize);
@@ -63,25 +67,40 @@ TEST(FieldReaders, Table)
 {
     std::string big(10, 'w');
     const Case cases[] = {
-        {"numbers", WithZero("103 182 5"), {{INT32, 10, 103, 4}, {INT32, 6, 182, 8}, {INT32, 2, 5, 10}}},
-        {"zero budget", WithZero("7"), {{INT32, 0, 0, 0}, {INT32, -5, 0, 0}, {STRING, 0, 0, 0, ""}}},
-        {"empty field", WithZero("a  b"), {{STRING, R, 1, 2, "a"}, {STRING, R, 0, 3, ""}, {STRING, R, 1, 5, "b"}}},
-        {"cut field", "wwwwwwwwww rest",
+        {"numbers",
+         WithZero("103 182 5"),
+         {{INT32, 10, 103, 4}, {INT32, 6, 182, 8}, {INT32, 2, 5, 10}}},
+        {"zero budget",
+         WithZero("7"),
+         {{INT32, 0, 0, 0}, {INT32, -5, 0, 0}, {STRING, 0, 0, 0, ""}}},
+        {"empty field",
+         WithZero("a  b"),
+         {{STRING, R, 1, 2, "a"}, {STRING, R, 0, 3, ""}, {STRING, R, 1, 5, "b"}}},
+        {"cut field",
+         "wwwwwwwwww rest",
          {{STRING, R, 4, 4, "wwww", 5}, {STRING, R, 6, 11, "wwwwww"}, {STRING, R, 4, 15, "rest"}}},
-        {"narrowing", "300 70000 -1 -70000",
+        {"narrowing",
+         "300 70000 -1 -70000",
          {{UINT8, R, 44, 4}, {INT16, R, 4464, 10}, {UINT8, R, 255, 13}, {INT16, R, -4464, 19}}},
-        {"conversions", "1.5 -7x x9 2e3",
+        {"conversions",
+         "1.5 -7x x9 2e3",
          {{FLOAT, R, 1.5, 4}, {INT32, R, -7, 8}, {INT32, R, 0, 11}, {FLOAT, R, 2000, 14}}},
-        {"32-bit saturation", "3000000000 -3000000000 1e300",
+        {"32-bit saturation",
+         "3000000000 -3000000000 1e300",
          {{INT32, R, 2147483647, 11}, {INT32, R, -2147483648.0, 23}, {FLOAT, R, INFINITY, 28}}},
         {"tab is part of a field", "1\t2 3", {{INT32, R, 1, 4}, {INT32, R, 3, 5}}},
         // A double-byte character whose trail byte is 0x40-0x7E and one with A1-FE stay whole.
-        {"Big5 kept whole", "\xA4\x40\xA4\xA4 x",
+        {"Big5 kept whole",
+         "\xA4\x40\xA4\xA4 x",
          {{STRING, R, 2, 2, "\xA4\x40", 4}, {STRING, R, 2, 5, "\xA4\xA4"}, {STRING, R, 1, 6, "x"}}},
         // A lead byte without a valid trail is one byte.
-        {"output of one character", "\xA4\xA4z", {{STRING, R, 1, 1, "\xA4", 2}, {STRING, R, 2, 3, "\xA4z"}}},
+        {"output of one character",
+         "\xA4\xA4z",
+         {{STRING, R, 1, 1, "\xA4", 2}, {STRING, R, 2, 3, "\xA4z"}}},
         {"lone lead byte", "\xA4\x20z", {{STRING, R, 1, 2, "\xA4", 2}, {STRING, R, 1, 3, "z"}}},
-        {"zero inside a field", std::string("ab\0cd ef", 8), {{STRING, R, 2, 6, "ab"}, {STRING, R, 2, 8, "ef"}}},
+        {"zero inside a field",
+         std::string("ab\0cd ef", 8),
+         {{STRING, R, 2, 6, "ab"}, {STRING, R, 2, 8, "ef"}}},
         {"output size 1", "abc", {{STRING, R, 0, 0, "", 1}, {STRING, R, 0, 0, "", 0}}},
     };
     CServiceClientW32 service;
@@ -139,7 +158,8 @@ TEST(FieldReaders, FloatIgnoresTheUserLocale)
 {
     const char* pszOld = std::setlocale(LC_NUMERIC, nullptr);
     std::string old = pszOld ? pszOld : "C";
-    bool bComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    bool bComma =
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
     char message[] = "1.5";
     char* pCursor = message;
     EXPECT_EQ(CServiceClientW32().PopFloat(&pCursor, 4), 1.5f);
@@ -151,8 +171,11 @@ TEST(CharacterCopies, CopyWithTheZeroOrRefuse)
 {
     CServiceClientW32 service;
     char szOut[8] = "xxxxxxx";
-    EXPECT_EQ(service.CharToTCharCopy(szOut, "\xA4\xA4" "b"), 1);
-    EXPECT_STREQ(szOut, "\xA4\xA4" "b");
+    EXPECT_EQ(service.CharToTCharCopy(szOut, "\xA4\xA4"
+                                             "b"),
+              1);
+    EXPECT_STREQ(szOut, "\xA4\xA4"
+                        "b");
     EXPECT_EQ(service.TCharToCharCopy(szOut, "z"), 1);
     EXPECT_STREQ(szOut, "z");
     EXPECT_EQ(service.CharToTCharCopy(nullptr, "z"), 0);

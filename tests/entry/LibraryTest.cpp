@@ -12,10 +12,8 @@
 TEST(Library, NamesMapToSharedObjects)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"..\\VekRes.dll", "../libVekRes.so"},
-        {"Rovask.dll", "libRovask.so"},
-        {"ZarnClient.DLL", "libZarnClient.so"},
-        {"Dir\\Sub\\Name", "Dir/Sub/libName.so"},
+        {"..\\VekRes.dll", "../libVekRes.so"},          {"Rovask.dll", "libRovask.so"},
+        {"ZarnClient.DLL", "libZarnClient.so"},         {"Dir\\Sub\\Name", "Dir/Sub/libName.so"},
         {"/opt/x/libQuelbe.so", "/opt/x/libQuelbe.so"},
     };
     for (auto& [name, file] : cases) EXPECT_EQ(LibraryFileName(name), file) << name;
@@ -30,13 +28,14 @@ TEST(Library, SearchOrderOfABareName)
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
     std::string folder(self);
     folder.resize(folder.rfind('/'));
-    EXPECT_EQ(candidates[1], folder + "/libRovask.so");          // then the program's folder
-    EXPECT_EQ(candidates[2], "libRovask.so");                    // then the system's search
+    EXPECT_EQ(candidates[1], folder + "/libRovask.so"); // then the program's folder
+    EXPECT_EQ(candidates[2], "libRovask.so");           // then the system's search
 
     // A name with a folder is looked for there only, by absolute path.
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(LibraryCandidates("..\\VekRes.dll"), (std::vector<std::string> {std::string(cwd) + "/../libVekRes.so"}));
+    EXPECT_EQ(LibraryCandidates("..\\VekRes.dll"),
+              (std::vector<std::string>{std::string(cwd) + "/../libVekRes.so"}));
 }
 
 TEST(Library, LoadsByFolderAndReportsFailures)
@@ -49,7 +48,8 @@ TEST(Library, LoadsByFolderAndReportsFailures)
     EXPECT_EQ(FreeLibrary_(hLibrary), 1);
 
     EXPECT_EQ(LoadLibrary_("NoSuchLibrary.dll"), nullptr);
-    EXPECT_NE(std::string(LibraryError()).find("NoSuchLibrary"), std::string::npos) << LibraryError();
+    EXPECT_NE(std::string(LibraryError()).find("NoSuchLibrary"), std::string::npos)
+        << LibraryError();
     EXPECT_EQ(LoadLibrary_(nullptr), nullptr);
     EXPECT_EQ(FreeLibrary_(nullptr), 0);
 }

@@ -15,8 +15,9 @@
 
 namespace {
 
-const char kBadCount[] = "\xB0\xD1\xBC\xC6\xBF\xF9\xBB\x7E";                  // 參數錯誤
-const char kNoMemory[] = "\xB0\x74\xB8\x6D\xB0\x4F\xBE\xD0\xC5\xE9\xA5\xA2\xB1\xD1"; // 配置記憶體失敗
+const char kBadCount[] = "\xB0\xD1\xBC\xC6\xBF\xF9\xBB\x7E"; // 參數錯誤
+const char kNoMemory[] =
+    "\xB0\x74\xB8\x6D\xB0\x4F\xBE\xD0\xC5\xE9\xA5\xA2\xB1\xD1"; // 配置記憶體失敗
 
 struct Counted {
     static inline int constructed = 0, destroyed = 0, failAfter = -1;

@@ -19,7 +19,7 @@ namespace {
 
 std::time_t FixedClock()
 {
-    std::tm when {};
+    std::tm when{};
     when.tm_year = 2026 - 1900;
     when.tm_mon = 10; // November
     when.tm_mday = 1;
@@ -55,13 +55,17 @@ public:
     ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) m_old = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv()
     {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -117,8 +121,10 @@ TEST_F(ErrorLogTest, FallsBackToTheCDriveFolderThenDropsTheLine)
         SetErrorLogFile(c.primary.c_str());
         ::setenv("TILMORA_C_DRIVE", c.cDrive.c_str(), 1);
         WriteErrorLog("line");
-        EXPECT_EQ(ReadWholeFile(ErrorFilePath()), c.reachesPrimary ? kBanner + std::string("line\r\n") : "");
-        EXPECT_EQ(ReadWholeFile(fallback), c.reachesFallback ? kBanner + std::string("line\r\n") : "");
+        EXPECT_EQ(ReadWholeFile(ErrorFilePath()),
+                  c.reachesPrimary ? kBanner + std::string("line\r\n") : "");
+        EXPECT_EQ(ReadWholeFile(fallback),
+                  c.reachesFallback ? kBanner + std::string("line\r\n") : "");
     }
     EXPECT_FALSE(std::filesystem::exists(fallback)) << "nothing is created when neither opens";
 }
@@ -154,9 +160,9 @@ TEST_F(ErrorLogTest, FallbackFolderOthersCouldReachIsRefused)
 
     struct Case {
         const char* name;
-        mode_t mode;        // of the folder, made anew for the case
-        bool link;          // the folder is a link to the private victim folder
-        bool otherOwner;    // the folder belongs to another user
+        mode_t mode;     // of the folder, made anew for the case
+        bool link;       // the folder is a link to the private victim folder
+        bool otherOwner; // the folder belongs to another user
         bool written;
     } cases[] = {
         {"private", 0700, false, false, true},
@@ -226,12 +232,15 @@ TEST_F(ErrorLogTest, DefaultFallbackFolderAndTheFolderAboveItMustBeOurs)
         const std::string own = state + "/tilmora";
         ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
         switch (c.setup) {
-        case Nothing: break;
+        case Nothing:
+            break;
         case OpenToAll:
             ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
             ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
             break;
-        case Link: std::filesystem::create_symlink(elsewhere, own); break;
+        case Link:
+            std::filesystem::create_symlink(elsewhere, own);
+            break;
         case OtherOwner:
             ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
             ASSERT_EQ(::chown(own.c_str(), kOtherUser, kOtherUser), 0);
@@ -246,8 +255,10 @@ TEST_F(ErrorLogTest, DefaultFallbackFolderAndTheFolderAboveItMustBeOurs)
         EXPECT_EQ(DriveCFolder(), own + "/C");
         ResetErrorLogRun();
         WriteErrorLog("line");
-        EXPECT_EQ(ReadWholeFile(own + "/C/ErrMsg.TXT"), c.written ? kBanner + std::string("line\r\n") : "");
-        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/C/ErrMsg.TXT")) << "nothing went through the link";
+        EXPECT_EQ(ReadWholeFile(own + "/C/ErrMsg.TXT"),
+                  c.written ? kBanner + std::string("line\r\n") : "");
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/C/ErrMsg.TXT"))
+            << "nothing went through the link";
         if (c.setup == Nothing) {
             struct stat info;
             ASSERT_EQ(::lstat(own.c_str(), &info), 0);
@@ -282,20 +293,20 @@ TEST_F(ErrorLogTest, CDriveFolderWithoutHomeComesFromThePasswordEntry)
 void Inner(const char* name, int kind)
 {
     ZGUARD_BEGIN
-        if (kind == 0) ThrowTextF("bad %s", LogText(name));
-        throw 42;
+    if (kind == 0) ThrowTextF("bad %s", LogText(name));
+    throw 42;
     ZGUARD_END(WriteErrorLog, "CInner::Open(%s, %d)", LogText(name), kind)
 }
 void Middle(const char* name, int kind)
 {
     ZGUARD_BEGIN
-        Inner(name, kind);
+    Inner(name, kind);
     ZGUARD_END(WriteErrorLog, "CMiddle::Load(%s)", LogText(name))
 }
 void Outer(const char* name, int kind)
 {
     ZGUARD_BEGIN
-        Middle(name, kind);
+    Middle(name, kind);
     ZGUARD_END(WriteErrorLog, "COuter::Update")
 }
 
@@ -319,10 +330,10 @@ TEST_F(ErrorLogTest, GuardChainLogsEveryLevelAndThrowsOn)
     } catch (int value) {
         EXPECT_EQ(value, 42);
     }
-    EXPECT_EQ(ReadWholeFile(ErrorFilePath()), std::string(kBanner) +
-                                                  "CInner::Open(NULL, 1) catch unknow exception!\r\n"
-                                                  "CMiddle::Load(NULL) catch unknow exception!\r\n"
-                                                  "COuter::Update catch unknow exception!\r\n");
+    EXPECT_EQ(ReadWholeFile(ErrorFilePath()),
+              std::string(kBanner) + "CInner::Open(NULL, 1) catch unknow exception!\r\n"
+                                     "CMiddle::Load(NULL) catch unknow exception!\r\n"
+                                     "COuter::Update catch unknow exception!\r\n");
 }
 
 } // namespace

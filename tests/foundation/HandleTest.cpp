@@ -45,10 +45,10 @@ protected:
 
 TEST_F(HandleTest, FirstHandlesAndEmptyHandle)
 {
-    EXPECT_EQ(Make(), (Handle__ {32, 0, 1}));
-    EXPECT_EQ(Make(), (Handle__ {32, 1, 2}));
-    EXPECT_EQ(Handle__ {}, (Handle__ {0, -1, 0}));
-    EXPECT_FALSE(IsValidHandle(Handle__ {}));
+    EXPECT_EQ(Make(), (Handle__{32, 0, 1}));
+    EXPECT_EQ(Make(), (Handle__{32, 1, 2}));
+    EXPECT_EQ(Handle__{}, (Handle__{0, -1, 0}));
+    EXPECT_FALSE(IsValidHandle(Handle__{}));
     EXPECT_EQ(CreateHandle(nullptr), HANDLE_ERR_NULL);
 }
 
@@ -73,7 +73,7 @@ TEST_F(HandleTest, LifecycleCallsTheCallbackOnceAndRefusesStaleHandles)
     EXPECT_EQ(GetHandleData(h, &data), HANDLE_ERR_INVALID);
 
     Handle__ reused = Make(); // the same slot, a new key
-    EXPECT_EQ(reused, (Handle__ {32, 0, 2}));
+    EXPECT_EQ(reused, (Handle__{32, 0, 2}));
     ASSERT_EQ(SetHandleData(reused, &b, CountingFree), HANDLE_OK);
     EXPECT_EQ(GetHandleData(h, &data), HANDLE_ERR_INVALID);
     EXPECT_EQ(ReleaseHandle(h), 0);
@@ -93,7 +93,7 @@ TEST_F(HandleTest, ChecksComeInTheirOrder)
     Handle__ live = Make();
     Handle__ wrongKey = live;
     ++wrongKey.dwKeyNum;
-    Handle__ outOfRange {32, 5, 1};
+    Handle__ outOfRange{32, 5, 1};
     void* data = nullptr;
 
     // The index is tested before the pointer, the pointer before the words, the words before the state.
@@ -114,13 +114,13 @@ TEST_F(HandleTest, MalformedHandlesAreRefusedEverywhere)
     Handle__ live = Make();
     ASSERT_EQ(SetHandleData(live, &a, CountingFree), HANDLE_OK);
     const Handle__ bad[] = {
-        {},                         // the empty handle
-        {32, -1, 1},                // no index
-        {32, 1, 1},                 // index = number of slots
-        {32, INT_MIN, 1},           // a negative index must not wrap to a huge one
-        {31, 0, 1},                 // size does not match
-        {32, 0, 2},                 // key does not match
-        {0, 0, 1},                  // not well formed
+        {},               // the empty handle
+        {32, -1, 1},      // no index
+        {32, 1, 1},       // index = number of slots
+        {32, INT_MIN, 1}, // a negative index must not wrap to a huge one
+        {31, 0, 1},       // size does not match
+        {32, 0, 2},       // key does not match
+        {0, 0, 1},        // not well formed
         {32, 0, 0},
     };
     for (const Handle__& h : bad) {
@@ -159,8 +159,9 @@ TEST_F(HandleTest, KeyWrapsFromMinusOneToOne)
 
 TEST_F(HandleTest, HandleTextsDoNotOverwriteEachOtherWithinOneLine)
 {
-    std::string line = std::string(HandleToString(Handle__ {32, 1, 2})) + HandleToString(Handle__ {});
-    EXPECT_EQ(line, "<Handle__: dwSize=32 nIndex=1 dwKeyNum=2><Handle__: dwSize=0 nIndex=-1 dwKeyNum=0>");
+    std::string line = std::string(HandleToString(Handle__{32, 1, 2})) + HandleToString(Handle__{});
+    EXPECT_EQ(line,
+              "<Handle__: dwSize=32 nIndex=1 dwKeyNum=2><Handle__: dwSize=0 nIndex=-1 dwKeyNum=0>");
 }
 
 // A callback that throws: the failure is logged and thrown on, the callback ran exactly once, and
@@ -179,7 +180,8 @@ TEST_F(HandleTest, ThrowingCallbackRunsOnceAndOthersSurvive)
         Handle__ failing = Make();
         ASSERT_EQ(SetHandleData(failing, &b, CountingFree), HANDLE_OK);
         g_Freed.erase(&b);
-        const std::string expected = std::string("ReleaseHandle(") + HandleToString(failing) + ")" + c.suffix;
+        const std::string expected =
+            std::string("ReleaseHandle(") + HandleToString(failing) + ")" + c.suffix;
         g_nThrowMode = c.mode;
         if (c.mode == 1)
             EXPECT_THROW(ReleaseHandle(failing), CTextException);

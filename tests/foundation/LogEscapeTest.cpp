@@ -72,4 +72,4 @@ TEST_F(LogEscapeTest, EscapedLineIsCutBeforeAnEscapeWouldBeSplit)
     EXPECT_EQ(line.substr(0, 8), "\\x01\\x01");
 }
 
-}  // namespace
+} // namespace

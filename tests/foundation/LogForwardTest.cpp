@@ -43,7 +43,7 @@ TEST_F(LogForwardTest, LinesReachTheTargetAsOneFinishedTextCutTo4095)
     ASSERT_EQ(sink.lines.size(), 2u);
     EXPECT_EQ(sink.lines[0], std::string(4095, 'y'));
     EXPECT_EQ(sink.lines[1], "7%s");
-    EXPECT_EQ(sink.formats, (std::vector<std::string> {"%s", "%s"}));
+    EXPECT_EQ(sink.formats, (std::vector<std::string>{"%s", "%s"}));
 }
 
 TEST_F(LogForwardTest, ForwarderFollowsTheLibraryTarget)
@@ -63,7 +63,7 @@ TEST_F(LogForwardTest, ForwarderFollowsTheLibraryTarget)
     RecordingSink other; // a second forwarder (the server library's) has its own target
     CLogForwarder own(&other);
     own.LogPrintf("x=%d", 5);
-    EXPECT_EQ(other.lines, (std::vector<std::string> {"x=5"}));
+    EXPECT_EQ(other.lines, (std::vector<std::string>{"x=5"}));
     EXPECT_EQ(sink.lines.size(), 1u);
 }
 

@@ -31,16 +31,38 @@ TEST_F(StringTest, FailuresThrowTheirTextsAndGuardedOnesLog)
         const char* logged; // "" when the operation does not log
     } cases[] = {
         {"construct from null", [&] { CString_ s(null); }, "String address is NULL!", ""},
-        {"construct with a negative length", [] { CString_ s(-1); }, "Can't allocate requested length!", ""},
-        {"assign null", [&] { CString_ s("x"); s = null; }, "String address is NULL!",
-         "CString_::operator =(NULL) catch exception!\r\n"},
-        {"index below 0", [] { CString_ s("abc"); s[-1]; }, "Index(-1) error! length=3",
-         "CString_::operator [](-1) catch exception!\r\n"},
-        {"index at the length", [] { const CString_ s("abc"); s[3]; }, "Index(3) error! length=3",
-         "CString_::operator [](3) catch exception!\r\n"},
-        {"index 0 of an empty text", [] { CString_ s; s[0]; }, "Index(0) error! length=0",
-         "CString_::operator [](0) catch exception!\r\n"},
-        {"append null", [&] { CString_ s("x"); s += null; }, "String address is NULL!", ""},
+        {"construct with a negative length", [] { CString_ s(-1); },
+         "Can't allocate requested length!", ""},
+        {"assign null",
+         [&] {
+             CString_ s("x");
+             s = null;
+         },
+         "String address is NULL!", "CString_::operator =(NULL) catch exception!\r\n"},
+        {"index below 0",
+         [] {
+             CString_ s("abc");
+             s[-1];
+         },
+         "Index(-1) error! length=3", "CString_::operator [](-1) catch exception!\r\n"},
+        {"index at the length",
+         [] {
+             const CString_ s("abc");
+             s[3];
+         },
+         "Index(3) error! length=3", "CString_::operator [](3) catch exception!\r\n"},
+        {"index 0 of an empty text",
+         [] {
+             CString_ s;
+             s[0];
+         },
+         "Index(0) error! length=0", "CString_::operator [](0) catch exception!\r\n"},
+        {"append null",
+         [&] {
+             CString_ s("x");
+             s += null;
+         },
+         "String address is NULL!", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,14 +47,21 @@ protected:
 TEST_F(GuiLayers, PushPlacesWidgetsBySplitDepthAndScreenHalf)
 {
     // An 800-pixel screen: the middle is 400; depth 0 puts the middle right, depth 1 left.
-    struct Case { int32_t layer, x, z, result, list; } cases[] = {
-        {1, 399, 0, 1, LAYER_DEPTH0_LEFT},  {1, 400, 0, 1, LAYER_DEPTH0_RIGHT},
-        {1, 400, 1, 1, LAYER_DEPTH1_LEFT},  {1, 401, 1, 1, LAYER_DEPTH1_RIGHT},
-        {3, -50, 1, 1, LAYER_DEPTH1_LEFT},  {3, 700, 0, 1, LAYER_DEPTH0_RIGHT},
-        {1, 100, 2, 1, -1},                 // listed nowhere, still 1
-        {5, 700, 1, 1, LAYER_DEPTH0_LEFT},  {0, 700, 0, 1, LAYER_DEPTH0_LEFT},
+    struct Case {
+        int32_t layer, x, z, result, list;
+    } cases[] = {
+        {1, 399, 0, 1, LAYER_DEPTH0_LEFT},
+        {1, 400, 0, 1, LAYER_DEPTH0_RIGHT},
+        {1, 400, 1, 1, LAYER_DEPTH1_LEFT},
+        {1, 401, 1, 1, LAYER_DEPTH1_RIGHT},
+        {3, -50, 1, 1, LAYER_DEPTH1_LEFT},
+        {3, 700, 0, 1, LAYER_DEPTH0_RIGHT},
+        {1, 100, 2, 1, -1}, // listed nowhere, still 1
+        {5, 700, 1, 1, LAYER_DEPTH0_LEFT},
+        {0, 700, 0, 1, LAYER_DEPTH0_LEFT},
         {6, 0, 0, 1, LAYER_DEPTH0_LEFT},
-        {7, 0, 0, 0, -1},                   {-1, 0, 0, 0, -1},
+        {7, 0, 0, 0, -1},
+        {-1, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
         CAryE_<LAYER> fresh;
@@ -133,7 +140,8 @@ TEST_F(GuiLayers, SortOrdersEachListFromTheFarthestToTheNearest)
     SortLayer(3);
     EXPECT_EQ(List(3, LAYER_DEPTH0_LEFT),
               (std::vector<CGObject*>{farTile.get(), midTile.get(), nearTile.get()}));
-    EXPECT_EQ(List(3, LAYER_DEPTH0_RIGHT), (std::vector<CGObject*>{rightFar.get(), rightNear.get()}));
+    EXPECT_EQ(List(3, LAYER_DEPTH0_RIGHT),
+              (std::vector<CGObject*>{rightFar.get(), rightNear.get()}));
     EXPECT_EQ(List(3, LAYER_DEPTH1_LEFT),
               (std::vector<CGObject*>{sameHeightFar.get(), sameHeightNear.get()}));
     EXPECT_EQ(LayerCompare(farTile.get(), nearTile.get()), -1);
@@ -164,9 +172,9 @@ TEST_F(GuiLayers, AFrameDrawsLayersInOrderListsInOrderAndChildrenAfterTheirParen
     button->SetAlpha(128);
 
     DrawLayers(&service.screen, nullptr);
-    EXPECT_EQ(DrawOrder(), (std::vector<const CGObject*>{background.get(), tileLeft.get(), tileRight.get(),
-                                                         tileDeep.get(), dialog.get(), button.get(),
-                                                         label.get(), overlay.get()}));
+    EXPECT_EQ(DrawOrder(), (std::vector<const CGObject*>{
+                               background.get(), tileLeft.get(), tileRight.get(), tileDeep.get(),
+                               dialog.get(), button.get(), label.get(), overlay.get()}));
     // Positions are summed over the ancestors; size, alpha and mirror come from the widget.
     const BltCall& b = drawn[5];
     EXPECT_EQ(b.x, 110);

@@ -39,8 +39,9 @@ TEST_F(GuiMessages, DefaultProcedureAnswersTheBaseMessages)
     EXPECT_EQ(guiSendMessage(&w, GUIM_SETFONT, reinterpret_cast<intptr_t>(font), 0), 0);
     EXPECT_EQ(guiSendMessage(&w, GUIM_GETFONT, 0, 0), reinterpret_cast<intptr_t>(font));
     EXPECT_EQ(guiSendMessage(&w, GUIM_SHOWWINDOW, 1, 0), 0);
-    for (int32_t m : std::initializer_list<int32_t>{GUIM_COMMAND, GUIM_LBUTTONDOWN, GUIM_ENDDIALOG, GUIM_KEYDOWN, GUIM_NOTIFY,
-                      GUIM_ENABLE, GUIM_TIMER, GUIM_GETSTATE, 1026})
+    for (int32_t m : std::initializer_list<int32_t>{GUIM_COMMAND, GUIM_LBUTTONDOWN, GUIM_ENDDIALOG,
+                                                    GUIM_KEYDOWN, GUIM_NOTIFY, GUIM_ENABLE,
+                                                    GUIM_TIMER, GUIM_GETSTATE, 1026})
         EXPECT_EQ(guiSendMessage(&w, m, 0, 0), GUI_NOT_HANDLED) << m;
 }
 
@@ -56,7 +57,12 @@ TEST_F(GuiMessages, FocusMessagesReachTheFocusSlots)
 
 TEST_F(GuiMessages, CopyCaptionTruncatesToTheBufferAndAlwaysTerminates)
 {
-    struct Case { const char* caption; int size; int result; const char* copied; } cases[] = {
+    struct Case {
+        const char* caption;
+        int size;
+        int result;
+        const char* copied;
+    } cases[] = {
         {"ABCDEFGH", 6, 5, "ABCDE"}, {"ABC", 6, 3, "ABC"}, {"ABCDE", 6, 5, "ABCDE"},
         {"ABCDEF", 6, 5, "ABCDE"},   {"ABC", 1, 0, ""},    {"", 4, 0, ""},
     };
@@ -65,7 +71,8 @@ TEST_F(GuiMessages, CopyCaptionTruncatesToTheBufferAndAlwaysTerminates)
         w.SetText(c.caption);
         char buffer[8];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(guiSendMessage(&w, GUIM_GETTEXT, c.size, reinterpret_cast<intptr_t>(buffer)), c.result)
+        EXPECT_EQ(guiSendMessage(&w, GUIM_GETTEXT, c.size, reinterpret_cast<intptr_t>(buffer)),
+                  c.result)
             << c.caption << "/" << c.size;
         EXPECT_STREQ(buffer, c.copied);
         EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
@@ -128,8 +135,10 @@ TEST_F(GuiMessages, AFailingProcedureIsLoggedThroughTheReceiverAndThrownOn)
     EXPECT_THROW(guiSendMessage(&w, 1, 2, 3), CTextException);
     EXPECT_THROW(guiSendMessage(&w, 4, -1, 0), int);
     char expected[2][128];
-    snprintf(expected[0], 128, "guiSendMessage(%p, 1, 2, 3) catch exception!", static_cast<void*>(&w));
-    snprintf(expected[1], 128, "guiSendMessage(%p, 4, -1, 0) catch unknow exception!", static_cast<void*>(&w));
+    snprintf(expected[0], 128, "guiSendMessage(%p, 1, 2, 3) catch exception!",
+             static_cast<void*>(&w));
+    snprintf(expected[1], 128, "guiSendMessage(%p, 4, -1, 0) catch unknow exception!",
+             static_cast<void*>(&w));
     ASSERT_EQ(sinkLog.lines.size(), 2u);
     EXPECT_EQ(sinkLog.lines[0], expected[0]);
     EXPECT_EQ(sinkLog.lines[1], expected[1]);
@@ -245,10 +254,10 @@ TEST_F(GuiTimers, FireOnTheGuiClockAtMostOncePerRun)
 {
     struct Case {
         const char* name;
-        uint32_t start;                 // clock when the timer is set
+        uint32_t start; // clock when the timer is set
         uint32_t interval;
-        std::vector<uint32_t> steps;    // elapsed ms before each run
-        std::vector<uint32_t> firedAt;  // clocks of the firings
+        std::vector<uint32_t> steps;   // elapsed ms before each run
+        std::vector<uint32_t> firedAt; // clocks of the firings
     } cases[] = {
         {"exact interval", 0, 100, {50, 50, 50, 50}, {100, 200}},
         {"late fires once and restarts", 0, 100, {350, 10, 90}, {350, 450}},
@@ -456,7 +465,9 @@ TEST_F(GuiModal, OwnedDialogsEndFirstAndTheListIsCleared)
 TEST_F(GuiModal, DialogItemMessagesGoToTheChildWithTheId)
 {
     item.SetID(4);
-    Recorder::hook = [](CGObject*, int32_t m, intptr_t, intptr_t) -> intptr_t { return m == 200 ? 1 : 0; };
+    Recorder::hook = [](CGObject*, int32_t m, intptr_t, intptr_t) -> intptr_t {
+        return m == 200 ? 1 : 0;
+    };
     EXPECT_EQ(guiSendDlgItemMessage(nullptr, 4, 200, 0, 0), 0);
     EXPECT_EQ(guiSendDlgItemMessage(&upper, 5, 200, 0, 0), GUI_NOT_HANDLED);
     EXPECT_EQ(guiSendDlgItemMessage(&upper, 4, 200, 0, 0), 1);
@@ -488,7 +499,9 @@ TEST_F(GuiGeometry, ScreenAndClientConvertThroughEveryAncestor)
 
 TEST_F(GuiGeometry, ClipRectTrimsEachEdgeByNoMoreThanTheSize)
 {
-    struct Case { int cx, cy, cw, ch, x, y, w, h, ox, oy, ow, oh; } cases[] = {
+    struct Case {
+        int cx, cy, cw, ch, x, y, w, h, ox, oy, ow, oh;
+    } cases[] = {
         {20, 0, 100, 100, 10, 0, 50, 10, 20, 0, 40, 10}, // left overhang
         {0, 0, 30, 100, 10, 0, 50, 10, 10, 0, 20, 10},   // right overhang
         {0, 20, 100, 30, 0, 10, 5, 50, 0, 20, 5, 30},    // top and bottom
@@ -499,7 +512,8 @@ TEST_F(GuiGeometry, ClipRectTrimsEachEdgeByNoMoreThanTheSize)
     for (const Case& c : cases) {
         int32_t x = -9, y = -9, w = -9, h = -9;
         EXPECT_EQ(guiClipRect(c.cx, c.cy, c.cw, c.ch, c.x, c.y, c.w, c.h, &x, &y, &w, &h), 1);
-        EXPECT_EQ(std::vector<int32_t>({x, y, w, h}), std::vector<int32_t>({c.ox, c.oy, c.ow, c.oh}))
+        EXPECT_EQ(std::vector<int32_t>({x, y, w, h}),
+                  std::vector<int32_t>({c.ox, c.oy, c.ow, c.oh}))
             << c.x << "," << c.y << " " << c.w << "x" << c.h;
     }
     int32_t w = 0;
@@ -511,12 +525,22 @@ using GuiWrap = GuiTest;
 
 TEST_F(GuiWrap, BreaksLinesAtTheWidthKeepingDoubleByteCharactersWhole)
 {
-    struct Case { const char* name; const char* text; int width; const char* wrapped; } cases[] = {
+    struct Case {
+        const char* name;
+        const char* text;
+        int width;
+        const char* wrapped;
+    } cases[] = {
         {"fits", "abcd", 32, "abcd"},
         {"breaks before the byte that overflows", "abcdef", 32, "abcd\nef"},
         {"the last byte is measured without itself", "abcde", 32, "abcde"},
         {"newlines are kept", "ab\ncd", 32, "ab\ncd"},
-        {"pair kept whole", "ab\xA4\xA4" "c", 24, "ab\n\xA4\xA4" "c"},
+        {"pair kept whole",
+         "ab\xA4\xA4"
+         "c",
+         24,
+         "ab\n\xA4\xA4"
+         "c"},
         {"pair at the limit fits", "ab\xA4\xA4", 32, "ab\xA4\xA4"},
         {"lead byte at the end is a single byte", "abc\xA4", 24, "abc\xA4"},
         {"empty", "", 10, ""},
@@ -527,7 +551,8 @@ TEST_F(GuiWrap, BreaksLinesAtTheWidthKeepingDoubleByteCharactersWhole)
         EXPECT_STREQ(out, c.wrapped) << c.name;
         EXPECT_EQ(n, static_cast<int32_t>(std::strlen(c.wrapped))) << c.name;
         EXPECT_EQ(guiWrapText(c.text, nullptr, c.width, nullptr, 0),
-                  static_cast<int32_t>(std::strlen(c.wrapped)) + 1) << c.name;
+                  static_cast<int32_t>(std::strlen(c.wrapped)) + 1)
+            << c.name;
     }
 }
 

@@ -24,21 +24,36 @@ int SlotOf(M member)
     return static_cast<int>((raw - 1) / sizeof(void*)) - 1;
 }
 
-#define SLOT(name) std::pair<const char*, int> { #name, SlotOf(&CGObject::name) }
+#define SLOT(name)                                                                                 \
+    std::pair<const char*, int> { #name, SlotOf(&CGObject::name) }
 
 } // namespace
 
 TEST(WidgetSlots, TwentyOneOperationsFollowTheDestructorInOrder)
 {
     const std::pair<const char*, int> slots[] = {
-        SLOT(Blt),            SLOT(Update),          SLOT(Show),
-        SLOT(ReservedQuery),  SLOT(OnFocus),         SLOT(OnKillFocus),
-        SLOT(OnInputMoving),  SLOT(OnInputLeave),    SLOT(OnInputPush),
-        SLOT(OnInputDoubleClick), SLOT(OnInputRelease), SLOT(Enable),
-        SLOT(OnKeyDown),      SLOT(OnKeyUp),         SLOT(ReservedNotify),
-        SLOT(ReservedQuery2), SLOT(SetCallback),     SLOT(GetCallback),
-        SLOT(GetDefaultCallback), SLOT(OnInit),
-        {"operator=", SlotOf(static_cast<CGObject& (CGObject::*)(const CGObject&)>(&CGObject::operator=))},
+        SLOT(Blt),
+        SLOT(Update),
+        SLOT(Show),
+        SLOT(ReservedQuery),
+        SLOT(OnFocus),
+        SLOT(OnKillFocus),
+        SLOT(OnInputMoving),
+        SLOT(OnInputLeave),
+        SLOT(OnInputPush),
+        SLOT(OnInputDoubleClick),
+        SLOT(OnInputRelease),
+        SLOT(Enable),
+        SLOT(OnKeyDown),
+        SLOT(OnKeyUp),
+        SLOT(ReservedNotify),
+        SLOT(ReservedQuery2),
+        SLOT(SetCallback),
+        SLOT(GetCallback),
+        SLOT(GetDefaultCallback),
+        SLOT(OnInit),
+        {"operator=",
+         SlotOf(static_cast<CGObject& (CGObject::*)(const CGObject&)>(&CGObject::operator=))},
     };
     for (size_t i = 0; i < std::size(slots); ++i)
         EXPECT_EQ(slots[i].second, static_cast<int>(i) + 1) << slots[i].first;
@@ -155,7 +170,8 @@ TEST(WidgetChildren, BadIndexThrowsAndIsLoggedThroughTheWidgetSink)
             EXPECT_STREQ(e.Text(), "Index error!");
         }
         ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], "CGObject::GetChild(" + std::to_string(index) + ") catch exception!");
+        EXPECT_EQ(log.lines[0],
+                  "CGObject::GetChild(" + std::to_string(index) + ") catch exception!");
     }
     EXPECT_EQ(parent.GetChild(0), &child);
 }
@@ -177,9 +193,15 @@ TEST(WidgetOwnedDialogs, ListKeepsOrderRefusesNullAndClears)
 
 TEST(WidgetGeometry, PointInRectCountsBothFarEdges)
 {
-    struct Case { int x, y, w, h, px, py, inside; } cases[] = {
-        {0, 0, 10, 10, 10, 10, 1}, {0, 0, 10, 10, 0, 0, 1},  {0, 0, 10, 10, 11, 5, 0},
-        {0, 0, 10, 10, -1, 5, 0},  {5, 5, 0, 0, 5, 5, 1},    {0, 0, 10, 10, 5, 11, 0},
+    struct Case {
+        int x, y, w, h, px, py, inside;
+    } cases[] = {
+        {0, 0, 10, 10, 10, 10, 1},
+        {0, 0, 10, 10, 0, 0, 1},
+        {0, 0, 10, 10, 11, 5, 0},
+        {0, 0, 10, 10, -1, 5, 0},
+        {5, 5, 0, 0, 5, 5, 1},
+        {0, 0, 10, 10, 5, 11, 0},
         {0, 0, 0x7FFFFFFF, 10, 0x7FFFFFFF, 0, 1},
     };
     for (const Case& c : cases) {

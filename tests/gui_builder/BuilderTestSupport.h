@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/Handle.h"
+#include "foundation/LogForward.h"
 #include "gui/Factory.h"
 #include "gui/Layer.h"
 #include "gui/Resource.h"
-#include "foundation/LogForward.h"
 #include "support/GuiTestSupport.h"
 
 #include <map>
@@ -39,7 +39,7 @@ struct Picture {
 
 class BuilderService : public RecordingService {
 public:
-    std::map<std::string, Picture> files;        // path "R/<name>" -> picture size
+    std::map<std::string, Picture> files;             // path "R/<name>" -> picture size
     std::map<std::string, std::vector<Item>> scripts; // path -> top-level items
     std::map<int, std::string> profile;
     int opened = 0, closed = 0, fontsMade = 0, fontsReleased = 0;
@@ -60,7 +60,8 @@ public:
         if (dot != std::string::npos) n = n.substr(0, dot);
         snprintf(name, RESOURCE_MAX_PATH, "%s", n.c_str());
     }
-    void MakePath(char* out, const char*, const char* dir, const char* name, const char* ext) override
+    void MakePath(char* out, const char*, const char* dir, const char* name,
+                  const char* ext) override
     {
         snprintf(out, RESOURCE_MAX_PATH, "%s/%s%s", dir, name, ext);
     }
@@ -81,7 +82,10 @@ public:
     }
     GRAPHIC_FREE_CALLBACK GetGraphicFreeCallback() override { return &FreeCell; }
     int GraphicWidth(tGraphic g) override { return g ? reinterpret_cast<Picture*>(*g)->width : 0; }
-    int GraphicHeight(tGraphic g) override { return g ? reinterpret_cast<Picture*>(*g)->height : 0; }
+    int GraphicHeight(tGraphic g) override
+    {
+        return g ? reinterpret_cast<Picture*>(*g)->height : 0;
+    }
 
     RC* OpenResourceScript(const char* path) override
     {
@@ -127,8 +131,14 @@ public:
     int GetItemHBorderParam1(RC_ITEM_NODE* n) override { return I(n).hBorderWidth; }
     int GetItemHBorderParam2(RC_ITEM_NODE* n) override { return I(n).hBorderHeight; }
     const char* GetItemHBorderFile(RC_ITEM_NODE* n) override { return I(n).hBorderFile.c_str(); }
-    int GetChildItemCount(RC_ITEM_NODE* n) override { return static_cast<int>(I(n).children.size()); }
-    RC_ITEM_NODE* GetChildItem(RC_ITEM_NODE* n, int i) override { return Node(I(n).children.at(i)); }
+    int GetChildItemCount(RC_ITEM_NODE* n) override
+    {
+        return static_cast<int>(I(n).children.size());
+    }
+    RC_ITEM_NODE* GetChildItem(RC_ITEM_NODE* n, int i) override
+    {
+        return Node(I(n).children.at(i));
+    }
     int GetStaticID() override { return -1; }
 
     tFont CreatePointFont_(int, const char*) override

@@ -31,23 +31,26 @@ TEST_F(FactoryTest, KindsOutsideTheTableMakeNothing)
 TEST_F(FactoryTest, EachKindJoinsItsLists)
 {
     // every widget kind, the task and every job kind
-    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
-                     29, 30, 31}) {
+    for (int kind : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                     15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}) {
         void* p = CreateObject(kind);
         ASSERT_NE(p, nullptr) << kind;
         bool widget = kind <= 17;
         bool job = kind >= 21;
         EXPECT_EQ(CountOf(GetGraphicObjectList(), static_cast<CGObject*>(widget ? p : nullptr)),
-                  widget ? 1 : 0) << kind;
+                  widget ? 1 : 0)
+            << kind;
         EXPECT_EQ(CountOf(GetJobObjectList(), static_cast<JOBHEADER*>(job ? p : nullptr)),
-                  job ? 1 : 0) << kind;
+                  job ? 1 : 0)
+            << kind;
         EXPECT_EQ(CountOf(GetAllObjectList(), p), 1) << kind;
         if (widget) {
             EXPECT_EQ(static_cast<CGObject*>(p)->GetLogSink(), &g_LogForwarder) << kind;
         }
         if (kind == 18) HandleTaskObjectFreeCallback(p);
     }
-    EXPECT_NE(dynamic_cast<CGDialog*>(*std::next(GetGraphicObjectList().begin(), 2)), nullptr); // kind 2
+    EXPECT_NE(dynamic_cast<CGDialog*>(*std::next(GetGraphicObjectList().begin(), 2)),
+              nullptr); // kind 2
 }
 
 TEST_F(FactoryTest, GameRecordsComeFromTheGameHook)
@@ -56,8 +59,15 @@ TEST_F(FactoryTest, GameRecordsComeFromTheGameHook)
     static int made = 0;
     static int freed = 0;
     made = freed = 0;
-    SetGameRecordHooks([](int32_t kind) -> void* { ++made; return new int(kind); },
-                       [](void* p) { ++freed; delete static_cast<int*>(p); });
+    SetGameRecordHooks(
+        [](int32_t kind) -> void* {
+            ++made;
+            return new int(kind);
+        },
+        [](void* p) {
+            ++freed;
+            delete static_cast<int*>(p);
+        });
     void* user = CreateObject(OBJECT_KIND_USER);
     void* package = CreateObject(OBJECT_KIND_PACKAGE);
     ASSERT_NE(user, nullptr);
@@ -97,13 +107,22 @@ TEST_F(FactoryTest, DeleteJobObjectOnlyListedJobs)
 
 TEST_F(FactoryTest, FreeCallbacksByKind)
 {
-    struct Case { int kind; HANDLE_FREE_CALLBACK callback; };
+    struct Case {
+        int kind;
+        HANDLE_FREE_CALLBACK callback;
+    };
     const Case cases[] = {
-        {0, &HandleGraphicObjectFreeCallback}, {15, &HandleGraphicObjectFreeCallback},
-        {16, nullptr}, {17, nullptr}, {18, &HandleTaskObjectFreeCallback},
-        {19, &HandleEmptyFreeCallback}, {20, &HandleUserObjectFreeCallback},
-        {21, &HandleJobObjectFreeCallback}, {31, &HandleJobObjectFreeCallback},
-        {-1, nullptr}, {32, nullptr},
+        {0, &HandleGraphicObjectFreeCallback},
+        {15, &HandleGraphicObjectFreeCallback},
+        {16, nullptr},
+        {17, nullptr},
+        {18, &HandleTaskObjectFreeCallback},
+        {19, &HandleEmptyFreeCallback},
+        {20, &HandleUserObjectFreeCallback},
+        {21, &HandleJobObjectFreeCallback},
+        {31, &HandleJobObjectFreeCallback},
+        {-1, nullptr},
+        {32, nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(GetObjectFreeCallback(c.kind), c.callback) << c.kind;
 }
@@ -116,7 +135,8 @@ TEST_F(FactoryTest, LastReleaseDeletesAButtonButNotAMedalAnimation)
         CreateHandle(&handle);
         SetHandleData(handle, widget, GetObjectFreeCallback(kind));
         ReleaseHandle(handle);
-        EXPECT_EQ(CountOf(GetGraphicObjectList(), widget), kind == OBJECT_KIND_MEDALANIMATION ? 1 : 0)
+        EXPECT_EQ(CountOf(GetGraphicObjectList(), widget),
+                  kind == OBJECT_KIND_MEDALANIMATION ? 1 : 0)
             << kind;
     }
 }

@@ -68,8 +68,16 @@ std::function<bool(CGObject*)> Is()
 
 Item Common(int type, std::string file1 = "", std::string file2 = "")
 {
-    return Item{.type = type, .id = 42, .caption = "Cap", .x = 3, .y = 4, .width = 30,
-                .height = 24, .style = GS_VISIBLE, .file1 = file1, .file2 = file2};
+    return Item{.type = type,
+                .id = 42,
+                .caption = "Cap",
+                .x = 3,
+                .y = 4,
+                .width = 30,
+                .height = 24,
+                .style = GS_VISIBLE,
+                .file1 = file1,
+                .file2 = file2};
 }
 
 TEST_F(WidgetBuilderTest, EachKindFromItsItem)
@@ -113,10 +121,39 @@ TEST_F(WidgetBuilderTest, EachKindFromItsItem)
     }
 }
 
+// A colour word of the system from 5-bit channels: red bits 10-14, green 5-9, blue 0-4.
+constexpr uint16_t ColourWord(int red, int green, int blue)
+{
+    return static_cast<uint16_t>(red << 10 | green << 5 | blue);
+}
+
+TEST_F(WidgetBuilderTest, CaptionsAreWhiteKeyedOnPureGreen)
+{
+    struct Case { const char* name; Builder build; Item item; };
+    const Case cases[] = {
+        {"text", &CreateText, Common(RC_TYPE_TEXT)},
+        {"checkbox", &CreateCheckBox, Common(RC_TYPE_CHECKBOX, "pic.bmp")},
+        {"editbox", &CreateEditBox, Common(RC_TYPE_EDITBOX, "pic.bmp")},
+        {"listbox", &CreateListBox, Common(RC_TYPE_LISTBOX, "pic.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGObject* w = Build(c.build, c.item);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetColor1(), ColourWord(31, 31, 31));
+        EXPECT_EQ(w->GetColor2(), ColourWord(0, 31, 0));
+    }
+}
+
 TEST_F(WidgetBuilderTest, StylesAreAppliedAndTheMenuIsNoTabStop)
 {
     const int style = GS_DISABLE | GS_DRAGMOVE | GS_TABSTOP; // and not visible
-    struct Case { const char* name; Builder build; Item item; int tabStop; };
+    struct Case {
+        const char* name;
+        Builder build;
+        Item item;
+        int tabStop;
+    };
     Case cases[] = {
         {"graphic", &CreateGraphic, Common(RC_TYPE_GRAPHIC), 1},
         {"static", &CreateStatic, Common(RC_TYPE_STATIC), 1},
@@ -139,8 +176,14 @@ TEST_F(WidgetBuilderTest, StylesAreAppliedAndTheMenuIsNoTabStop)
 
 TEST_F(WidgetBuilderTest, CheckBoxButtonStyles)
 {
-    struct Case { int buttonStyle; int states; int pushLike; };
-    const Case cases[] = {{0, 2, 0}, {GBS_AUTO3STATE, 3, 0}, {GBS_PUSHLIKE, 2, 1},
+    struct Case {
+        int buttonStyle;
+        int states;
+        int pushLike;
+    };
+    const Case cases[] = {{0, 2, 0},
+                          {GBS_AUTO3STATE, 3, 0},
+                          {GBS_PUSHLIKE, 2, 1},
                           {GBS_AUTO3STATE | GBS_PUSHLIKE, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttonStyle);
@@ -169,7 +212,13 @@ TEST_F(WidgetBuilderTest, SpinHasItsTwoButtons)
     auto* spin = dynamic_cast<CGSpin*>(Build(&CreateSpin, item));
     ASSERT_NE(spin, nullptr);
     ASSERT_EQ(spin->GetChildCount(), 2);
-    struct Expect { int id; int y; int width; int height; const char* file; };
+    struct Expect {
+        int id;
+        int y;
+        int width;
+        int height;
+        const char* file;
+    };
     const Expect expects[] = {{GSPIN_ID_UP, 0, 16, 12, "R/up.bmp"},
                               {GSPIN_ID_DOWN, 15, 18, 10, "R/down.bmp"}};
     for (int i = 0; i < 2; ++i) {
@@ -215,9 +264,16 @@ TEST_F(WidgetBuilderTest, CheckBoxWithoutItsPictureLeavesNothing)
 
 Item ResizableDialog()
 {
-    return Item{.type = RC_TYPE_DIALOG, .id = 910, .width = 300, .height = 200,
-                .style = GS_RESIZE, .vBorderWidth = 5, .vBorderHeight = 7,
-                .vBorderFile = "vb.bmp", .hBorderWidth = 8, .hBorderHeight = 9,
+    return Item{.type = RC_TYPE_DIALOG,
+                .id = 910,
+                .width = 300,
+                .height = 200,
+                .style = GS_RESIZE,
+                .vBorderWidth = 5,
+                .vBorderHeight = 7,
+                .vBorderFile = "vb.bmp",
+                .hBorderWidth = 8,
+                .hBorderHeight = 9,
                 .hBorderFile = "hb.bmp"};
 }
 
@@ -228,7 +284,13 @@ TEST_F(WidgetBuilderTest, ResizableDialogHasBothBorders)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetBorderMode(), 1);
     EXPECT_EQ(dialog->GetChildCount(), 0);
-    struct Expect { const char* name; CGImage* border; int width; int height; const char* file; };
+    struct Expect {
+        const char* name;
+        CGImage* border;
+        int width;
+        int height;
+        const char* file;
+    };
     const Expect expects[] = {{"vertical", dialog->GetVerticalBorder(), 5, 7, "R/vb.bmp"},
                               {"horizontal", dialog->GetHorizontalBorder(), 8, 9, "R/hb.bmp"}};
     for (const Expect& e : expects) {
@@ -293,10 +355,10 @@ TEST_F(WidgetBuilderTest, DialogWithEveryKindOpens)
     rc.profile[920] = "all.txt";
     Item dialog = ResizableDialog();
     dialog.id = 920;
-    for (int type : {RC_TYPE_GRAPHIC, RC_TYPE_STATIC, RC_TYPE_MENU, RC_TYPE_CHECKBOX,
-                     RC_TYPE_SPIN, RC_TYPE_VIEWER})
-        dialog.children.push_back(Common(type, type == RC_TYPE_SPIN ? "up.bmp" : "pic.bmp",
-                                         "down.bmp"));
+    for (int type : {RC_TYPE_GRAPHIC, RC_TYPE_STATIC, RC_TYPE_MENU, RC_TYPE_CHECKBOX, RC_TYPE_SPIN,
+                     RC_TYPE_VIEWER})
+        dialog.children.push_back(
+            Common(type, type == RC_TYPE_SPIN ? "up.bmp" : "pic.bmp", "down.bmp"));
     rc.scripts["R/all.txt"] = {dialog};
     CGDialog* built = guiCreateDialog(920, nullptr, nullptr);
     ASSERT_NE(built, nullptr);
@@ -308,7 +370,10 @@ TEST_F(WidgetBuilderTest, DialogWithEveryKindOpens)
 
 TEST_F(WidgetBuilderTest, RequiredPictureMissingFailsTheDialog)
 {
-    struct Case { const char* name; Item child; };
+    struct Case {
+        const char* name;
+        Item child;
+    };
     const Case cases[] = {
         {"checkbox", Common(RC_TYPE_CHECKBOX, "nothing.bmp")},
         {"spin up", Common(RC_TYPE_SPIN, "nothing.bmp", "down.bmp")},

@@ -156,8 +156,7 @@ TEST_P(CheckBoxSetTest, SetCheckAppliesTheRuleSilently)
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CheckBoxSetTest,
-    ::testing::Values(SetCheckCase{"Uncheck", 2, 1, 0, 0, 0},
-                      SetCheckCase{"Check", 2, 1, 1, 0, 1},
+    ::testing::Values(SetCheckCase{"Uncheck", 2, 1, 0, 0, 0}, SetCheckCase{"Check", 2, 1, 1, 0, 1},
                       SetCheckCase{"IndeterminateOnTwoStates", 2, 1, 2, GUI_NOT_HANDLED, 1},
                       SetCheckCase{"IndeterminateOnThreeStates", 3, 1, 2, 0, 2},
                       SetCheckCase{"DisabledUncheck", 2, 0, 0, GUI_NOT_HANDLED, 1},
@@ -218,8 +217,8 @@ TEST_F(CheckBoxTest, InvalidStateCountIsRaisedAndLogged)
             EXPECT_STREQ(e.Text(), "Invalid state count!");
         }
         ASSERT_EQ(sinkLog.lines.size(), 1u);
-        EXPECT_EQ(sinkLog.lines[0], "CGCheckBox::StateCount(" + std::to_string(n) +
-                                        ") catch exception!");
+        EXPECT_EQ(sinkLog.lines[0],
+                  "CGCheckBox::StateCount(" + std::to_string(n) + ") catch exception!");
     }
     EXPECT_EQ(box.GetStateCount(), 2);
 }
@@ -370,8 +369,8 @@ TEST_F(CheckBoxTest, FailureWhileDrawingIsLoggedAndThrownOn)
     pictures.failBlt = true;
     EXPECT_THROW(box.Blt(nullptr, 1, 2, 3, 4, 5, 6, 7, 0), CTextException);
     char expected[120];
-    snprintf(expected, sizeof expected, "CGCheckBox::Blt(%p, 1, 2, 3, 4, 5, 6, 7, 0) catch exception!",
-             nullptr);
+    snprintf(expected, sizeof expected,
+             "CGCheckBox::Blt(%p, 1, 2, 3, 4, 5, 6, 7, 0) catch exception!", nullptr);
     ASSERT_EQ(sinkLog.lines.size(), 1u);
     EXPECT_EQ(sinkLog.lines[0], expected);
 }

@@ -67,12 +67,13 @@ TEST_P(ImageBltTest, DrawsCutToTheWidgetAndThePicture)
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, ImageBltTest,
-    ::testing::Values(ImageCase{"PictureNarrowerThanWidget", 100, 50, 80, 80, 0, 0, 100, 50, 80, 50},
-                      ImageCase{"RequestSmallerThanBoth", 100, 50, 80, 80, 0, 0, 30, 20, 30, 20},
-                      ImageCase{"WidgetSmallerThanRequest", 40, 30, 80, 80, 0, 0, 100, 100, 40, 30},
-                      // From an offset only what the picture holds beyond it is read.
-                      ImageCase{"SourceOffsetInsidePicture", 100, 100, 80, 80, 30, 70, 100, 100, 50, 10},
-                      ImageCase{"SourceOffsetPastPicture", 100, 100, 80, 80, 80, 0, 20, 20, 0, 0}),
+    ::testing::Values(
+        ImageCase{"PictureNarrowerThanWidget", 100, 50, 80, 80, 0, 0, 100, 50, 80, 50},
+        ImageCase{"RequestSmallerThanBoth", 100, 50, 80, 80, 0, 0, 30, 20, 30, 20},
+        ImageCase{"WidgetSmallerThanRequest", 40, 30, 80, 80, 0, 0, 100, 100, 40, 30},
+        // From an offset only what the picture holds beyond it is read.
+        ImageCase{"SourceOffsetInsidePicture", 100, 100, 80, 80, 30, 70, 100, 100, 50, 10},
+        ImageCase{"SourceOffsetPastPicture", 100, 100, 80, 80, 80, 0, 20, 20, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PassiveTest, ImageWithoutPictureOrServiceDrawsNothing)
@@ -178,10 +179,10 @@ TEST_F(PassiveTest, AWidgetDestroyedWhileAttachedLeavesEveryViewer)
 
 struct WindowCase {
     const char* name;
-    int srcX, srcY;      // the viewer's window origin
-    int x, y, w, h;      // the attached widget
+    int srcX, srcY; // the viewer's window origin
+    int x, y, w, h; // the attached widget
     bool drawn;
-    BltCall expected;    // object filled in by the test
+    BltCall expected; // object filled in by the test
 };
 
 class ViewerBltTest : public PassiveTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -219,12 +220,31 @@ TEST_P(ViewerBltTest, DrawsThePartInsideTheWindow)
 INSTANTIATE_TEST_SUITE_P(
     Windows, ViewerBltTest,
     ::testing::Values(
-        WindowCase{"PartlyLeft", 0, 0, -20, 10, 60, 30, true, {nullptr, 300, 210, 20, 0, 40, 30, 0, 0}},
+        WindowCase{
+            "PartlyLeft", 0, 0, -20, 10, 60, 30, true, {nullptr, 300, 210, 20, 0, 40, 30, 0, 0}},
         WindowCase{"Inside", 0, 0, 10, 20, 50, 40, true, {nullptr, 310, 220, 0, 0, 50, 40, 0, 0}},
-        WindowCase{"PartlyAbove", 0, 0, 5, -15, 20, 20, true, {nullptr, 305, 200, 0, 15, 20, 5, 0, 0}},
-        WindowCase{"PartlyRightAndBelow", 0, 0, 180, 90, 50, 50, true, {nullptr, 480, 290, 0, 0, 20, 10, 0, 0}},
-        WindowCase{"ScrolledWindow", 30, 0, 40, 0, 50, 10, true, {nullptr, 340, 200, 0, 0, 50, 10, 0, 0}},
-        WindowCase{"ScrolledPastTheLeftPart", 60, 0, 40, 0, 50, 10, true, {nullptr, 340, 200, 20, 0, 30, 10, 0, 0}},
+        WindowCase{
+            "PartlyAbove", 0, 0, 5, -15, 20, 20, true, {nullptr, 305, 200, 0, 15, 20, 5, 0, 0}},
+        WindowCase{"PartlyRightAndBelow",
+                   0,
+                   0,
+                   180,
+                   90,
+                   50,
+                   50,
+                   true,
+                   {nullptr, 480, 290, 0, 0, 20, 10, 0, 0}},
+        WindowCase{
+            "ScrolledWindow", 30, 0, 40, 0, 50, 10, true, {nullptr, 340, 200, 0, 0, 50, 10, 0, 0}},
+        WindowCase{"ScrolledPastTheLeftPart",
+                   60,
+                   0,
+                   40,
+                   0,
+                   50,
+                   10,
+                   true,
+                   {nullptr, 340, 200, 20, 0, 30, 10, 0, 0}},
         WindowCase{"WhollyRight", 0, 0, 250, 0, 10, 10, false, {}},
         WindowCase{"WhollyLeft", 0, 0, -30, 0, 20, 10, false, {}},
         WindowCase{"TouchingTheRightEdge", 0, 0, 200, 0, 10, 10, false, {}},

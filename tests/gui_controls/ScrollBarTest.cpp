@@ -59,9 +59,9 @@ TEST_F(ScrollBarTest, SetPosKeepsToTheRange)
     // The range is taken unchecked and the position kept.
     EXPECT_EQ(Send(GSBM_SETRANGEREDRAW, 30, 25), 20);
     int32_t lower = 0, upper = 0;
-    EXPECT_EQ(Send(GSBM_GETRANGE, reinterpret_cast<intptr_t>(&lower),
-                   reinterpret_cast<intptr_t>(&upper)),
-              0);
+    EXPECT_EQ(
+        Send(GSBM_GETRANGE, reinterpret_cast<intptr_t>(&lower), reinterpret_cast<intptr_t>(&upper)),
+        0);
     EXPECT_EQ(lower, 30);
     EXPECT_EQ(upper, 25);
     lower = 0;
@@ -128,21 +128,20 @@ TEST_P(EnableArrowTest, FlagsAreHandledInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, EnableArrowTest,
-    ::testing::Values(
-        ArrowCase{"None", 1, true, true, 0, 1, {}, {}},
-        ArrowCase{"DisableBoth", 1, true, true, 0x01, 1, {0}, {0}},
-        ArrowCase{"DisableBothThenEnable", 1, true, true, 0x41, 1, {0, 1}, {0, 1}},
-        ArrowCase{"SecondOnKindOne", 1, true, true, 0x02, 1, {}, {0}},
-        ArrowCase{"SecondRefusedOnKindZero", 0, true, true, 0x02, 0, {}, {}},
-        ArrowCase{"FirstByFour", 1, true, true, 0x04, 1, {0}, {}},
-        ArrowCase{"EightRefusedOnKindOne", 1, true, true, 0x08, 0, {}, {}},
-        ArrowCase{"EightOnKindZero", 0, true, true, 0x08, 1, {0}, {}},
-        ArrowCase{"SecondBySixteen", 0, true, true, 0x10, 1, {}, {0}},
-        ArrowCase{"ThirtyTwoOnKindOne", 1, true, true, 0x20, 1, {0}, {}},
-        ArrowCase{"ThirtyTwoRefusedOnKindZero", 0, true, true, 0x20, 0, {}, {}},
-        ArrowCase{"RefusalStopsLaterFlags", 1, true, true, 0x48, 0, {}, {}},
-        ArrowCase{"EarlierFlagsStay", 1, true, true, 0x0C, 0, {0}, {}},
-        ArrowCase{"MissingSecond", 1, true, false, 0x01, 0, {0}, {}},
-        ArrowCase{"MissingFirst", 1, false, true, 0x40, 0, {}, {}},
-        ArrowCase{"NoArrowsNoFlags", 1, false, false, 0, 1, {}, {}}),
+    ::testing::Values(ArrowCase{"None", 1, true, true, 0, 1, {}, {}},
+                      ArrowCase{"DisableBoth", 1, true, true, 0x01, 1, {0}, {0}},
+                      ArrowCase{"DisableBothThenEnable", 1, true, true, 0x41, 1, {0, 1}, {0, 1}},
+                      ArrowCase{"SecondOnKindOne", 1, true, true, 0x02, 1, {}, {0}},
+                      ArrowCase{"SecondRefusedOnKindZero", 0, true, true, 0x02, 0, {}, {}},
+                      ArrowCase{"FirstByFour", 1, true, true, 0x04, 1, {0}, {}},
+                      ArrowCase{"EightRefusedOnKindOne", 1, true, true, 0x08, 0, {}, {}},
+                      ArrowCase{"EightOnKindZero", 0, true, true, 0x08, 1, {0}, {}},
+                      ArrowCase{"SecondBySixteen", 0, true, true, 0x10, 1, {}, {0}},
+                      ArrowCase{"ThirtyTwoOnKindOne", 1, true, true, 0x20, 1, {0}, {}},
+                      ArrowCase{"ThirtyTwoRefusedOnKindZero", 0, true, true, 0x20, 0, {}, {}},
+                      ArrowCase{"RefusalStopsLaterFlags", 1, true, true, 0x48, 0, {}, {}},
+                      ArrowCase{"EarlierFlagsStay", 1, true, true, 0x0C, 0, {0}, {}},
+                      ArrowCase{"MissingSecond", 1, true, false, 0x01, 0, {0}, {}},
+                      ArrowCase{"MissingFirst", 1, false, true, 0x40, 0, {}, {}},
+                      ArrowCase{"NoArrowsNoFlags", 1, false, false, 0, 1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -47,18 +47,42 @@ struct Rig {
         for (char event : events) {
             intptr_t result = 0;
             switch (event) {
-            case 'p': result = guiSendMessage(&button, GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(5, 5)); break;
-            case 'm': result = guiSendMessage(&button, GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(6, 6)); break;
-            case 'l': result = guiSendMessage(&button, GUIM_MOUSELEAVE, 0, 0); break;
-            case 'i': result = guiSendMessage(&button, GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(40, 20)); break;
-            case 'o': result = guiSendMessage(&button, GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(41, 5)); break;
-            case 'r': result = guiSendMessage(&button, GUIM_RBUTTONDOWN, 0, GUI_MAKEPOINT(5, 5)); break;
-            case 'R': result = guiSendMessage(&button, GUIM_RBUTTONUP, 0, GUI_MAKEPOINT(5, 5)); break;
-            case 'd': button.Enable(0); break;
-            case 'e': button.Enable(1); break;
-            case 'f': result = guiSendMessage(&button, GUIM_SETFOCUS, 0, 0); break;
-            case 'k': result = guiSendMessage(&button, GUIM_KILLFOCUS, 0, 0); break;
-            case 'h': button.Show(0); break;
+            case 'p':
+                result = guiSendMessage(&button, GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(5, 5));
+                break;
+            case 'm':
+                result = guiSendMessage(&button, GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(6, 6));
+                break;
+            case 'l':
+                result = guiSendMessage(&button, GUIM_MOUSELEAVE, 0, 0);
+                break;
+            case 'i':
+                result = guiSendMessage(&button, GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(40, 20));
+                break;
+            case 'o':
+                result = guiSendMessage(&button, GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(41, 5));
+                break;
+            case 'r':
+                result = guiSendMessage(&button, GUIM_RBUTTONDOWN, 0, GUI_MAKEPOINT(5, 5));
+                break;
+            case 'R':
+                result = guiSendMessage(&button, GUIM_RBUTTONUP, 0, GUI_MAKEPOINT(5, 5));
+                break;
+            case 'd':
+                button.Enable(0);
+                break;
+            case 'e':
+                button.Enable(1);
+                break;
+            case 'f':
+                result = guiSendMessage(&button, GUIM_SETFOCUS, 0, 0);
+                break;
+            case 'k':
+                result = guiSendMessage(&button, GUIM_KILLFOCUS, 0, 0);
+                break;
+            case 'h':
+                button.Show(0);
+                break;
             }
             EXPECT_EQ(result, 0) << "event " << event;
         }
@@ -92,27 +116,26 @@ TEST_P(PushButtonStates, EventsLeadToStateFrameAndClicks)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PushButtonStates,
-    ::testing::Values(
-        StateCase{"OneFrameNeverLeavesFrameZeroButClicks", 1, "mpi", 0, 0, 1},
-        StateCase{"TwoFramesHoverButNoPress", 2, "mp", 1, 1, 0},
-        StateCase{"ThreeFramesPressShowsFrameTwo", 3, "p", 2, 2, 0},
-        StateCase{"LeavingWhilePressedShowsFrameZero", 3, "pl", 2, 0, 0},
-        StateCase{"ComingBackShowsPressedAgain", 3, "plm", 2, 2, 0},
-        StateCase{"ReleaseOutsideResetsWithoutClick", 3, "plo", 0, 0, 0},
-        StateCase{"ReleaseOnFarEdgeClicks", 3, "pi", 0, 0, 1},
-        StateCase{"ReleaseWithoutPressClicks", 4, "i", 0, 0, 1},
-        StateCase{"SecondaryButtonPressesButNeverClicks", 3, "rR", 0, 0, 0},
-        StateCase{"LeaveFromHoverIsNormal", 4, "ml", 0, 0, 0},
-        StateCase{"DisableFourFramesShowsFrameThree", 4, "d", 3, 3, 0},
-        StateCase{"DisableThreeFramesKeepsFrame", 3, "pd", 2, 2, 0},
-        StateCase{"EnableReturnsToFrameZero", 3, "pde", 0, 0, 0},
-        StateCase{"EnableAfterDisabledFrame", 4, "de", 0, 0, 0},
-        StateCase{"DisabledIgnoresPointer", 4, "dpmli", 3, 3, 0},
-        StateCase{"DisabledIgnoresFocusMessages", 4, "dfk", 3, 3, 0},
-        StateCase{"FocusGainedHovers", 2, "f", 1, 1, 0},
-        StateCase{"FocusLostIsNormal", 2, "fk", 0, 0, 0},
-        StateCase{"FocusActsOnHiddenButton", 2, "hf", 1, 1, 0},
-        StateCase{"HiddenIgnoresPointer", 4, "hpi", 0, 0, 0}),
+    ::testing::Values(StateCase{"OneFrameNeverLeavesFrameZeroButClicks", 1, "mpi", 0, 0, 1},
+                      StateCase{"TwoFramesHoverButNoPress", 2, "mp", 1, 1, 0},
+                      StateCase{"ThreeFramesPressShowsFrameTwo", 3, "p", 2, 2, 0},
+                      StateCase{"LeavingWhilePressedShowsFrameZero", 3, "pl", 2, 0, 0},
+                      StateCase{"ComingBackShowsPressedAgain", 3, "plm", 2, 2, 0},
+                      StateCase{"ReleaseOutsideResetsWithoutClick", 3, "plo", 0, 0, 0},
+                      StateCase{"ReleaseOnFarEdgeClicks", 3, "pi", 0, 0, 1},
+                      StateCase{"ReleaseWithoutPressClicks", 4, "i", 0, 0, 1},
+                      StateCase{"SecondaryButtonPressesButNeverClicks", 3, "rR", 0, 0, 0},
+                      StateCase{"LeaveFromHoverIsNormal", 4, "ml", 0, 0, 0},
+                      StateCase{"DisableFourFramesShowsFrameThree", 4, "d", 3, 3, 0},
+                      StateCase{"DisableThreeFramesKeepsFrame", 3, "pd", 2, 2, 0},
+                      StateCase{"EnableReturnsToFrameZero", 3, "pde", 0, 0, 0},
+                      StateCase{"EnableAfterDisabledFrame", 4, "de", 0, 0, 0},
+                      StateCase{"DisabledIgnoresPointer", 4, "dpmli", 3, 3, 0},
+                      StateCase{"DisabledIgnoresFocusMessages", 4, "dfk", 3, 3, 0},
+                      StateCase{"FocusGainedHovers", 2, "f", 1, 1, 0},
+                      StateCase{"FocusLostIsNormal", 2, "fk", 0, 0, 0},
+                      StateCase{"FocusActsOnHiddenButton", 2, "hf", 1, 1, 0},
+                      StateCase{"HiddenIgnoresPointer", 4, "hpi", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, PushButtonStateAnswerMapsNormalToThree)
@@ -289,7 +312,7 @@ TEST_F(ButtonDrawing, HoveredTileIsDrawnRaisedUntilReset)
 
     ASSERT_EQ(pictures.blts.size(), 3u);
     EXPECT_EQ(pictures.blts[0].y, 200);
-    EXPECT_EQ(pictures.blts[1].y, 192); // still raised after the leave
+    EXPECT_EQ(pictures.blts[1].y, 192);  // still raised after the leave
     EXPECT_EQ(pictures.blts[1].srcY, 0); // a tile keeps frame 0 while hovered
     EXPECT_EQ(pictures.blts[2].y, 200);
     EXPECT_EQ(tile.GetState(), CGPushButton::STATE_NORMAL);

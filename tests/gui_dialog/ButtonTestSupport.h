@@ -34,7 +34,10 @@ public:
     }
     GRAPHIC_FREE_CALLBACK GetGraphicFreeCallback() override { return &FreeCell; }
     int GraphicWidth(tGraphic graphic) override { return graphic ? PictureOf(graphic)->width : 0; }
-    int GraphicHeight(tGraphic graphic) override { return graphic ? PictureOf(graphic)->height : 0; }
+    int GraphicHeight(tGraphic graphic) override
+    {
+        return graphic ? PictureOf(graphic)->height : 0;
+    }
     int Blt(tGraphic graphic, SCREEN_BUFFER*, int x, int y, int srcX, int srcY, int width,
             int height, uint8_t, uint8_t) override
     {
@@ -45,7 +48,8 @@ public:
     // A handle (one reference) holding a new picture cell; the widget given it releases it.
     Handle__ MakePictureHandle(int width, int height)
     {
-        tGraphic cell = new ZMX_PICTURE*(reinterpret_cast<ZMX_PICTURE*>(new FakePicture{width, height}));
+        tGraphic cell =
+            new ZMX_PICTURE*(reinterpret_cast<ZMX_PICTURE*>(new FakePicture{width, height}));
         Handle__ handle{};
         CreateHandle(&handle);
         SetHandleData(handle, cell, GetGraphicFreeCallback());

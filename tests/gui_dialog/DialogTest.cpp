@@ -75,7 +75,10 @@ protected:
     {
         return guiSendMessage(&dialog, message, 0, GUI_MAKEPOINT(x, y));
     }
-    intptr_t Key(int32_t message, intptr_t code) { return guiSendMessage(&dialog, message, code, 0); }
+    intptr_t Key(int32_t message, intptr_t code)
+    {
+        return guiSendMessage(&dialog, message, code, 0);
+    }
     // What the dialog procedure received.
     static std::vector<Received> UserCalls(CGObject* dialogObject)
     {
@@ -383,7 +386,8 @@ TEST_F(DialogTest, ShowSendsInitDialogEvenWhenAlreadyVisible)
     EXPECT_EQ(dialog.Show(1), 1);
     EXPECT_EQ(dialog.Show(0), 1);
     EXPECT_EQ(dialog.Show(1), 0);
-    EXPECT_EQ(Recorder::Messages(&dialog), (std::vector<int32_t>{GUIM_INITDIALOG, GUIM_INITDIALOG}));
+    EXPECT_EQ(Recorder::Messages(&dialog),
+              (std::vector<int32_t>{GUIM_INITDIALOG, GUIM_INITDIALOG}));
 }
 
 TEST_F(DialogTest, DrawsNothingAndAnswersOne)
@@ -398,7 +402,7 @@ struct TabCase {
     const char* children; // per child: t tab stop, n no tab stop, h hidden, d disabled
     int focus;            // index of the focus item before, -1 none
     intptr_t key;
-    int expected;         // index of the focus item after, -1 none
+    int expected; // index of the focus item after, -1 none
 };
 
 void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
@@ -410,7 +414,8 @@ TEST_P(DialogTabs, KeyMovesTheFocusItem)
     const TabCase& c = GetParam();
     std::vector<Probe*> children;
     for (const char* p = c.children; *p; ++p) {
-        Probe& probe = AddProbe(static_cast<int>(children.size()) * 20, 0, 10, 10, 1, *p == 'n' ? 0 : 1);
+        Probe& probe =
+            AddProbe(static_cast<int>(children.size()) * 20, 0, 10, 10, 1, *p == 'n' ? 0 : 1);
         if (*p == 'h') probe.Show(0);
         if (*p == 'd') probe.Enable(0);
         children.push_back(&probe);
@@ -529,7 +534,8 @@ TEST_F(DialogTest, FailureInsideIsLoggedAndThrownOn)
     EXPECT_THROW(guiSendMessage(&dialog, GUIM_TIMER, 7, 9), CTextException);
     ASSERT_FALSE(sinkLog.lines.empty());
     char expected[128];
-    snprintf(expected, sizeof expected, "CGDialog::PreprocessCallback(%p, 25, 7, 9) catch exception!",
+    snprintf(expected, sizeof expected,
+             "CGDialog::PreprocessCallback(%p, 25, 7, 9) catch exception!",
              static_cast<void*>(&dialog));
     EXPECT_EQ(sinkLog.lines[0], expected);
 
@@ -548,7 +554,8 @@ TEST_F(DialogTest, FailureInsideIsLoggedAndThrownOn)
              static_cast<void*>(&second));
     EXPECT_EQ(sinkLog.lines[0], expected);
     EXPECT_EQ(sinkLog.lines[1], "CGDialog::NextTabStopItem catch exception!");
-    snprintf(expected, sizeof expected, "CGDialog::PreprocessCallback(%p, 15, 6, 0) catch exception!",
+    snprintf(expected, sizeof expected,
+             "CGDialog::PreprocessCallback(%p, 15, 6, 0) catch exception!",
              static_cast<void*>(&dialog));
     EXPECT_EQ(sinkLog.lines[2], expected);
 }

@@ -84,25 +84,115 @@ struct EditCase {
 
 // Big5 "\xA4\x40" is one double-byte character.
 const EditCase kEditCases[] = {
-    {"TypeThenHome", 0, 0, 0, ~0u, "", 0,
-     {Ch('a'), Ch('b'), Ch('c'), Key(CGEditBox::KEY_HOME), Ch('x')}, "xabc", 1, 4},
-    {"EndAndInsert", 0, 0, 0, ~0u, "abc", 0, {Key(CGEditBox::KEY_END), Key(CGEditBox::KEY_INSERT)}, "abc", 3, 0},
-    {"LimitRefusesButBackspaceWorks", 0, 0, 0, 3, "abc", 3,
-     {Ch('d', 0), Ch(CGEditBox::CHAR_BACKSPACE)}, "ab", 2, 1},
-    {"DigitsOnly", 0, 1, 0, ~0u, "12", 2, {Ch('a', 0), Ch('7'), Ch(CGEditBox::CHAR_BACKSPACE)}, "12", 2, 2},
+    {"TypeThenHome",
+     0,
+     0,
+     0,
+     ~0u,
+     "",
+     0,
+     {Ch('a'), Ch('b'), Ch('c'), Key(CGEditBox::KEY_HOME), Ch('x')},
+     "xabc",
+     1,
+     4},
+    {"EndAndInsert",
+     0,
+     0,
+     0,
+     ~0u,
+     "abc",
+     0,
+     {Key(CGEditBox::KEY_END), Key(CGEditBox::KEY_INSERT)},
+     "abc",
+     3,
+     0},
+    {"LimitRefusesButBackspaceWorks",
+     0,
+     0,
+     0,
+     3,
+     "abc",
+     3,
+     {Ch('d', 0), Ch(CGEditBox::CHAR_BACKSPACE)},
+     "ab",
+     2,
+     1},
+    {"DigitsOnly",
+     0,
+     1,
+     0,
+     ~0u,
+     "12",
+     2,
+     {Ch('a', 0), Ch('7'), Ch(CGEditBox::CHAR_BACKSPACE)},
+     "12",
+     2,
+     2},
     {"BackspaceAtStart", 0, 0, 0, ~0u, "ab", 0, {Ch(CGEditBox::CHAR_BACKSPACE)}, "ab", 0, 0},
     {"DeleteAtEnd", 0, 0, 0, ~0u, "ab", 2, {Key(CGEditBox::KEY_DELETE)}, "ab", 2, 0},
     {"DeleteKeepsCaret", 0, 0, 0, ~0u, "abc", 1, {Key(CGEditBox::KEY_DELETE)}, "ac", 1, 1},
-    {"LeftOverPair", 0, 0, 0, ~0u, "a\xA4\x40", 3, {Key(CGEditBox::KEY_LEFT), Key(CGEditBox::KEY_UP)}, "a\xA4\x40", 0, 0},
+    {"LeftOverPair",
+     0,
+     0,
+     0,
+     ~0u,
+     "a\xA4\x40",
+     3,
+     {Key(CGEditBox::KEY_LEFT), Key(CGEditBox::KEY_UP)},
+     "a\xA4\x40",
+     0,
+     0},
     {"BackspaceOverPair", 0, 0, 0, ~0u, "a\xA4\x40", 3, {Ch(CGEditBox::CHAR_BACKSPACE)}, "a", 1, 1},
-    {"RightOverPair", 0, 0, 0, ~0u, "a\xA4\x40" "b", 1, {Key(CGEditBox::KEY_RIGHT), Key(CGEditBox::KEY_DOWN)},
-     "a\xA4\x40" "b", 4, 0},
-    {"DeleteOverPair", 0, 0, 0, ~0u, "a\xA4\x40" "b", 1, {Key(CGEditBox::KEY_DELETE)}, "ab", 1, 1},
-    {"ReturnRefused", 0, 0, 0, ~0u, "a", 1, {Ch(13, NH), Ch(10, NH), Ch(CGEditBox::CHAR_ESCAPE, NH)}, "a", 1, 0},
+    {"RightOverPair",
+     0,
+     0,
+     0,
+     ~0u,
+     "a\xA4\x40"
+     "b",
+     1,
+     {Key(CGEditBox::KEY_RIGHT), Key(CGEditBox::KEY_DOWN)},
+     "a\xA4\x40"
+     "b",
+     4,
+     0},
+    {"DeleteOverPair",
+     0,
+     0,
+     0,
+     ~0u,
+     "a\xA4\x40"
+     "b",
+     1,
+     {Key(CGEditBox::KEY_DELETE)},
+     "ab",
+     1,
+     1},
+    {"ReturnRefused",
+     0,
+     0,
+     0,
+     ~0u,
+     "a",
+     1,
+     {Ch(13, NH), Ch(10, NH), Ch(CGEditBox::CHAR_ESCAPE, NH)},
+     "a",
+     1,
+     0},
     {"ReturnWanted", 0, 0, 1, ~0u, "a", 1, {Ch(13)}, "a\r", 2, 1},
     {"FullBoxSwallowsEscape", 0, 0, 0, 1, "a", 1, {Ch(CGEditBox::CHAR_ESCAPE, 0)}, "a", 1, 0},
-    {"ReadOnly", 1, 0, 0, ~0u, "abc", 3,
-     {Ch('x', 0), Ch(CGEditBox::CHAR_BACKSPACE, 0), Key(CGEditBox::KEY_DELETE), Key(CGEditBox::KEY_LEFT)}, "abc", 2, 0},
+    {"ReadOnly",
+     1,
+     0,
+     0,
+     ~0u,
+     "abc",
+     3,
+     {Ch('x', 0), Ch(CGEditBox::CHAR_BACKSPACE, 0), Key(CGEditBox::KEY_DELETE),
+      Key(CGEditBox::KEY_LEFT)},
+     "abc",
+     2,
+     0},
     {"OtherKeysNotHandled", 0, 0, 0, ~0u, "ab", 1, {Key(8, NH), Key(21, NH)}, "ab", 1, 0},
     // A double-byte character that does not fit whole is refused with its trail byte.
     {"PairRefusedAtLastByte", 0, 0, 0, 2, "a", 1, {Ch(0xA4, 0), Ch(0x40, 0)}, "a", 1, 0},
@@ -166,14 +256,18 @@ TEST_F(EditBoxTest, SetCaptionCutsAtLimitAndAlwaysNotifies)
                   void* data = nullptr;
                   GetHandleData(box->GetTextGraphic(), &data);
                   return data;
-              }()))->text, "0123");
+              }()))
+                  ->text,
+              "0123");
 
     EXPECT_EQ(Send(GUIM_SETTEXT, 0, 0), 0);
     EXPECT_EQ(Commands(*box).size(), 2u);
 
     // The cut never splits a double-byte character.
     box->SetLimit(2);
-    Send(GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>("a\xA4\x40" "b"));
+    Send(GUIM_SETTEXT, 0,
+         reinterpret_cast<intptr_t>("a\xA4\x40"
+                                    "b"));
     EXPECT_EQ(Caption(), "a");
     EXPECT_EQ(box->GetCaret(), 1);
 
@@ -319,7 +413,7 @@ TEST_F(EditBoxTest, RenderingFailureIsLoggedAndThrownOn)
     box->SetText("x");
     EXPECT_THROW(box->OnInit(), CTextException);
     EXPECT_EQ(sinkLog.lines, (std::vector<std::string>{"CGEditBox::UpdateText catch exception!",
-                                                        "CGEditBox::OnInit catch exception!"}));
+                                                       "CGEditBox::OnInit catch exception!"}));
 }
 
 TEST_F(EditBoxTest, OnInitRendersCaption)

@@ -247,7 +247,8 @@ TEST_F(ListBoxTest, WrappedItemsAndScrolling)
     Send(GUIM_LB_SCROLL, GUI_LB_SCROLL_BOTTOM);
     Send(GUIM_LB_SCROLL, GUI_LB_SCROLL_LINEDOWN);
     EXPECT_EQ(box->GetScrollOffset(), 0);
-    EXPECT_EQ(sinkLog.lines, (std::vector<std::string>(2, "CGListBox::ScrollLineDown: GetHandleData fail!")));
+    EXPECT_EQ(sinkLog.lines,
+              (std::vector<std::string>(2, "CGListBox::ScrollLineDown: GetHandleData fail!")));
 }
 
 TEST_F(ListBoxTest, BltClipsItemsToTheBox)
@@ -266,7 +267,8 @@ TEST_F(ListBoxTest, BltClipsItemsToTheBox)
         textService.blts.clear();
         EXPECT_EQ(box->Blt(&textService.screen, 10, 20, 0, 0, 500, 500, 255, 0), 1);
         std::vector<Expect> expected = {{"background", 10, 20, 0, 0, 80, 40}};
-        if (!bottom) expected.push_back({ItemPicture(0)->text, 10, 20, 0, 0, wide, 40});
+        if (!bottom)
+            expected.push_back({ItemPicture(0)->text, 10, 20, 0, 0, wide, 40});
         else {
             expected.push_back({ItemPicture(0)->text, 10, 20, 0, 24, wide, 24});
             expected.push_back({"x", 10, 44, 0, 0, 8, 16});
@@ -311,8 +313,7 @@ TEST_F(ListBoxTest, OnInitFailureIsLoggedAndThrownOn)
     try {
         box->OnInit();
         FAIL() << "no exception";
-    }
-    catch (const CTextException& e) {
+    } catch (const CTextException& e) {
         EXPECT_STREQ(e.Text(), "CGListBox::OnInit: CMJServie::GetTextExtent of ' ' fail #2!");
     }
     EXPECT_EQ(sinkLog.lines, std::vector<std::string>{"CGListBox::OnInit catch exception!"});

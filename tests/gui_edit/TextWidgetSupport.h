@@ -96,8 +96,7 @@ public:
             if (*p == '\n') {
                 ++count;
                 current = 0;
-            }
-            else {
+            } else {
                 widest = std::max(widest, ++current);
             }
         }
@@ -111,8 +110,7 @@ public:
                                                        static_cast<uint8_t>(text[i + 1]))) {
                 if (position == i || position == i + 1) return 1;
                 i += 2;
-            }
-            else {
+            } else {
                 ++i;
             }
         }

@@ -69,13 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, ResourceFolderTest,
     ::testing::Values(
         FolderCase{"keyed", {kRegular + "tile.bmp"}, "keyed", kRegular + "tile.bmp", ""},
-        FolderCase{"mask", {kRegular + "tile.bmp", kRegular + "tilea.bmp"}, "alpha",
-                   kRegular + "tile.bmp", kRegular + "tilea.bmp"},
+        FolderCase{"mask",
+                   {kRegular + "tile.bmp", kRegular + "tilea.bmp"},
+                   "alpha",
+                   kRegular + "tile.bmp",
+                   kRegular + "tilea.bmp"},
         FolderCase{"language only, mask there",
                    {kLanguage + "tile.bmp", kLanguage + "tilea.bmp", kRegular + "tilea.bmp"},
-                   "alpha", kLanguage + "tile.bmp", kLanguage + "tilea.bmp"},
-        FolderCase{"both folders: regular wins", {kRegular + "tile.bmp", kLanguage + "tile.bmp",
-                   kLanguage + "tilea.bmp"}, "keyed", kRegular + "tile.bmp", ""}));
+                   "alpha",
+                   kLanguage + "tile.bmp",
+                   kLanguage + "tilea.bmp"},
+        FolderCase{"both folders: regular wins",
+                   {kRegular + "tile.bmp", kLanguage + "tile.bmp", kLanguage + "tilea.bmp"},
+                   "keyed",
+                   kRegular + "tile.bmp",
+                   ""}));
 
 TEST_F(ResourceTest, MissingOrUndecodablePictureGivesTheEmptyHandle)
 {
@@ -99,7 +107,9 @@ TEST_F(ResourceTest, FailedRegistrationLogsAndFreesThePicture)
     EXPECT_EQ(pictures.decodes[kRegular + ".bmp"], 1);
     EXPECT_EQ(LiveCells(), 0);
     ASSERT_EQ(sinkLog.lines.size(), 1u);
-    EXPECT_EQ(sinkLog.lines[0].rfind("SmartReadResource: RegResource(" + kRegular + ".bmp, <Handle__", 0), 0u)
+    EXPECT_EQ(
+        sinkLog.lines[0].rfind("SmartReadResource: RegResource(" + kRegular + ".bmp, <Handle__", 0),
+        0u)
         << sinkLog.lines[0];
 }
 
@@ -266,7 +276,8 @@ TEST_F(ResourceTest, GuardsLogEveryLevelAndThrowOn)
     EXPECT_EQ(sinkLog.lines.back(), "SmartReadResource(p.bmp) catch exception!");
     sinkLog.lines.clear();
     EXPECT_THROW(QueryResource("p.bmp", nullptr), CTextException);
-    EXPECT_EQ(sinkLog.lines, (std::vector<std::string>{"QueryResource(p.bmp, NULL) catch exception!"}));
+    EXPECT_EQ(sinkLog.lines,
+              (std::vector<std::string>{"QueryResource(p.bmp, NULL) catch exception!"}));
     pictures.throwInSplitPath = false;
 }
 

@@ -58,19 +58,15 @@ TEST_P(TaskStatusTest, OperationMovesStatusAndCallsHooks)
     EXPECT_EQ(task.suspends, c.suspends);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TaskStatusTest, ::testing::Values(
-    StatusCase{0, "next", 1, 0, 0, 0},
-    StatusCase{1, "next", 2, 1, 0, 0},
-    StatusCase{2, "next", 3, 2, 0, 0},
-    StatusCase{3, "next", 5, 3, 0, 0},
-    StatusCase{4, "next", 4, 2, 0, 0},   // suspended: nothing changes
-    StatusCase{5, "next", 5, 0, 0, 0},   // done: nothing changes
-    StatusCase{2, "suspend", 4, 2, 0, 1},
-    StatusCase{4, "resume", 2, 4, 1, 0},
-    StatusCase{0, "suspend", 4, 0, 0, 0},
-    StatusCase{5, "suspend", 5, 0, 0, 0},
-    StatusCase{4, "suspend", 4, 2, 0, 0},
-    StatusCase{1, "resume", 1, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TaskStatusTest,
+    ::testing::Values(StatusCase{0, "next", 1, 0, 0, 0}, StatusCase{1, "next", 2, 1, 0, 0},
+                      StatusCase{2, "next", 3, 2, 0, 0}, StatusCase{3, "next", 5, 3, 0, 0},
+                      StatusCase{4, "next", 4, 2, 0, 0}, // suspended: nothing changes
+                      StatusCase{5, "next", 5, 0, 0, 0}, // done: nothing changes
+                      StatusCase{2, "suspend", 4, 2, 0, 1}, StatusCase{4, "resume", 2, 4, 1, 0},
+                      StatusCase{0, "suspend", 4, 0, 0, 0}, StatusCase{5, "suspend", 5, 0, 0, 0},
+                      StatusCase{4, "suspend", 4, 2, 0, 0}, StatusCase{1, "resume", 1, 0, 0, 0}));
 
 TEST(TaskTest, SuspendedNewTaskResumesToNewWithoutHooks)
 {
@@ -118,9 +114,10 @@ TEST_F(TaskHandleTest, DoAfterRunSuspendsAndLinksTheFollower)
     leader.Reset();
     EXPECT_EQ(follower->GetLinkCount(), 0);
     EXPECT_EQ(leader.begin(), leader.end());
-    EXPECT_EQ((std::vector<int32_t>{leader.GetRepeatMode(), leader.GetPriority(), leader.GetStatus(),
-                                    leader.GetRunCount(), leader.GetRunLimit()}),
-              (std::vector<int32_t>{0, 2, 0, 0, 0}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{leader.GetRepeatMode(), leader.GetPriority(), leader.GetStatus(),
+                              leader.GetRunCount(), leader.GetRunLimit()}),
+        (std::vector<int32_t>{0, 2, 0, 0, 0}));
     EXPECT_FALSE(IsValidHandle(leader.GetJob()));
     EXPECT_EQ(GetRefCount(hJob), 1); // the job is not released by the reset
     ReleaseHandle(hJob);
@@ -232,7 +229,8 @@ struct BuilderFailCase {
     std::string logged;
 };
 
-class BuilderFailTest : public PictureTest, public ::testing::WithParamInterface<BuilderFailCase> {};
+class BuilderFailTest : public PictureTest,
+                        public ::testing::WithParamInterface<BuilderFailCase> {};
 
 TEST_P(BuilderFailTest, ThrowsLogsAndLeavesNothingBehind)
 {
@@ -241,9 +239,12 @@ TEST_P(BuilderFailTest, ThrowsLogsAndLeavesNothingBehind)
     FailingMaker::made.clear();
     TASK_OBJECT_MAKER previous = SetTaskObjectMaker(&FailingMaker::Make);
     try {
-        if (c.failKind == OBJECT_KIND_JOB_BGM) CreatePlayBGMTask(2);
-        else if (c.failKind == OBJECT_KIND_JOBHEADER) CreateNextScaneAnimationStepTask();
-        else CreateFadeTask(nullptr, 0, -10, 20);
+        if (c.failKind == OBJECT_KIND_JOB_BGM)
+            CreatePlayBGMTask(2);
+        else if (c.failKind == OBJECT_KIND_JOBHEADER)
+            CreateNextScaneAnimationStepTask();
+        else
+            CreateFadeTask(nullptr, 0, -10, 20);
         ADD_FAILURE() << "no exception";
     } catch (const CTextException& e) {
         EXPECT_EQ(e.Text(), c.thrown);
@@ -253,15 +254,17 @@ TEST_P(BuilderFailTest, ThrowsLogsAndLeavesNothingBehind)
     for (const Handle__& h : FailingMaker::made) EXPECT_EQ(GetRefCount(h), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BuilderFailTest, ::testing::Values(
-    BuilderFailCase{OBJECT_KIND_JOB_FADE, "CreateObjectWithHandle(JOBFADE) fail!",
-                    "CreateFadeTask((nil), 0, -10, 20) catch exception!"},
-    BuilderFailCase{OBJECT_KIND_TASK, "CreateObjectWithHandle(TASK) fail!",
-                    "CreateFadeTask((nil), 0, -10, 20) catch exception!"},
-    BuilderFailCase{OBJECT_KIND_JOB_BGM, "CreateObjectWithHandle(JOBBGM) fail!",
-                    "CreatePlayBGMTask(2) catch exception!"},
-    BuilderFailCase{OBJECT_KIND_JOBHEADER, "CreateObjectWithHandle(JOBHEADER) fail!",
-                    "CreateNextScaneAnimationStepTask catch exception!"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuilderFailTest,
+    ::testing::Values(BuilderFailCase{OBJECT_KIND_JOB_FADE, "CreateObjectWithHandle(JOBFADE) fail!",
+                                      "CreateFadeTask((nil), 0, -10, 20) catch exception!"},
+                      BuilderFailCase{OBJECT_KIND_TASK, "CreateObjectWithHandle(TASK) fail!",
+                                      "CreateFadeTask((nil), 0, -10, 20) catch exception!"},
+                      BuilderFailCase{OBJECT_KIND_JOB_BGM, "CreateObjectWithHandle(JOBBGM) fail!",
+                                      "CreatePlayBGMTask(2) catch exception!"},
+                      BuilderFailCase{OBJECT_KIND_JOBHEADER,
+                                      "CreateObjectWithHandle(JOBHEADER) fail!",
+                                      "CreateNextScaneAnimationStepTask catch exception!"}));
 
 // Task lists -------------------------------------------------------------------------------------
 
@@ -299,10 +302,7 @@ protected:
         job->wParam = 7;
         return h;
     }
-    int Sent(CGObject* widget) const
-    {
-        return static_cast<int>(Recorder::Messages(widget).size());
-    }
+    int Sent(CGObject* widget) const { return static_cast<int>(Recorder::Messages(widget).size()); }
 };
 
 TEST_F(TaskListTest, OnceTaskRunsInTheThirdFrameAndLeavesTwoFramesLater)
@@ -414,15 +414,17 @@ std::vector<int> Down(int from, int step, int to)
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FadeTest, ::testing::Values(
-    // 255, 245, ..., 5, then 0 through the limit, then one visit that finishes.
-    [] {
-        std::vector<int> a = Down(245, 10, 0);
-        a.push_back(0);
-        a.push_back(0);
-        return FadeCase{255, 0, -10, a};
-    }(),
-    FadeCase{0, 255, 64, {64, 128, 192, 255, 255}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FadeTest,
+    ::testing::Values(
+        // 255, 245, ..., 5, then 0 through the limit, then one visit that finishes.
+        [] {
+            std::vector<int> a = Down(245, 10, 0);
+            a.push_back(0);
+            a.push_back(0);
+            return FadeCase{255, 0, -10, a};
+        }(),
+        FadeCase{0, 255, 64, {64, 128, 192, 255, 255}}));
 
 TEST_F(TaskListTest, FadeWaitsForItsIntervalAndNotifiesWithCodeSix)
 {
@@ -529,8 +531,9 @@ TEST_F(TaskListTest, GameJobsGoToTheGamesHandler)
     }
     // The toolkit's own types, each in its record (no widgets, no files), never reach the game.
     const std::pair<int32_t, int32_t> own[] = {
-        {OBJECT_KIND_JOB_DELAY, 1},  {OBJECT_KIND_JOB_READFILE, 3}, {OBJECT_KIND_JOB_SHOWGUI, 6},
-        {OBJECT_KIND_JOB_SENDMESSAGE, 7}, {OBJECT_KIND_JOB_FADE, 10}, {OBJECT_KIND_JOB_MOVEGUI, 11}};
+        {OBJECT_KIND_JOB_DELAY, 1},   {OBJECT_KIND_JOB_READFILE, 3},
+        {OBJECT_KIND_JOB_SHOWGUI, 6}, {OBJECT_KIND_JOB_SENDMESSAGE, 7},
+        {OBJECT_KIND_JOB_FADE, 10},   {OBJECT_KIND_JOB_MOVEGUI, 11}};
     for (const auto& [kind, type] : own) {
         JOBHEADER* job = nullptr;
         AddTask(kind, type, 0, &job);

@@ -26,8 +26,8 @@ struct EventLog {
                 auto* n = reinterpret_cast<GUI_NOTIFY*>(l);
                 EXPECT_EQ(n->nCode, GUIN_ANIMATION_EVENT);
                 EXPECT_EQ(n->nID, static_cast<int32_t>(w));
-                events.push_back({n->nID, static_cast<int32_t>(n->nValue),
-                                  static_cast<int32_t>(n->nValue2)});
+                events.push_back(
+                    {n->nID, static_cast<int32_t>(n->nValue), static_cast<int32_t>(n->nValue2)});
                 return 1;
             }
             return guiDefaultProc(p, m, w, l);
@@ -86,8 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, AnimationPlayTest,
     ::testing::Values(
         PlayCase{"ForwardOnce", 0, 3, 1, {100, 100, 100, 100, 100}, {1, 2, 3, 3, 3}, 0},
-        PlayCase{"BackwardTwice", 3, 0, 2, {100, 100, 100, 100, 100, 100, 100, 100},
-                 {2, 1, 0, 3, 2, 1, 0, 0}, 0},
+        PlayCase{"BackwardTwice",
+                 3,
+                 0,
+                 2,
+                 {100, 100, 100, 100, 100, 100, 100, 100},
+                 {2, 1, 0, 3, 2, 1, 0, 0},
+                 0},
         PlayCase{"Endless", 1, 2, -1, {100, 100, 100, 100, 100}, {2, 1, 2, 1, 2}, 1},
         PlayCase{"EarlyUpdatesWait", 0, 3, 1, {99, 0, 1}, {0, 0, 1}, 1},
         PlayCase{"LateUpdateStepsOnce", 0, 3, 1, {250, 0, 0}, {1, 2, 2}, 1}),
@@ -147,8 +152,8 @@ TEST_F(AnimationTest, FrameCountBelowOneRaises)
             EXPECT_STREQ(e.Text(), "Frame less or equal than zero!");
         }
         ASSERT_EQ(sinkLog.lines.size(), 1u);
-        EXPECT_EQ(sinkLog.lines[0], "CGAnimation::SetFrameCount(" + std::to_string(n) +
-                                        ") catch exception!");
+        EXPECT_EQ(sinkLog.lines[0],
+                  "CGAnimation::SetFrameCount(" + std::to_string(n) + ") catch exception!");
     }
 }
 

@@ -216,7 +216,7 @@ TEST_P(ToolTipPlaceTest, TipGoesBelowOrAboveThePointer)
     }
     CGToolTip tip;
     tip.Create(&dialog);
-    tip.AddTool(&first, "A");          // 16 high
+    tip.AddTool(&first, "A");           // 16 high
     tip.AddTool(&second, "B\nC\nD\nE"); // 64 high
     GUI_MESSAGE move{&dialog, GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(40, c.pointerY), 0, 0, 0};
     tip.RelayEvent(&move);
@@ -235,13 +235,12 @@ TEST_P(ToolTipPlaceTest, TipGoesBelowOrAboveThePointer)
 }
 
 // The buffer is 600 high; once the offset turns negative it stays so for the later tips.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToolTipPlaceTest,
-    ::testing::Values(PlaceCase{"Below", 100, 0, {132, 132}},
-                      PlaceCase{"AboveNearTheBottom", 580, 0, {564, 516}},
-                      PlaceCase{"SecondFlipsOnly", 530, 0, {562, 466}},
-                      PlaceCase{"ParentOffsetCounts", 500, 60, {544, 496}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ToolTipPlaceTest,
+                         ::testing::Values(PlaceCase{"Below", 100, 0, {132, 132}},
+                                           PlaceCase{"AboveNearTheBottom", 580, 0, {564, 516}},
+                                           PlaceCase{"SecondFlipsOnly", 530, 0, {562, 466}},
+                                           PlaceCase{"ParentOffsetCounts", 500, 60, {544, 496}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureTest, ToolTipDrawsAtTheDocumentedPlaces)
 {

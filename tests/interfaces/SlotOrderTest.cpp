@@ -37,8 +37,10 @@ void ExpectInOrder(const Slots& slots)
         EXPECT_EQ(slots[i].second, static_cast<int>(i) + 1) << slots[i].first;
 }
 
-#define SLOT(cls, name) Slots::value_type { #name, SlotOf(&cls::name) }
-#define SLOT_AS(cls, name, type) Slots::value_type { #name, SlotOf(static_cast<type>(&cls::name)) }
+#define SLOT(cls, name)                                                                            \
+    Slots::value_type { #name, SlotOf(&cls::name) }
+#define SLOT_AS(cls, name, type)                                                                   \
+    Slots::value_type { #name, SlotOf(static_cast <type>(&cls::name)) }
 
 } // namespace
 
@@ -63,10 +65,10 @@ TEST(InterfaceSlots, ServiceHas156OperationsAfterItsDestructor)
         SLOT(S, GetMaxDir),
         SLOT(S, GetMaxFileName),
         SLOT(S, GetMaxExt),
-        SLOT_AS(S, MakeZmx8, tGraphic (S::*)(const char*, uint8_t, uint8_t, uint8_t, int, int*)),
-        SLOT_AS(S, MakeZmx8, tGraphic (S::*)(const char*, int*)),
-        SLOT_AS(S, MakeZmx8, tGraphic (S::*)(const char*, const char*, int, int*)),
-        SLOT_AS(S, MakeZmx8, tGraphic (S::*)(const char*, int16_t, int16_t, int, int*)),
+        SLOT_AS(S, MakeZmx8, tGraphic(S::*)(const char*, uint8_t, uint8_t, uint8_t, int, int*)),
+        SLOT_AS(S, MakeZmx8, tGraphic(S::*)(const char*, int*)),
+        SLOT_AS(S, MakeZmx8, tGraphic(S::*)(const char*, const char*, int, int*)),
+        SLOT_AS(S, MakeZmx8, tGraphic(S::*)(const char*, int16_t, int16_t, int, int*)),
         SLOT(S, LoadZmx8),
         SLOT(S, GetDataLanguagePath),
         SLOT(S, GetDataRegularPath),
@@ -303,9 +305,17 @@ TEST(InterfaceSlots, ServerHas12OperationsAfterItsDestructor)
 {
     using V = CMJServer;
     ExpectInOrder({
-        SLOT(V, Update), SLOT(V, SetUserData), SLOT(V, IsQuitGame), SLOT(V, GetReceiveMessage),
-        SLOT(V, SendOutMessage), SLOT(V, OnInitial), SLOT(V, OnExit), SLOT(V, AttachLog),
-        SLOT(V, GetLog), SLOT(V, AttachServiceInterface), SLOT(V, GetServiceInterface),
+        SLOT(V, Update),
+        SLOT(V, SetUserData),
+        SLOT(V, IsQuitGame),
+        SLOT(V, GetReceiveMessage),
+        SLOT(V, SendOutMessage),
+        SLOT(V, OnInitial),
+        SLOT(V, OnExit),
+        SLOT(V, AttachLog),
+        SLOT(V, GetLog),
+        SLOT(V, AttachServiceInterface),
+        SLOT(V, GetServiceInterface),
         SLOT(V, Connect),
     });
 }

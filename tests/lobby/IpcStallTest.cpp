@@ -20,9 +20,11 @@ namespace {
 class CCountingHandler : public CIpcHandler {
 public:
     std::vector<std::string> seen;
-    intptr_t OnIpcCopyData(const CIpcSender&, uint32_t kind, const void* data, uint32_t size) override
+    intptr_t OnIpcCopyData(const CIpcSender&, uint32_t kind, const void* data,
+                           uint32_t size) override
     {
-        seen.push_back(std::to_string(kind) + ":" + std::string(static_cast<const char*>(data), size));
+        seen.push_back(std::to_string(kind) + ":" +
+                       std::string(static_cast<const char*>(data), size));
         return 100 + static_cast<intptr_t>(kind);
     }
 };
@@ -59,8 +61,7 @@ public:
     }
     ~CRawClient()
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     CRawClient(const CRawClient&) = delete;
     CRawClient& operator=(const CRawClient&) = delete;
@@ -110,8 +111,7 @@ protected:
     int Passes(int count)
     {
         int served = 0;
-        for (int i = 0; i < count; ++i)
-            served += window->Dispatch(0);
+        for (int i = 0; i < count; ++i) served += window->Dispatch(0);
         return served;
     }
 
@@ -150,18 +150,16 @@ TEST_F(IpcStallTest, StalledConnectionsNeitherHoldTheLoopNorDelayTheNextRequest)
     }
     EXPECT_EQ(served, 39) << "each request is served in the pass after the one that accepted it";
     EXPECT_EQ(Passes(1), 1);
-    for (auto& client : requests)
-        EXPECT_EQ(client->Answer(), 122);
+    for (auto& client : requests) EXPECT_EQ(client->Answer(), 122);
     EXPECT_EQ(handler.seen.size(), 41u);
-    for (auto& client : stalled)
-        EXPECT_TRUE(client->StillConnected());
+    for (auto& client : stalled) EXPECT_TRUE(client->StillConnected());
 }
 
 TEST_F(IpcStallTest, UnfinishedFrameIsDroppedAfterItsTimeOutOnTheProgramsClock)
 {
     CRawClient stalled("Own", "own");
     ASSERT_TRUE(stalled.Write(kFirstThreeBytes));
-    CRawClient idle("Own", "own");  // connected, no frame started: nothing to time out
+    CRawClient idle("Own", "own"); // connected, no frame started: nothing to time out
     Passes(3);
     ClockAdvance(kIpcFrameCompleteMs - 1);
     Passes(1);
@@ -170,7 +168,8 @@ TEST_F(IpcStallTest, UnfinishedFrameIsDroppedAfterItsTimeOutOnTheProgramsClock)
     Passes(1);
     EXPECT_FALSE(stalled.StillConnected());
     EXPECT_TRUE(idle.StillConnected());
-    EXPECT_THAT(ErrorLog(), HasSubstr("IPC: window Own dropped a connection whose frame was not complete"));
+    EXPECT_THAT(ErrorLog(),
+                HasSubstr("IPC: window Own dropped a connection whose frame was not complete"));
 
     // A frame that comes in pieces within its time-out is served, and the next frame has a time-out
     // of its own.
@@ -196,4 +195,4 @@ TEST_F(IpcStallTest, UnfinishedFrameIsDroppedAfterItsTimeOutOnTheProgramsClock)
     EXPECT_THAT(handler.seen, ::testing::ElementsAre("23:in pieces", "21:ping"));
 }
 
-}  // namespace
+} // namespace

@@ -37,12 +37,10 @@ public:
         seen.push_back(std::to_string(kind) + ":" +
                        (data ? std::string(static_cast<const char*>(data), size) : "") + ":" +
                        from.Class());
-        if (kind == 5)
-            from.SendBack(6, "answer", 6, 2000);
+        if (kind == 5) from.SendBack(6, "answer", 6, 2000);
         if (kind == 7)
             IpcSendCopyData(from.Class().c_str(), from.Title().c_str(), window, 8, "late", 4, 2000);
-        if (kind == 9)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (kind == 9) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (kind == 13) {
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < floodPosts && MillisecondsSince(start) < 10000;) {
@@ -56,8 +54,7 @@ public:
     }
     void OnIpcPost(uint32_t message, uintptr_t wParam, intptr_t lParam) override
     {
-        if (message == 0x403 && wParam == 1 && lParam == -2)
-            ++posts;
+        if (message == 0x403 && wParam == 1 && lParam == -2) ++posts;
     }
 };
 
@@ -71,8 +68,7 @@ public:
             handler.window = window.get();
             m_ready = window != nullptr;
             m_started = true;
-            while (window && !m_stop)
-                window->DispatchAll(10);
+            while (window && !m_stop) window->DispatchAll(10);
         });
         WaitFor([this] { return m_started.load(); });
     }
@@ -95,7 +91,10 @@ private:
 // u64 wParam, i64 lParam, u8 class length, u8 title length, u16 0.
 class CFloodingWindow {
 public:
-    CFloodingWindow() : m_window("Flood", "flood", [this](int fd, const std::atomic<bool>& stop) { Flood(fd, stop); }) {}
+    CFloodingWindow()
+        : m_window("Flood", "flood",
+                   [this](int fd, const std::atomic<bool>& stop) { Flood(fd, stop); })
+    {}
     bool Ready() const { return m_window.Ready(); }
     int FramesWritten() const { return m_frames; }
 
@@ -103,11 +102,9 @@ private:
     void Flood(int listenFd, const std::atomic<bool>& stop)
     {
         pollfd p{listenFd, POLLIN, 0};
-        if (poll(&p, 1, 5000) != 1)
-            return;
+        if (poll(&p, 1, 5000) != 1) return;
         int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
+        if (fd < 0) return;
         unsigned char frame[36] = {};
         const uint32_t magic = 0x50494D54, message = 0x405;
         const uint16_t post = 3;
@@ -115,14 +112,12 @@ private:
         std::memcpy(frame + 4, &post, 2);
         std::memcpy(frame + 8, &message, 4);
         std::vector<unsigned char> batch;
-        for (int i = 0; i < 64; ++i)
-            batch.insert(batch.end(), frame, frame + sizeof frame);
+        for (int i = 0; i < 64; ++i) batch.insert(batch.end(), frame, frame + sizeof frame);
         auto start = std::chrono::steady_clock::now();
         size_t written = 0;
         while (!stop && MillisecondsSince(start) < 1500) {
             ssize_t n = send(fd, batch.data(), batch.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             written += static_cast<size_t>(n);
             m_frames = static_cast<int>(written / sizeof frame);
         }
@@ -144,7 +139,8 @@ TEST_F(IpcTest, RegisterFindUnregister)
         ASSERT_TRUE(window);
         EXPECT_TRUE(IpcFindWindow("Own", "own"));
         EXPECT_FALSE(IpcFindWindow("Own", "other title"));
-        EXPECT_FALSE(CIpcWindow::Register("Own", "own", &handler)) << "a live window is not replaced";
+        EXPECT_FALSE(CIpcWindow::Register("Own", "own", &handler))
+            << "a live window is not replaced";
         struct stat info;
         ASSERT_EQ(stat((m_folder + "/run").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -159,7 +155,7 @@ TEST_F(IpcTest, StaleSocketOfADeadProcessIsReplaced)
     if (child == 0) {
         CPeerHandler handler;
         auto window = CIpcWindow::Register("Own", "own", &handler);
-        _exit(window ? 0 : 1);  // leaves the socket behind, as a crash would
+        _exit(window ? 0 : 1); // leaves the socket behind, as a crash would
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -230,8 +226,7 @@ TEST_F(IpcTest, PeerThatKeepsSendingBackCannotHoldTheRequestPastItsTimeOut)
         // The posts that came on the request's connection are queued, but no more than the cap.
         size_t taken = 0;
         IpcPost post{};
-        while (window->TakePost(post))
-            ++taken;
+        while (window->TakePost(post)) ++taken;
         EXPECT_EQ(taken, from ? kIpcMaxQueuedPosts : 0u);
     }
     EXPECT_TRUE(own.seen.empty());
@@ -254,9 +249,8 @@ TEST_F(IpcTest, FloodOfPostsIsCappedAndLoggedOnce)
         window->Dispatch(10);
         return ErrorLog().find("further posts are dropped") != std::string::npos;
     }));
-    for (int i = 0; i < 20; ++i)
-        window->Dispatch(10);
-    window->PostLocal(0x402, 0, 0);  // a full queue drops the program's own posts as well
+    for (int i = 0; i < 20; ++i) window->Dispatch(10);
+    window->PostLocal(0x402, 0, 0); // a full queue drops the program's own posts as well
 
     size_t taken = 0;
     IpcPost post{};
@@ -267,7 +261,8 @@ TEST_F(IpcTest, FloodOfPostsIsCappedAndLoggedOnce)
     }
     EXPECT_EQ(taken, kIpcMaxQueuedPosts);
     std::string log = ErrorLog();
-    EXPECT_THAT(log, HasSubstr("IPC: window Own has 1024 posts waiting; further posts are dropped"));
+    EXPECT_THAT(log,
+                HasSubstr("IPC: window Own has 1024 posts waiting; further posts are dropped"));
     EXPECT_EQ(log.find("further posts are dropped"), log.rfind("further posts are dropped"))
         << "logged once while the queue stays full";
 
@@ -322,8 +317,7 @@ TEST_F(IpcTest, RuntimeFolderOpenToOthersIsRefused)
 
 TEST_F(IpcTest, PeerOfAnotherUserIsRefused)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to start a process of another user";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to start a process of another user";
     CPeerHandler handler;
     auto window = CIpcWindow::Register("Own", "own", &handler);
     ASSERT_TRUE(window);
@@ -335,17 +329,15 @@ TEST_F(IpcTest, PeerOfAnotherUserIsRefused)
 
     pid_t child = fork();
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(10);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            _exit(11);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
         char byte;
         alarm(5);
-        _exit(read(fd, &byte, 1) == 0 ? 0 : 12);  // closed without an answer
+        _exit(read(fd, &byte, 1) == 0 ? 0 : 12); // closed without an answer
     }
     std::string log;
     WaitFor([&] {
@@ -360,4 +352,4 @@ TEST_F(IpcTest, PeerOfAnotherUserIsRefused)
     EXPECT_TRUE(handler.seen.empty());
 }
 
-}  // namespace
+} // namespace

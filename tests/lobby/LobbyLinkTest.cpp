@@ -28,7 +28,10 @@ protected:
         LobbyTest::SetUp();
         link.Attach(&game, &service);
     }
-    void Text(uint32_t kind, const char* text) { link.OnCopyData(kind, text, std::strlen(text) + 1); }
+    void Text(uint32_t kind, const char* text)
+    {
+        link.OnCopyData(kind, text, std::strlen(text) + 1);
+    }
     void Record(uint32_t kind, const CreateGameData& record)
     {
         link.OnCopyData(kind, &record, sizeof record);
@@ -55,7 +58,7 @@ TEST_F(LinkTest, CreateGameDataIsReadAtItsOffsets)
     std::memcpy(bytes + 40, "acct", 5);
     std::memcpy(bytes + 60, "nick", 5);
     std::memcpy(bytes + 104, "10.1.2.3", 9);
-    bytes[124] = 0x39;  // port 0x1B39, little-endian
+    bytes[124] = 0x39; // port 0x1B39, little-endian
     bytes[125] = 0x1B;
     std::memcpy(bytes + 128, "JoinSession", 12);
     link.OnCopyData(ACCOUNT_CREATEGAMEDATA, bytes, sizeof bytes);
@@ -124,7 +127,9 @@ TEST_F(LinkTest, ShortOrMissingRecordsAreRefusedWithTheCopyFailure)
     EXPECT_STREQ(link.Account(), "");
     std::string log = ErrorLog();
     EXPECT_THAT(log, HasSubstr("CharToTCharCopy from CreateGameData.UserName fail!"));
-    EXPECT_THAT(log, HasSubstr("OnCopyData: SessionCreated CharToTCharCopy_ from CreateGameData.GameIP fail!"));
+    EXPECT_THAT(
+        log,
+        HasSubstr("OnCopyData: SessionCreated CharToTCharCopy_ from CreateGameData.GameIP fail!"));
 }
 
 TEST_F(LinkTest, SessionCreatedKeepsAddressAndConnectsWithoutChangingMode)
@@ -163,7 +168,8 @@ class TemperAnswers : public LinkTest, public ::testing::WithParamInterface<Temp
 TEST_P(TemperAnswers, AppendOneEntry)
 {
     Text(REQUEST_TEMPERDATA, GetParam().answer);
-    EXPECT_THAT(Temper(), ElementsAre(std::make_pair(GetParam().entry, std::string(GetParam().text))));
+    EXPECT_THAT(Temper(),
+                ElementsAre(std::make_pair(GetParam().entry, std::string(GetParam().text))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LinkTest, TemperAnswerIsReadToAtMost512Bytes)
 {
-    std::string answer = "5 " + std::string(600, 'y');  // no terminator within the data
+    std::string answer = "5 " + std::string(600, 'y'); // no terminator within the data
     link.OnCopyData(REQUEST_TEMPERDATA, answer.data(), static_cast<uint32_t>(answer.size()));
-    link.OnCopyData(REQUEST_TEMPERDATA, nullptr, 0);  // still appends, as any answer does
+    link.OnCopyData(REQUEST_TEMPERDATA, nullptr, 0); // still appends, as any answer does
     auto entries = Temper();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].first, 4);
@@ -190,7 +196,7 @@ TEST_F(LinkTest, TemperAnswerIsReadToAtMost512Bytes)
 TEST_F(LinkTest, RogueListSplitsOnBlanksAndTabs)
 {
     Text(REQUEST_ROGUELIST, "a  b\tc");
-    static const char unterminated[] = {'d', ' ', 'e', 'f'};  // the last byte is the terminator's
+    static const char unterminated[] = {'d', ' ', 'e', 'f'}; // the last byte is the terminator's
     link.OnCopyData(REQUEST_ROGUELIST, unterminated, sizeof unterminated);
     link.OnCopyData(REQUEST_ROGUELIST, nullptr, 0);
     std::vector<std::string> names;
@@ -204,7 +210,7 @@ TEST_F(LinkTest, RogueListSplitsOnBlanksAndTabs)
 
 struct GameInfoCase {
     const char* answer;
-    const char* line;  // the service-code line after connecting, "" for none
+    const char* line; // the service-code line after connecting, "" for none
 };
 
 void PrintTo(const GameInfoCase& c, std::ostream* out) { *out << '"' << c.answer << '"'; }
@@ -218,19 +224,18 @@ TEST_P(GameInfoAnswers, SetTheServiceCodeLine)
     game.calls.clear();
     EXPECT_EQ(link.OnConnectGameServer(), 1);
     std::vector<std::string> expected{"address  0", "connect  0"};
-    if (*GetParam().line)
-        expected.push_back(GetParam().line);
+    if (*GetParam().line) expected.push_back(GetParam().line);
     EXPECT_EQ(game.calls, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, GameInfoAnswers,
-    ::testing::Values(GameInfoCase{"GAMEINFO SERVCODE abc", "out 123 abc (8)"},
-                      GameInfoCase{"GAMEINFO SERVCODE", ""},
-                      GameInfoCase{"FOO SERVCODE x", "out 123 before (11)"},
-                      GameInfoCase{"GAMEINFO", "out 123 before (11)"},
-                      GameInfoCase{"GAMEINFO\tSERVCODE 0123456789012345678901234567890",
-                                   "out 123 012345678901234567890123456 (32)"}));
+INSTANTIATE_TEST_SUITE_P(Answers, GameInfoAnswers,
+                         ::testing::Values(GameInfoCase{"GAMEINFO SERVCODE abc", "out 123 abc (8)"},
+                                           GameInfoCase{"GAMEINFO SERVCODE", ""},
+                                           GameInfoCase{"FOO SERVCODE x", "out 123 before (11)"},
+                                           GameInfoCase{"GAMEINFO", "out 123 before (11)"},
+                                           GameInfoCase{
+                                               "GAMEINFO\tSERVCODE 0123456789012345678901234567890",
+                                               "out 123 012345678901234567890123456 (32)"}));
 
 TEST_F(LinkTest, FailedConnectShowsTheFailureAndSendsNoCode)
 {
@@ -239,12 +244,13 @@ TEST_F(LinkTest, FailedConnectShowsTheFailureAndSendsNoCode)
     game.connectResult = 0;
     game.calls.clear();
     EXPECT_EQ(link.OnConnectGameServer(), 0);
-    EXPECT_THAT(game.calls, ElementsAre("address 127.0.0.1 9", "connect 127.0.0.1 9", "connect failure"));
+    EXPECT_THAT(game.calls,
+                ElementsAre("address 127.0.0.1 9", "connect 127.0.0.1 9", "connect failure"));
 }
 
 TEST_F(LinkTest, TextAnswersAreBoundedAndNullDataIsLogged)
 {
-    std::string big(5000, 'o');  // no terminator anywhere
+    std::string big(5000, 'o'); // no terminator anywhere
     link.OnCopyData(REQUEST_PARAMETER, big.data(), static_cast<uint32_t>(big.size()));
     link.OnCopyData(REQUEST_COMMANDLINE2, "-join", 6);
     EXPECT_EQ(std::string(link.GameOption()), std::string(4095, 'o'));
@@ -254,8 +260,11 @@ TEST_F(LinkTest, TextAnswersAreBoundedAndNullDataIsLogged)
     link.OnCopyData(REQUEST_COMMANDLINE2, nullptr, 0);
     EXPECT_EQ(std::strlen(link.GameOption()), 4095u);
     std::string log = ErrorLog();
-    EXPECT_THAT(log, HasSubstr("OnCoptData: REQUEST_PARAMETER CharToTCharCopy ReceiveData->lpData fail!"));
-    EXPECT_THAT(log, HasSubstr("OnCoptData: REQUEST_COMMANDLINE2 CharToTCharCopy ReceiveData->lpData fail!"));
+    EXPECT_THAT(
+        log, HasSubstr("OnCoptData: REQUEST_PARAMETER CharToTCharCopy ReceiveData->lpData fail!"));
+    EXPECT_THAT(
+        log,
+        HasSubstr("OnCoptData: REQUEST_COMMANDLINE2 CharToTCharCopy ReceiveData->lpData fail!"));
 }
 
 TEST_F(LinkTest, EncodedNicknameIsBoundedAndNeverLogged)
@@ -271,8 +280,7 @@ TEST_F(LinkTest, EncodedNicknameIsBoundedAndNeverLogged)
 
 TEST_F(LinkTest, UnknownKindsChangeNothing)
 {
-    for (uint32_t kind : {0u, 1u, 4u, 9u, 33u, 99u, 0xFFFFFFFFu})
-        Text(kind, "GAMEINFO SERVCODE x");
+    for (uint32_t kind : {0u, 1u, 4u, 9u, 33u, 99u, 0xFFFFFFFFu}) Text(kind, "GAMEINFO SERVCODE x");
     EXPECT_TRUE(game.calls.empty());
     EXPECT_EQ(service.GetRogueCount(), 0);
     EXPECT_EQ(service.GetTemperDataCount(), 0);
@@ -283,18 +291,17 @@ TEST_F(LinkTest, UnknownKindsChangeNothing)
 class CBreakingLobby : public CRawWindow {
 public:
     CBreakingLobby()
-        : CRawWindow(kLobbyWindowClass, kLobbyWindowTitle, [](int listenFd, const std::atomic<bool>& stop) {
-              while (!stop) {
-                  pollfd p{listenFd, POLLIN, 0};
-                  if (poll(&p, 1, 10) == 1) {
-                      int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                      if (fd >= 0)
-                          close(fd);
-                  }
-              }
-          })
-    {
-    }
+        : CRawWindow(kLobbyWindowClass, kLobbyWindowTitle,
+                     [](int listenFd, const std::atomic<bool>& stop) {
+                         while (!stop) {
+                             pollfd p{listenFd, POLLIN, 0};
+                             if (poll(&p, 1, 10) == 1) {
+                                 int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                                 if (fd >= 0) close(fd);
+                             }
+                         }
+                     })
+    {}
 };
 
 TEST_F(LinkTest, RequestOnABrokenConnectionIsNotCountedAsSent)
@@ -337,4 +344,4 @@ TEST(LobbyRecords, GameWindowInfoIsZeroFilled)
     EXPECT_EQ(std::memcmp(&info, expected, sizeof expected), 0);
 }
 
-}  // namespace
+} // namespace

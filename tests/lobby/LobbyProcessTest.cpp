@@ -43,8 +43,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const auto& line : ReadLines(m_lobbyLog))
-            if (line.rfind("recv ", 0) == 0)
-                lines.push_back(line.substr(5));
+            if (line.rfind("recv ", 0) == 0) lines.push_back(line.substr(5));
         return lines;
     }
     // Serves the program's window as the main loop does until the game saw the call.
@@ -81,7 +80,7 @@ TEST_F(LobbyProcessTest, StartUpExchangeInOrderWithAnswersStoredBeforeEachReturn
     EXPECT_EQ(link.RequestParameter(), 1);
     EXPECT_EQ(link.GameOption(), SampleGameOptions());
     EXPECT_EQ(link.RequestCommandLine2(), 1);
-    EXPECT_STREQ(link.CommandLine(), "-join -room \xAA\x46\xB0\xCF\xA4\x40\xC6\x55 ");  // 東區一廳
+    EXPECT_STREQ(link.CommandLine(), "-join -room \xAA\x46\xB0\xCF\xA4\x40\xC6\x55 "); // 東區一廳
     link.RequestStartupLists();
     auto temper = Temper();
     ASSERT_EQ(temper.size(), 14u);
@@ -91,7 +90,8 @@ TEST_F(LobbyProcessTest, StartUpExchangeInOrderWithAnswersStoredBeforeEachReturn
 
     std::vector<std::string> expected{"25 0 ", "28 0 "};
     for (int entry = 0; entry < 14; ++entry)
-        expected.push_back("30 " + std::to_string(entry < 10 ? 2 : 3) + " " + std::to_string(entry) + "\\x00");
+        expected.push_back("30 " + std::to_string(entry < 10 ? 2 : 3) + " " +
+                           std::to_string(entry) + "\\x00");
     expected.push_back("23 0 ");
     EXPECT_EQ(Received(), expected);
 }
@@ -159,8 +159,7 @@ TEST_F(LobbyProcessTest, LobbyLogShowsNeitherTheServiceCodeNorTheEncodedNickname
     std::vector<std::string> answers;
     for (const auto& line : ReadLines(m_lobbyLog)) {
         EXPECT_THAT(line, Not(HasSubstr("SECRET")));
-        if (line.rfind("answer ", 0) == 0)
-            answers.push_back(line.substr(7));
+        if (line.rfind("answer ", 0) == 0) answers.push_back(line.substr(7));
     }
     EXPECT_THAT(answers, ElementsAre("12 11 ***", "35 29 GAMEINFO SERVCODE ***"));
 }
@@ -187,7 +186,8 @@ TEST_F(LobbyProcessTest, TruncatedAccountDataIsRefused)
     EXPECT_EQ(LobbyLink().RegisterGameWindow(), 1);
     ASSERT_TRUE(WaitFor([&] {
         window->DispatchAll(0);
-        return ErrorLog().find("CharToTCharCopy from CreateGameData.UserName fail!") != std::string::npos;
+        return ErrorLog().find("CharToTCharCopy from CreateGameData.UserName fail!") !=
+               std::string::npos;
     }));
     EXPECT_TRUE(game.calls.empty());
 }
@@ -250,4 +250,4 @@ TEST_F(LobbyProcessTest, NoLobbyAtAll)
     EXPECT_TRUE(game.calls.empty());
 }
 
-}  // namespace
+} // namespace

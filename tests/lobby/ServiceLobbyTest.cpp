@@ -28,9 +28,9 @@ TEST_F(ServiceTest, ElapsedTimeCountsFromTheLastReadingAndWraps)
     ClockSetManual(0xFFFFFFF0u);
     EXPECT_EQ(service.StartElapsedTime(), 0xFFFFFFF0u);
     ClockAdvance(30);
-    EXPECT_EQ(service.ElapsedTime(), 30u);  // across the wrap
+    EXPECT_EQ(service.ElapsedTime(), 30u); // across the wrap
     ClockAdvance(30);
-    EXPECT_EQ(service.ElapsedTime(), 30u);  // not the time since the first start
+    EXPECT_EQ(service.ElapsedTime(), 30u); // not the time since the first start
     EXPECT_EQ(service.m_dwElapsedStart, 0xFFFFFFF0u + 60u);
 }
 
@@ -52,8 +52,8 @@ class GetRogueCases : public ServiceTest, public ::testing::WithParamInterface<R
 TEST_P(GetRogueCases, CopyWithinTheBuffer)
 {
     service.AppendRogueList("abcdef");
-    service.AppendRogueList("");       // ignored
-    service.AppendRogueList(nullptr);  // ignored
+    service.AppendRogueList("");      // ignored
+    service.AppendRogueList(nullptr); // ignored
     ASSERT_EQ(service.GetRogueCount(), 1);
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
@@ -65,21 +65,18 @@ TEST_P(GetRogueCases, CopyWithinTheBuffer)
         EXPECT_EQ(buffer[0], '#');
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GetRogueCases,
-                         ::testing::Values(RogueCase{0, 4, false, 3, "abc"},
-                                           RogueCase{0, 16, false, 6, "abcdef"},
-                                           RogueCase{0, 7, false, 6, "abcdef"},
-                                           RogueCase{0, 6, false, 5, "abcde"},
-                                           RogueCase{0, 1, false, 0, ""},
-                                           RogueCase{0, 0, false, 0, nullptr},
-                                           RogueCase{0, 4, true, 0, nullptr},
-                                           RogueCase{1, 4, false, 0, nullptr},
-                                           RogueCase{-1, 4, false, 0, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetRogueCases,
+    ::testing::Values(RogueCase{0, 4, false, 3, "abc"}, RogueCase{0, 16, false, 6, "abcdef"},
+                      RogueCase{0, 7, false, 6, "abcdef"}, RogueCase{0, 6, false, 5, "abcde"},
+                      RogueCase{0, 1, false, 0, ""}, RogueCase{0, 0, false, 0, nullptr},
+                      RogueCase{0, 4, true, 0, nullptr}, RogueCase{1, 4, false, 0, nullptr},
+                      RogueCase{-1, 4, false, 0, nullptr}));
 
 TEST_F(ServiceTest, TemperDataAccess)
 {
     service.AppendTemperData(3, "happy");
-    service.AppendTemperData(4, nullptr);  // ignored
+    service.AppendTemperData(4, nullptr); // ignored
     service.AppendTemperData(-1, "");
     ASSERT_EQ(service.GetTemperDataCount(), 2);
     int number = 0;
@@ -87,9 +84,9 @@ TEST_F(ServiceTest, TemperDataAccess)
     EXPECT_EQ(service.GetTemperData(0, &number, text, sizeof text), 1);
     EXPECT_EQ(number, 3);
     EXPECT_STREQ(text, "happy");
-    EXPECT_EQ(service.GetTemperData(0, &number, text, 4), 1);  // cut to the buffer
+    EXPECT_EQ(service.GetTemperData(0, &number, text, 4), 1); // cut to the buffer
     EXPECT_STREQ(text, "hap");
-    EXPECT_EQ(service.GetTemperData(2, &number, text, sizeof text), 0);  // the count itself
+    EXPECT_EQ(service.GetTemperData(2, &number, text, sizeof text), 0); // the count itself
     EXPECT_EQ(service.GetTemperData(-1, &number, text, sizeof text), 0);
     EXPECT_EQ(service.GetTemperData(0, nullptr, text, sizeof text), 0);
     EXPECT_EQ(service.GetTemperData(0, &number, nullptr, sizeof text), 0);
@@ -149,4 +146,4 @@ TEST_F(WebPageTest, OtherAddressesAreRefused)
     EXPECT_TRUE(ReadLines(m_output).empty());
 }
 
-}  // namespace
+} // namespace

@@ -34,14 +34,16 @@ void LobbyTest::SetUp()
 
 void LobbyTest::TearDown() { m_scratch.Remove(); }
 
-std::string LobbyTest::ErrorLog() const { return ztest::ReadWholeFile(ztest::ErrorFileIn(m_folder)); }
+std::string LobbyTest::ErrorLog() const
+{
+    return ztest::ReadWholeFile(ztest::ErrorFileIn(m_folder));
+}
 
 std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -49,8 +51,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     auto start = std::chrono::steady_clock::now();
     while (!condition()) {
-        if (MillisecondsSince(start) > timeoutMs)
-            return condition();
+        if (MillisecondsSince(start) > timeoutMs) return condition();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
@@ -76,8 +77,7 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
+    for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -86,15 +86,13 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
     int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        m_pid = -1;
+    if (rc != 0) m_pid = -1;
     return rc == 0;
 }
 
 void CChildProcess::Stop()
 {
-    if (m_pid <= 0)
-        return;
+    if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     int status;
     auto start = std::chrono::steady_clock::now();
@@ -116,7 +114,8 @@ CRawWindow::CRawWindow(const char* pszClass, const char* pszTitle, Serve serve)
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
     m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_bReady = m_listenFd >= 0 && bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    m_bReady = m_listenFd >= 0 &&
+               bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                listen(m_listenFd, 4) == 0;
     if (m_bReady) m_thread = std::thread([this, serve] { serve(m_listenFd, m_bStop); });
 }

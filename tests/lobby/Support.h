@@ -2,7 +2,7 @@
 // processes that are always reaped, and a recording stand-in for the game side of the lobby link.
 #pragma once
 
-#include "host/LobbyLink.h"
+#include "host/services/LobbyLink.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +97,7 @@ public:
     bool Saw(const std::string& call) const
     {
         for (const auto& c : calls)
-            if (c == call)
-                return true;
+            if (c == call) return true;
         return false;
     }
 };

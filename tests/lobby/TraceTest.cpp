@@ -1,6 +1,6 @@
 // The trace-window client against the trace viewer, a process of its own.
-#include "host/TraceClient.h"
 #include "host/services/ServiceClientW32.h"
+#include "host/services/TraceClient.h"
 #include "platform/Ipc.h"
 #include "tests/lobby/Support.h"
 
@@ -53,7 +53,8 @@ TEST_F(TraceTest, StartUpSequenceAndEnd)
         client.Send(TRACE_TEXT, "tbq70002:line");
     }
     ASSERT_TRUE(WaitFor([&] { return Lines().size() == 4; }));
-    EXPECT_THAT(Lines(), ElementsAre("0\ttbq50002 ZarnTrace", "2\ttbq50002", "1\ttbq70002:line", "3\t"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("0\ttbq50002 ZarnTrace", "2\ttbq50002", "1\ttbq70002:line", "3\t"));
 }
 
 TEST_F(TraceTest, UnnamedClientLongNamesAndLongLines)
@@ -90,10 +91,10 @@ TEST_F(TraceTest, HangingViewerDelaysEachMessageByAtMostTheTimeOut)
     StartViewer({"--hang-ms", "1200"});
     CTraceClient client;
     auto start = std::chrono::steady_clock::now();
-    client.Send(TRACE_REGISTER, "only");  // one message, no registration before it
+    client.Send(TRACE_REGISTER, "only"); // one message, no registration before it
     long long elapsed = MillisecondsSince(start);
     EXPECT_GE(elapsed, 900);
     EXPECT_LT(elapsed, 1400);
 }
 
-}  // namespace
+} // namespace

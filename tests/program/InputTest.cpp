@@ -79,7 +79,8 @@ protected:
     {
         if (dropKeyData)
             for (Msg& m : seen)
-                if (std::get<0>(m) == 15 || std::get<0>(m) == 16 || std::get<0>(m) == 17) std::get<2>(m) = 0;
+                if (std::get<0>(m) == 15 || std::get<0>(m) == 16 || std::get<0>(m) == 17)
+                    std::get<2>(m) = 0;
         return seen;
     }
     CPlatformWindow* window = nullptr;
@@ -94,8 +95,9 @@ TEST_F(InputTest, PointerMessagesKeepTheDoubleClickParityAndMoveBeforeAPress)
           Button(InputKind::ButtonDown, 2, 30, 40, 1), Button(InputKind::ButtonUp, 2, 30, 40),
           Button(InputKind::ButtonDown, 2, 30, 40, 2), Button(InputKind::ButtonUp, 2, 30, 40)});
     const long long a = Point(10, 20), b = Point(30, 40);
-    std::vector<Msg> expected = {{6, 0, a},  {2, 1, a}, {3, 0, a}, {27, 1, a}, {3, 0, a}, {2, 1, a}, {3, 0, a},
-                                 {6, 0, b},  {4, 2, b}, {5, 0, b}, {28, 2, b}, {5, 0, b}};
+    std::vector<Msg> expected = {{6, 0, a}, {2, 1, a}, {3, 0, a},  {27, 1, a},
+                                 {3, 0, a}, {2, 1, a}, {3, 0, a},  {6, 0, b},
+                                 {4, 2, b}, {5, 0, b}, {28, 2, b}, {5, 0, b}};
     EXPECT_EQ(g_seen, expected);
 }
 
@@ -111,23 +113,27 @@ TEST_F(InputTest, MotionIsCoalescedAndMotionOutsideTheClientAreaIsDropped)
 
 TEST_F(InputTest, ShiftAndControlCodesFollowTheLeftKey)
 {
-    Feed({Key(InputKind::KeyDown, VK_RSHIFT), Key(InputKind::KeyUp, VK_RSHIFT), Key(InputKind::KeyDown, VK_LSHIFT),
-          Key(InputKind::KeyDown, VK_RSHIFT), Key(InputKind::KeyUp, VK_RSHIFT), Key(InputKind::KeyUp, VK_LSHIFT),
-          Key(InputKind::KeyDown, VK_LCONTROL), Key(InputKind::KeyUp, VK_LCONTROL), Key(InputKind::KeyDown, VK_RCONTROL),
-          Key(InputKind::KeyUp, VK_RCONTROL)});
-    std::vector<Msg> expected = {{15, 145, 0}, {16, 145, 0}, {15, 144, 0}, {15, 144, 0}, {16, 144, 0},
-                                 {16, 145, 0}, {15, 146, 0}, {16, 145 + 2, 0}, {15, 147, 0}, {16, 147, 0}};
+    Feed({Key(InputKind::KeyDown, VK_RSHIFT), Key(InputKind::KeyUp, VK_RSHIFT),
+          Key(InputKind::KeyDown, VK_LSHIFT), Key(InputKind::KeyDown, VK_RSHIFT),
+          Key(InputKind::KeyUp, VK_RSHIFT), Key(InputKind::KeyUp, VK_LSHIFT),
+          Key(InputKind::KeyDown, VK_LCONTROL), Key(InputKind::KeyUp, VK_LCONTROL),
+          Key(InputKind::KeyDown, VK_RCONTROL), Key(InputKind::KeyUp, VK_RCONTROL)});
+    std::vector<Msg> expected = {{15, 145, 0}, {16, 145, 0}, {15, 144, 0}, {15, 144, 0},
+                                 {16, 144, 0}, {16, 145, 0}, {15, 146, 0}, {16, 145 + 2, 0},
+                                 {15, 147, 0}, {16, 147, 0}};
     EXPECT_EQ(Without(g_seen, true), expected);
 }
 
 TEST_F(InputTest, SpaceRepeatsAsTheKeyRepeatsAndCharactersArriveAsBig5Bytes)
 {
     Feed({Key(InputKind::KeyDown, VK_SPACE), Key(InputKind::KeyDown, VK_SPACE, true), Text(" "),
-          Key(InputKind::KeyUp, VK_SPACE), Text("a"), Text("\xE4\xB8\xAD"), Text("\xF0\x9F\x98\x80"),
-          Key(InputKind::KeyDown, VK_BACK), Key(InputKind::KeyDown, VK_ESCAPE), Key(InputKind::KeyDown, VK_RETURN)});
+          Key(InputKind::KeyUp, VK_SPACE), Text("a"), Text("\xE4\xB8\xAD"),
+          Text("\xF0\x9F\x98\x80"), Key(InputKind::KeyDown, VK_BACK),
+          Key(InputKind::KeyDown, VK_ESCAPE), Key(InputKind::KeyDown, VK_RETURN)});
     // 中 is A4 A4 in Big5; an emoji has no Big5 form and is dropped.
-    std::vector<Msg> expected = {{15, 26, 0}, {15, 26, 0}, {17, 32, 0}, {16, 26, 0}, {17, 97, 0},
-                                 {17, 0xA4, 0}, {17, 0xA4, 0}, {17, 11, 0}, {17, 12, 0}, {17, 13, 0}};
+    std::vector<Msg> expected = {{15, 26, 0}, {15, 26, 0},   {17, 32, 0},   {16, 26, 0},
+                                 {17, 97, 0}, {17, 0xA4, 0}, {17, 0xA4, 0}, {17, 11, 0},
+                                 {17, 12, 0}, {17, 13, 0}};
     EXPECT_EQ(Without(g_seen, true), expected);
     // The key data of a repeat has bit 30 set.
     EXPECT_EQ(std::get<2>(g_seen[1]) & (1 << 30), 1 << 30);
@@ -170,14 +176,15 @@ TEST(KeyTables, GameKeysSlotsAndCharacters)
 {
     struct {
         int vk, code;
-    } keys[] = {{VK_BACK, 5},  {VK_TAB, 6},   {VK_RETURN, 8},  {VK_ESCAPE, 21}, {VK_SPACE, 26}, {VK_PRIOR, 27},
-                {VK_HOME, 30}, {VK_LEFT, 31}, {VK_DOWN, 34},   {VK_INSERT, 39}, {VK_DELETE, 40}, {'0', 48},
-                {'9', 57},     {'A', 65},     {'Z', 90},       {VK_F1, 118},    {VK_F12, 129},   {0x60, 160},
-                {VK_SHIFT, 145}, {VK_CONTROL, 147}};
+    } keys[] = {{VK_BACK, 5},    {VK_TAB, 6},   {VK_RETURN, 8}, {VK_ESCAPE, 21}, {VK_SPACE, 26},
+                {VK_PRIOR, 27},  {VK_HOME, 30}, {VK_LEFT, 31},  {VK_DOWN, 34},   {VK_INSERT, 39},
+                {VK_DELETE, 40}, {'0', 48},     {'9', 57},      {'A', 65},       {'Z', 90},
+                {VK_F1, 118},    {VK_F12, 129}, {0x60, 160},    {VK_SHIFT, 145}, {VK_CONTROL, 147}};
     for (auto k : keys) EXPECT_EQ(VirtualKeyToGameKey(k.vk, nullptr), k.code) << k.vk;
     struct {
         int code, slot;
-    } slots[] = {{0, -1}, {1, 0}, {41, 40}, {42, -1}, {47, -1}, {48, 41}, {57, 50}, {58, -1}, {64, -1}, {65, 51}, {159, 145}, {160, -1}};
+    } slots[] = {{0, -1},  {1, 0},   {41, 40}, {42, -1}, {47, -1},   {48, 41},
+                 {57, 50}, {58, -1}, {64, -1}, {65, 51}, {159, 145}, {160, -1}};
     for (auto s : slots) EXPECT_EQ(GameKeyToSlot(s.code), s.slot) << s.code;
     EXPECT_EQ(CharToGameChar(8), 11);
     EXPECT_EQ(CharToGameChar(27), 12);
@@ -195,9 +202,11 @@ TEST(KeyTables, GameKeysSlotsAndCharacters)
 
 TEST(ProgramStrings, TableAndMissingIds)
 {
-    EXPECT_STREQ(LoadProgramString(9), "\xB0\xCF");  // 區
-    EXPECT_STREQ(LoadProgramString(10), "\xC6U");    // 廳
-    EXPECT_STREQ(LoadProgramString(14), "\xBD\xD0\xC3\xF6\xB3\xAC\xA4W\xA4@\xAD\xD3\xB5{\xA6\xA1\xAB\xE1\xA6" "A\xB1\xD2\xB0\xCA");
+    EXPECT_STREQ(LoadProgramString(9), "\xB0\xCF"); // 區
+    EXPECT_STREQ(LoadProgramString(10), "\xC6U");   // 廳
+    EXPECT_STREQ(LoadProgramString(14),
+                 "\xBD\xD0\xC3\xF6\xB3\xAC\xA4W\xA4@\xAD\xD3\xB5{\xA6\xA1\xAB\xE1\xA6"
+                 "A\xB1\xD2\xB0\xCA");
     EXPECT_STREQ(LoadProgramString(1), "string resource does not exist!");
     EXPECT_STREQ(LoadProgramString(16), "string resource does not exist!");
     char small[4];

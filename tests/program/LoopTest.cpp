@@ -33,7 +33,10 @@ public:
     void UpdateGraphic() override { calls.push_back("Draw"); }
     void Render() override { calls.push_back("Render"); }
     bool SystemCursorOn() override { return cursorOn; }
-    int Count(const std::string& what) const { return static_cast<int>(std::count(calls.begin(), calls.end(), what)); }
+    int Count(const std::string& what) const
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
+    }
 
     int quit = 0;
     int redraw = 0;
@@ -77,7 +80,8 @@ TEST_F(LoopTest, FirstPassDrawsThenEverySixtySixMillisecondsOrOnRequest)
     target.calls.clear();
     target.redraw = 1;
     Pass();
-    EXPECT_EQ(target.calls, (std::vector<std::string>{"Update", "Keys", "Clear", "Draw", "Render"}));
+    EXPECT_EQ(target.calls,
+              (std::vector<std::string>{"Update", "Keys", "Clear", "Draw", "Render"}));
 }
 
 TEST_F(LoopTest, APassThatTakesAMessageRunsNoIdleStepAndAPostedCloseEndsTheLoop)
@@ -111,14 +115,17 @@ TEST_F(LoopTest, CursorStepShowsOnLeavingAndFollowsTheSettingOnComingBack)
         std::vector<std::pair<int, int>> path; // pointer positions
         int counter;                           // display counter afterwards
     } cases[] = {
-        {true, {{10, 10}}, 0},                                  // inside from the start: nothing
-        {true, {{-5, 10}, {10, 10}, {900, 10}, {10, 10}}, 4},   // on: every leave and every return shows
-        {false, {{-5, 10}, {10, 10}}, 0},                       // off: the return hides again
-        {false, {{800, 600}}, 0},                               // the edges are inside
+        {true, {{10, 10}}, 0}, // inside from the start: nothing
+        {true,
+         {{-5, 10}, {10, 10}, {900, 10}, {10, 10}},
+         4},                              // on: every leave and every return shows
+        {false, {{-5, 10}, {10, 10}}, 0}, // off: the return hides again
+        {false, {{800, 600}}, 0},         // the edges are inside
     };
     for (const auto& c : cases) {
         MAIN_LOOP_STATE s;
-        auto w = CPlatformWindow::Create("t", true, 800, 600, nullptr, std::make_unique<CHeadlessBackend>());
+        auto w = CPlatformWindow::Create("t", true, 800, 600, nullptr,
+                                         std::make_unique<CHeadlessBackend>());
         auto* b = static_cast<CHeadlessBackend*>(&w->Backend());
         for (auto [x, y] : c.path) {
             b->SetPointer(x, y);
@@ -149,7 +156,9 @@ protected:
 TEST_F(ScreenShotTest, NumberIsOneAboveTheHighestPicture)
 {
     EXPECT_EQ(NextScreenShotNumber(folder.Path()), 0);
-    for (const char* n : {"Zarn0000.bmp", "Zarn0001.bmp", "Zarn0002.bmp", "Zarn0003.bmp", "Zarn0004.bmp"}) Touch(n);
+    for (const char* n :
+         {"Zarn0000.bmp", "Zarn0001.bmp", "Zarn0002.bmp", "Zarn0003.bmp", "Zarn0004.bmp"})
+        Touch(n);
     EXPECT_EQ(NextScreenShotNumber(folder.Path()), 5);
     Touch("Zarnabc.bmp"); // does not fit: changes nothing
     Touch("other.bmp");
@@ -175,7 +184,10 @@ TEST_F(ScreenShotTest, BitmapFileIsBottomUpWithAFiftyFourByteHeader)
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 78u);
-    auto u32 = [&](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     EXPECT_EQ(u32(2), 78u);
     EXPECT_EQ(u32(10), 54u);
@@ -190,7 +202,8 @@ TEST_F(ScreenShotTest, BitmapFileIsBottomUpWithAFiftyFourByteHeader)
 
 TEST(PlatformWindow, PostingFromOtherThreadsKeepsEveryMessageAndFailsOnceDestroyed)
 {
-    auto w = CPlatformWindow::Create("t", false, 100, 100, nullptr, std::make_unique<CHeadlessBackend>());
+    auto w = CPlatformWindow::Create("t", false, 100, 100, nullptr,
+                                     std::make_unique<CHeadlessBackend>());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&w, t] {

@@ -16,11 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Program string 2 (the caption of every box) and the texts of the boxes the tests expect.
-const std::string kCaption = "Tilmora \xB3\xC2\xB1N";                                                           // Tilmora 麻將
-const std::string kBox5 = "Win32 \xC0\xF4\xB9\xD2\xAA\xEC\xA9l\xA4\xC6\xA5\xA2\xB1\xD1!";                      // Win32 環境初始化失敗!
-const std::string kBox8 = "\xC5\xAA\xA4J\xA9R\xA5O\xA6" "C\xA5\xA2\xB1\xD1!";                                   // 讀入命令列失敗!
-const std::string kBox15 = "\xAA\xEC\xA9l\xA4\xC6 Zmx \xAB\xCA\xB8\xCB\xC0\xC9\xA5\xA2\xB1\xD1!";      // 初始化 Zmx 封裝檔失敗!
-const std::string kBox14 = "\xBD\xD0\xC3\xF6\xB3\xAC\xA4W\xA4@\xAD\xD3\xB5{\xA6\xA1\xAB\xE1\xA6" "A\xB1\xD2\xB0\xCA"; // 請關閉上一個程式後再啟動
+const std::string kCaption = "Tilmora \xB3\xC2\xB1N"; // Tilmora 麻將
+const std::string kBox5 =
+    "Win32 \xC0\xF4\xB9\xD2\xAA\xEC\xA9l\xA4\xC6\xA5\xA2\xB1\xD1!"; // Win32 環境初始化失敗!
+const std::string kBox8 = "\xC5\xAA\xA4J\xA9R\xA5O\xA6"
+                          "C\xA5\xA2\xB1\xD1!"; // 讀入命令列失敗!
+const std::string kBox15 =
+    "\xAA\xEC\xA9l\xA4\xC6 Zmx \xAB\xCA\xB8\xCB\xC0\xC9\xA5\xA2\xB1\xD1!"; // 初始化 Zmx 封裝檔失敗!
+const std::string kBox14 = "\xBD\xD0\xC3\xF6\xB3\xAC\xA4W\xA4@\xAD\xD3\xB5{\xA6\xA1\xAB\xE1\xA6"
+                           "A\xB1\xD2\xB0\xCA"; // 請關閉上一個程式後再啟動
 
 // bin/ holds a copy of the program (so that its own folder is this one) beside the libraries it
 // loads; root/data/ is the current folder, so "..\" is root/.
@@ -33,7 +37,8 @@ protected:
         root = tmp.Path() + "/root";
         data = root + "/data";
         runtime = tmp.Path() + "/runtime";
-        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"}) fs::create_directories(d);
+        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"})
+            fs::create_directories(d);
         chmod(runtime.c_str(), 0700);
         fs::copy_file(std::string(ZARN_BIN_DIR) + "/Tilmora", bin + "/Tilmora");
         Link(std::string(ZARN_BIN_DIR) + "/libQuelbe.so", bin + "/libQuelbe.so");
@@ -60,7 +65,8 @@ protected:
         fs::create_symlink(target, link);
     }
     void Script(const std::string& text) { WriteFileBytes(tmp.Path() + "/script.txt", text); }
-    RUN_RESULT Run(std::vector<std::string> args, std::map<std::string, std::string> extra = {}, int timeoutMs = 20000)
+    RUN_RESULT Run(std::vector<std::string> args, std::map<std::string, std::string> extra = {},
+                   int timeoutMs = 20000)
     {
         args.insert(args.begin(), bin + "/Tilmora");
         std::map<std::string, std::string> env = {
@@ -156,7 +162,8 @@ TEST_F(Install, AFailureThatReachesTheEntryIsLoggedAndEndsWithStatusOne)
 {
     RUN_RESULT r = Run({"-join"}, {{"TILMORA_TEST_THROW", "1"}});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(ErrorFile().find("WinMain catch->\"client double failed on purpose\""), std::string::npos);
+    EXPECT_NE(ErrorFile().find("WinMain catch->\"client double failed on purpose\""),
+              std::string::npos);
 }
 
 // Checks the four quarters of the double's picture in a 32-bit bottom-up bitmap file of 800 x 600.
@@ -165,7 +172,8 @@ void ExpectDoublePicture(const std::string& bytes)
     ASSERT_EQ(bytes.size(), 54u + 800u * 600u * 4u);
     auto pixel = [&](int x, int y) {
         size_t at = 54 + (static_cast<size_t>(599 - y) * 800 + x) * 4;
-        return std::tuple<int, int, int>(uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at]));
+        return std::tuple<int, int, int>(uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]),
+                                         uint8_t(bytes[at]));
     };
     EXPECT_EQ(pixel(100, 100), std::make_tuple(255, 0, 0));
     EXPECT_EQ(pixel(700, 100), std::make_tuple(0, 255, 0));
@@ -207,7 +215,8 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
 {
     const char* xvfb = "/usr/bin/xvfb-run";
     if (access(xvfb, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
-    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1024x768x24", bin + "/Tilmora", "-join"};
+    std::vector<std::string> args = {xvfb,   "-a", "-s", "-screen 0 1024x768x24", bin + "/Tilmora",
+                                     "-join"};
     std::map<std::string, std::string> env = {
         {"TILMORA_BACKEND", "desktop"},
         {"TILMORA_RUNTIME_DIR", runtime},
@@ -231,13 +240,16 @@ TEST_F(Install, ARealWindowUnderXvfbShowsTheFrameAndTakesTheScreenshotKey)
     ExpectDoublePicture(picture);
     // The line of text: black pixels on the white band, and nothing but white beside it.
     ASSERT_EQ(picture.size(), 54u + 800u * 600u * 4u);
-    auto dark = [&](int x, int y) { return uint8_t(picture[54 + (static_cast<size_t>(599 - y) * 800 + x) * 4]) < 128; };
+    auto dark = [&](int x, int y) {
+        return uint8_t(picture[54 + (static_cast<size_t>(599 - y) * 800 + x) * 4]) < 128;
+    };
     int textPixels = 0;
     for (int y = 280; y < 320; ++y)
         for (int x = 0; x < 800; ++x) textPixels += dark(x, y);
     EXPECT_GT(textPixels, 100) << Journal();
     for (int y = 280; y < 320; ++y) EXPECT_FALSE(dark(10, y));
-    if (const char* keep = std::getenv("TILMORA_KEEP_SCREENSHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("TILMORA_KEEP_SCREENSHOT"))
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 }
 
 } // namespace

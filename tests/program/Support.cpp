@@ -14,7 +14,8 @@
 
 CTempFolder::CTempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tilmora-program-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tilmora-program-XXXXXX").string();
     if (mkdtemp(pattern.data())) m_path = pattern;
 }
 
@@ -45,8 +46,10 @@ RUN_RESULT RunProcess(const std::vector<std::string>& argv, const std::string& f
         setpgid(0, 0);
         if (chdir(folder.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : env) {
-            if (value.empty()) unsetenv(name.c_str());
-            else setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -20,7 +20,7 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 struct RUN_RESULT {
-    int status = -1;      // exit status, or -1 when killed (time-out) or not started
+    int status = -1; // exit status, or -1 when killed (time-out) or not started
     bool timedOut = false;
 };
 

@@ -7,18 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
-int main() {
-  char line[1024];
-  while (std::fgets(line, sizeof line, stdin)) {
-    unsigned id = 0, code = 0;
-    int count = 0;
-    char path[512] = {};
-    if (std::sscanf(line, "post %u %u %511s %d", &id, &code, path, &count) == 4) {
-      VekResGuard guard;
-      TheVekRes().PostBitmap(id, code, std::strcmp(path, "-") == 0 ? nullptr : path, count);
+int main()
+{
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+        unsigned id = 0, code = 0;
+        int count = 0;
+        char path[512] = {};
+        if (std::sscanf(line, "post %u %u %511s %d", &id, &code, path, &count) == 4) {
+            VekResGuard guard;
+            TheVekRes().PostBitmap(id, code, std::strcmp(path, "-") == 0 ? nullptr : path, count);
+        }
+        std::printf("ok\n");
+        std::fflush(stdout);
     }
-    std::printf("ok\n");
-    std::fflush(stdout);
-  }
-  return 0;
+    return 0;
 }

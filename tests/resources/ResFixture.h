@@ -20,14 +20,14 @@ std::string BmpBytes(int width, uint32_t rgb);
 // One library folder "<folder>/<name>.res".
 class LibFolder {
 public:
-  LibFolder(const std::string& folder, const std::string& name);
-  // bitmap/NUMBER.bmp, `tag` pixels wide, coloured with its own number.
-  LibFolder& Bmp(int number, int tag = 1);
-  LibFolder& NamedBmp(const std::string& name, int tag = 1, const char* sub = "bitmap");
-  LibFolder& Str(int number, const std::string& utf8);
-  const std::string& Path() const { return m_path; }
+    LibFolder(const std::string& folder, const std::string& name);
+    // bitmap/NUMBER.bmp, `tag` pixels wide, coloured with its own number.
+    LibFolder& Bmp(int number, int tag = 1);
+    LibFolder& NamedBmp(const std::string& name, int tag = 1, const char* sub = "bitmap");
+    LibFolder& Str(int number, const std::string& utf8);
+    const std::string& Path() const { return m_path; }
 
 private:
-  std::string m_path;
-  std::string m_strings;
+    std::string m_path;
+    std::string m_strings;
 };

@@ -40,8 +40,8 @@ TEST(ServerHandEvaluation, FacesOfCodes)
     struct {
         int code;
         int face;
-    } cases[] = {{4, 16}, {39, 24}, {68, 25}, {159, 40}, {256, 9}, {271, 12}, {320, 13}, {330, 15},
-                 {512, 1}, {588, 8}, {513, 0}, {0, 0}, {40, 0}, {1024, 0}, {-4, 0}, {332, 0}};
+    } cases[] = {{4, 16},  {39, 24}, {68, 25}, {159, 40}, {256, 9}, {271, 12}, {320, 13}, {330, 15},
+                 {512, 1}, {588, 8}, {513, 0}, {0, 0},    {40, 0},  {1024, 0}, {-4, 0},   {332, 0}};
     for (const auto& c : cases) EXPECT_EQ(FaceOf(c.code), c.face) << c.code;
     EXPECT_EQ(AllTiles(true).size(), 144u);
     EXPECT_EQ(AllTiles(false).size(), 136u);
@@ -57,19 +57,19 @@ TEST(ServerHandEvaluation, WinningHandsAreOnePairAndMelds)
         bool wins;
     } cases[] = {
         {"1W 2W 3W 4W 5W 6W 7W 8W 9W Ea Ea Ea Hi Hi", true},  // three chows, an honour pung, a pair
-        {"1W 2W 3W 4W 5W 6W 7W 8W 9W 9W", false},              // ten tiles, 3n + 1
-        {"9W 9W 1W 2W 3W 4W 5W 6W 7W 8W 9W 5T 5T 5T", true},   // the pair inside the run
-        {"1W 1W 1W 2W 3W 4W 5W 6W 7W 8W 9W 9W 9W 5W", true},   // nine gates shape
-        {"1W 1W 2W 2W 3W 3W 4W 4W 5S 5S 7T 7T Bl Bl", false},  // seven pairs do not win
-        {"Ea Ea Ea So So So We We We No No No Hi Hi", true},   // honours only
-        {"Ea So We 1W 2W 3W 4W 5W 6W 7W 8W 9W Hi Hi", false},  // winds make no sequence
-        {"8W 9W 1T 1T 1T 2S 3S 4S 5S 6S 7S Lu Lu Lu", false},  // 8-9 alone is no meld
-        {"8W 9W 1T 2T 3T 4T 5T 6T 7T 8T 9T Lu Lu", false},     // sequences never cross suits
-        {"1W 2W 3W 4W 5W 6W 7W 8W 9W Ea Ea Ea F1 Hi", false},  // a flower never wins
-        {"1S 1S", true},                                       // a pair alone (four sets exposed)
+        {"1W 2W 3W 4W 5W 6W 7W 8W 9W 9W", false},             // ten tiles, 3n + 1
+        {"9W 9W 1W 2W 3W 4W 5W 6W 7W 8W 9W 5T 5T 5T", true},  // the pair inside the run
+        {"1W 1W 1W 2W 3W 4W 5W 6W 7W 8W 9W 9W 9W 5W", true},  // nine gates shape
+        {"1W 1W 2W 2W 3W 3W 4W 4W 5S 5S 7T 7T Bl Bl", false}, // seven pairs do not win
+        {"Ea Ea Ea So So So We We We No No No Hi Hi", true},  // honours only
+        {"Ea So We 1W 2W 3W 4W 5W 6W 7W 8W 9W Hi Hi", false}, // winds make no sequence
+        {"8W 9W 1T 1T 1T 2S 3S 4S 5S 6S 7S Lu Lu Lu", false}, // 8-9 alone is no meld
+        {"8W 9W 1T 2T 3T 4T 5T 6T 7T 8T 9T Lu Lu", false},    // sequences never cross suits
+        {"1W 2W 3W 4W 5W 6W 7W 8W 9W Ea Ea Ea F1 Hi", false}, // a flower never wins
+        {"1S 1S", true},                                      // a pair alone (four sets exposed)
         {"1S 2S 3S 3S 3S", true},
         {"1S 2S 4S 3S 3S", false},
-        {"2T 2T 2T 3T 3T 3T 4T 4T 4T 5T 5T", true},           // pungs or chows, either split
+        {"2T 2T 2T 3T 3T 3T 4T 4T 4T 5T 5T", true}, // pungs or chows, either split
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWinningHand(Counts(c.hand)), c.wins) << c.hand;
@@ -85,7 +85,7 @@ TEST(ServerHandEvaluation, WaitingFacesNeverCountAFifthCopy)
         {"1W 2W 3W 4W 5W 6W 7W 8W Ea Ea Hi Hi Hi", "", {"3W", "6W", "9W"}},
         {"2S 3S 4S 5S 6S 7S 8S Ea Ea Ea Hi Hi Hi", "", {"2S", "5S", "8S"}},
         {"Ea Ea Ea Hi", "", {"Hi"}},
-        {"Ea Ea Ea Hi", "Hi Hi Hi", {}},                // every other Hi is already out
+        {"Ea Ea Ea Hi", "Hi Hi Hi", {}}, // every other Hi is already out
         {"1W 1W 1W 1W 2W 3W 4W 9T 9T 9T 5S 6S 7S", "", {"4W"}},
         {"1W 3W 5W 7W 9W Ea So We No Hi Lu Bl 1T", "", {}},
     };

@@ -82,7 +82,8 @@ private:
 int Connect(int port)
 {
     int fd = SockOpenStream();
-    if (fd != INVALID_SOCKET_FD && SockConnect(fd, SockParseIPv4("127.0.0.1"), htons(static_cast<uint16_t>(port))))
+    if (fd != INVALID_SOCKET_FD &&
+        SockConnect(fd, SockParseIPv4("127.0.0.1"), htons(static_cast<uint16_t>(port))))
         return fd;
     SockClose(fd);
     return INVALID_SOCKET_FD;
@@ -105,8 +106,8 @@ TEST(ServerProgram, TableModeLogsEveryLineBothWaysAndTheMirrorOfEachHand)
     ASSERT_TRUE(folder.Make("zserver-"));
     std::string log = folder.Path() + "/server.log";
     ServerProgram server;
-    int port = server.Start({"--table", "--seed", "22", "--hands", "2", "--port", "0", "--timeout", "5000", "--log",
-                             log, "--account", "p0"});
+    int port = server.Start({"--table", "--seed", "22", "--hands", "2", "--port", "0", "--timeout",
+                             "5000", "--log", log, "--account", "p0"});
     ASSERT_GT(port, 0);
     int fd = Connect(port);
     ASSERT_NE(fd, INVALID_SOCKET_FD);
@@ -118,7 +119,9 @@ TEST(ServerProgram, TableModeLogsEveryLineBothWaysAndTheMirrorOfEachHand)
     std::string text = ztest::ReadWholeFile(log);
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        EXPECT_TRUE(line.rfind("C: ", 0) == 0 || line.rfind("S: ", 0) == 0 || line.rfind("END ", 0) == 0) << line;
+        EXPECT_TRUE(line.rfind("C: ", 0) == 0 || line.rfind("S: ", 0) == 0 ||
+                    line.rfind("END ", 0) == 0)
+            << line;
     EXPECT_EQ(text.back(), '\n');
     // The service code and the encoded nickname are never written.
     EXPECT_EQ(text.find("SECRET99"), std::string::npos);
@@ -139,7 +142,8 @@ TEST(ServerProgram, TableModeLogsEveryLineBothWaysAndTheMirrorOfEachHand)
         std::string head = "END " + std::to_string(++hand) + " ";
         EXPECT_EQ(all[i + 1], head + "RESULT" + all[i + 1].substr(head.size() + 6));
         for (int order = 0; order < 4; ++order)
-            EXPECT_EQ(all[i + 2 + order].rfind(head + "SEAT " + std::to_string(order) + " ", 0), 0u) << all[i + 2 + order];
+            EXPECT_EQ(all[i + 2 + order].rfind(head + "SEAT " + std::to_string(order) + " ", 0), 0u)
+                << all[i + 2 + order];
         EXPECT_EQ(all[i + 6].rfind(head + "DISCARDS ", 0), 0u);
         EXPECT_EQ(all[i + 7], "C: 103 134");
     }
@@ -150,9 +154,14 @@ TEST(ServerProgram, TableModeLogsEveryLineBothWaysAndTheMirrorOfEachHand)
 TEST(ServerProgram, BadCommandLinesAreRefused)
 {
     std::vector<std::vector<std::string>> cases = {
-        {"--table", "scenario.txt"}, {"--table", "--hands", "0"}, {"--table", "--seed", "x"},
-        {"--table", "--flowers", "2"}, {"--table", "--exit", "a"}, {"--table", "--exit", "1:two words"},
-        {}, {"--table", "--account"},
+        {"--table", "scenario.txt"},
+        {"--table", "--hands", "0"},
+        {"--table", "--seed", "x"},
+        {"--table", "--flowers", "2"},
+        {"--table", "--exit", "a"},
+        {"--table", "--exit", "1:two words"},
+        {},
+        {"--table", "--account"},
     };
     for (const auto& args : cases) {
         ServerProgram server;
@@ -169,7 +178,9 @@ TEST(ServerProgram, ScenarioModeLogsTheLinesBothWaysToo)
     std::string log = folder.Path() + "/server.log";
     std::FILE* f = std::fopen(scenario.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("skip\nexpect 104 tbq50002 p0 Nick\nsend 107 2011.05.25 x\nburst 2 103 155 1 n{n}\nexpect 105\n", f);
+    std::fputs("skip\nexpect 104 tbq50002 p0 Nick\nsend 107 2011.05.25 x\nburst 2 103 155 1 "
+               "n{n}\nexpect 105\n",
+               f);
     std::fclose(f);
     ServerProgram server;
     int port = server.Start({"--timeout", "5000", "--log", log, scenario});
@@ -184,6 +195,7 @@ TEST(ServerProgram, ScenarioModeLogsTheLinesBothWaysToo)
     client.Send("105");
     EXPECT_EQ(server.Wait(), 0);
     SockClose(fd);
-    EXPECT_EQ(ztest::ReadWholeFile(log), "C: 123 ***\nC: 104 tbq50002 p0 Nick\nS: 107 2011.05.25 x\n"
-                                         "S: 103 155 1 n1\nS: 103 155 1 n2\nC: 105\n");
+    EXPECT_EQ(ztest::ReadWholeFile(log),
+              "C: 123 ***\nC: 104 tbq50002 p0 Nick\nS: 107 2011.05.25 x\n"
+              "S: 103 155 1 n1\nS: 103 155 1 n2\nC: 105\n");
 }

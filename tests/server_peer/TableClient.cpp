@@ -50,7 +50,8 @@ void TableClient::Send(const std::string& text)
 {
     uint8_t frame[FRAME_HEADER_SIZE + FRAME_MAX_BODY];
     std::string message = text + '\0';
-    int n = EncodeFrame(FRAME_MINUS, ProcessFrameKeys(), message.data(), static_cast<int>(message.size()), frame);
+    int n = EncodeFrame(FRAME_MINUS, ProcessFrameKeys(), message.data(),
+                        static_cast<int>(message.size()), frame);
     if (n > 0) SockSendAll(m_fd, frame, static_cast<size_t>(n));
     m_vSent.push_back(text);
 }
@@ -60,8 +61,8 @@ bool TableClient::Next(std::string* pText, int timeoutMs)
     uint8_t packet[FRAME_MAX_BODY];
     for (;;) {
         FRAME_DECODED frame;
-        FRAME_STATUS status = DecodeFrame(reinterpret_cast<const uint8_t*>(m_Incoming.data()), m_Incoming.size(),
-                                          ProcessFrameKeys(), packet, &frame);
+        FRAME_STATUS status = DecodeFrame(reinterpret_cast<const uint8_t*>(m_Incoming.data()),
+                                          m_Incoming.size(), ProcessFrameKeys(), packet, &frame);
         if (status == FRAME_OK) {
             m_Incoming.erase(0, static_cast<size_t>(frame.nConsumed));
             std::string text(reinterpret_cast<char*>(packet), static_cast<size_t>(frame.nLength));
@@ -84,8 +85,9 @@ bool TableClient::Play(const std::string& account, bool bServiceCode)
     std::string text;
     while (!m_bDone) {
         if (!Next(&text)) {
-            if (m_Failure.empty()) m_Failure = "the server went away after \"" +
-                                               (m_vReceived.empty() ? std::string() : m_vReceived.back()) + "\"";
+            if (m_Failure.empty())
+                m_Failure = "the server went away after \"" +
+                            (m_vReceived.empty() ? std::string() : m_vReceived.back()) + "\"";
             return false;
         }
         if (m_nOnCount > 0 && text.rfind(m_OnPrefix, 0) == 0 && --m_nOnCount == 0) Send(m_OnLine);
@@ -119,9 +121,10 @@ void TableClient::AnyTimeLines()
     for (int i = 0; i < 82; ++i) options += " " + std::to_string(i % 3);
     std::string fields = "103 112 b1 33";
     for (int i = 1; i <= 33; ++i) fields += " " + std::to_string(i);
-    for (const std::string& line : {std::string("103 141"), std::string("103 140 2"), settings, options,
-                                    std::string("103 114 b1"), fields, std::string("103 143 207"),
-                                    std::string("103 118 hello there"), std::string("103 108")})
+    for (const std::string& line :
+         {std::string("103 141"), std::string("103 140 2"), settings, options,
+          std::string("103 114 b1"), fields, std::string("103 143 207"),
+          std::string("103 118 hello there"), std::string("103 108")})
         Send(line);
 }
 
@@ -141,8 +144,10 @@ bool TableClient::Take(const std::vector<int>& f)
         int discard = m_vDiscards.back();
         m_vDiscards.pop_back();
         for (int c : own) m_nTurn == 0 ? Erase(m_vHand, c) : other(-1);
-        if (type == 3) turn->vSets.insert(turn->vSets.end(), {3, own[0], own[1], own[2], discard});
-        else turn->vSets.insert(turn->vSets.end(), {type, own[0], discard, own[1], -1});
+        if (type == 3)
+            turn->vSets.insert(turn->vSets.end(), {3, own[0], own[1], own[2], discard});
+        else
+            turn->vSets.insert(turn->vSets.end(), {type, own[0], discard, own[1], -1});
         if (m_nTurn == 0) m_aSeat[0].nCount = static_cast<int>(m_vHand.size());
         if (type == 3) {
             m_vHands.back().bKong = true;
@@ -253,7 +258,9 @@ bool TableClient::Take(const std::vector<int>& f)
             m_aSeat[f[1]].nCount += 1;
             if (f[1] == 0) m_vHand.push_back(f[2]);
         }
-        if (f[1] == 0) (m_nSelfDrawn ? m_vHands.back().bLocalSelfDrawn : m_vHands.back().bLocalDiscardWin) = true;
+        if (f[1] == 0)
+            (m_nSelfDrawn ? m_vHands.back().bLocalSelfDrawn : m_vHands.back().bLocalDiscardWin) =
+                true;
         break;
     case 196:
         if (n >= 2 && f[1] == 0) m_vHands.back().bExhausted = true;
@@ -289,12 +296,12 @@ void TableClient::Offer(const std::vector<int>& f)
     std::vector<std::vector<int>> options;
     for (size_t i = 4; i < f.size();) {
         int type = f[i++];
-        int data = type == 0 || type == 1 ? 1 + (i < f.size() ? f[i] : 0)
-                 : type == 5            ? 1
-                 : type == 6            ? 4
-                 : type == 7            ? 3
-                 : type >= 8 && type <= 11 ? 2
-                                           : 0;
+        int data = type == 0 || type == 1    ? 1 + (i < f.size() ? f[i] : 0)
+                   : type == 5               ? 1
+                   : type == 6               ? 4
+                   : type == 7               ? 3
+                   : type >= 8 && type <= 11 ? 2
+                                             : 0;
         std::vector<int> option{type};
         for (int k = 0; k < data && i < f.size(); ++k) option.push_back(f[i++]);
         options.push_back(option);
@@ -316,18 +323,26 @@ void TableClient::Offer(const std::vector<int>& f)
     const std::vector<int>& o = options.front();
     std::vector<int> data(o.begin() + 1, o.end());
     switch (o[0]) {
-    case 0: return Send("103 122 " + std::to_string(DiscardChoice()));
+    case 0:
+        return Send("103 122 " + std::to_string(DiscardChoice()));
     case 2:
     case 3:
-    case 4: return Send("103 131");
-    case 5: return Send("103 129" + Join(data));
-    case 6: return Send("103 128" + Join(data));
-    case 7: return Send("103 127" + Join(data));
+    case 4:
+        return Send("103 131");
+    case 5:
+        return Send("103 129" + Join(data));
+    case 6:
+        return Send("103 128" + Join(data));
+    case 7:
+        return Send("103 127" + Join(data));
     case 8:
     case 9:
-    case 10: return Send("103 125" + Join(data));
-    case 11: return Send("103 126" + Join(data));
-    default: return Send("103 132 " + std::to_string(m_vDiscards.empty() ? 0 : m_vDiscards.back()));
+    case 10:
+        return Send("103 125" + Join(data));
+    case 11:
+        return Send("103 126" + Join(data));
+    default:
+        return Send("103 132 " + std::to_string(m_vDiscards.empty() ? 0 : m_vDiscards.back()));
     }
 }
 
@@ -349,18 +364,21 @@ int TableClient::ReadyDiscard() const
 void TableClient::Mirror(int nHand)
 {
     std::string head = "END " + std::to_string(nHand) + " ";
-    m_vMirror.push_back(head + "RESULT " + (m_nWinner >= 0 ? "win " : "draw ") + std::to_string(m_nWinner) + " " +
-                        std::to_string(m_nWinTile) + " " + std::to_string(m_nWinner >= 0 ? m_nSelfDrawn : 0));
+    m_vMirror.push_back(head + "RESULT " + (m_nWinner >= 0 ? "win " : "draw ") +
+                        std::to_string(m_nWinner) + " " + std::to_string(m_nWinTile) + " " +
+                        std::to_string(m_nWinner >= 0 ? m_nSelfDrawn : 0));
     for (int o = 0; o < 4; ++o) {
         const MirrorSeat& s = m_aSeat[o];
         std::vector<int> hand = m_vHand;
         std::sort(hand.begin(), hand.end());
-        std::string line = head + "SEAT " + std::to_string(o) + " " + m_aAccount[o] + " HAND " + std::to_string(s.nCount);
+        std::string line = head + "SEAT " + std::to_string(o) + " " + m_aAccount[o] + " HAND " +
+                           std::to_string(s.nCount);
         // Other seats' tiles are hidden: the count alone stands for them.
         line += o == 0 ? Join(hand) : " *";
         line += " SETS " + std::to_string(s.vSets.size() / 5) + Join(s.vSets);
         line += " FLOWERS " + std::to_string(s.vFlowers.size()) + Join(s.vFlowers);
         m_vMirror.push_back(line);
     }
-    m_vMirror.push_back(head + "DISCARDS " + std::to_string(m_vDiscards.size()) + Join(m_vDiscards));
+    m_vMirror.push_back(head + "DISCARDS " + std::to_string(m_vDiscards.size()) +
+                        Join(m_vDiscards));
 }

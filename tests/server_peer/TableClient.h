@@ -9,8 +9,8 @@
 #include <vector>
 
 struct MirrorSeat {
-    int nCount = 0;              // tiles in the hand
-    std::vector<int> vSets;      // type c1 c2 c3 c4, five numbers per set
+    int nCount = 0;         // tiles in the hand
+    std::vector<int> vSets; // type c1 c2 c3 c4, five numbers per set
     std::vector<int> vFlowers;
 };
 
@@ -77,11 +77,11 @@ private:
     std::vector<HandEvents> m_vHands;
     std::array<std::string, 4> m_aAccount;
     std::array<MirrorSeat, 4> m_aSeat;
-    std::vector<int> m_vHand;      // the local tiles
+    std::vector<int> m_vHand; // the local tiles
     std::vector<int> m_vDiscards;
     int m_nBanker = 0;
     int m_nTurn = -1;
-    int m_nLastAdded = -1;         // the local tile drawn last
+    int m_nLastAdded = -1;          // the local tile drawn last
     bool m_bLastWasDiscard = false; // the last tile event was a discard
     int m_nDiscarder = -1;
     int m_nRecords = 0;

@@ -28,8 +28,8 @@ struct PlayedTable {
 
 int CountOf(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 // The tiles the END lines of one hand account for: hands, sets, flowers and discards.
@@ -41,9 +41,11 @@ int TilesAccounted(const std::vector<std::string>& endLines)
         std::vector<std::string> w;
         for (std::string word; in >> word;) w.push_back(word);
         for (size_t i = 0; i + 1 < w.size(); ++i) {
-            if (w[i] == "HAND" || w[i] == "FLOWERS" || w[i] == "DISCARDS") total += std::stoi(w[i + 1]);
+            if (w[i] == "HAND" || w[i] == "FLOWERS" || w[i] == "DISCARDS")
+                total += std::stoi(w[i + 1]);
             if (w[i] == "SETS")
-                for (size_t k = 0, at = i + 2; k < static_cast<size_t>(std::stoi(w[i + 1])); ++k, at += 5)
+                for (size_t k = 0, at = i + 2; k < static_cast<size_t>(std::stoi(w[i + 1]));
+                     ++k, at += 5)
                     total += w[at + 4] == "-1" ? 3 : 4;
         }
     }
@@ -89,20 +91,23 @@ TEST(TableSurvey, DISABLED_Seeds)
         const HandEvents& e = p.hands.empty() ? HandEvents{} : p.hands[0];
         bool localKong = false;
         for (const std::string& line : p.sent)
-            if (line.rfind("103 127", 0) == 0 || line.rfind("103 128", 0) == 0 || line.rfind("103 129", 0) == 0)
+            if (line.rfind("103 127", 0) == 0 || line.rfind("103 128", 0) == 0 ||
+                line.rfind("103 129", 0) == 0)
                 localKong = true;
         PlayedTable r = PlayTable(Seed(seed), TableClient::DECLARE_READY);
         TABLE_OPTIONS plain = Seed(seed);
         plain.bFlowers = false;
         PlayedTable q = PlayTable(plain);
-        if (!q.hands.empty() && q.hands[0].bExhausted) std::printf("seed %3llu plain-exhausted\n", static_cast<unsigned long long>(seed));
+        if (!q.hands.empty() && q.hands[0].bExhausted)
+            std::printf("seed %3llu plain-exhausted\n", static_cast<unsigned long long>(seed));
         bool ready = !r.hands.empty() && r.hands[0].bLocalReady;
-        std::printf("seed %3llu exit %d %d%s%s%s%s%s%s%s%s %s\n", static_cast<unsigned long long>(seed), p.nExit,
-                    r.nExit, VisibleEndLines(p.log) == p.mirror ? "" : " MISMATCH", localKong ? " local-kong" : "",
-                    ready ? " ready" : "",
-                    e.bExhausted ? " exhausted" : "", e.bKong ? " kong" : "", e.bLocalFlower ? " flower" : "",
-                    e.bLocalDiscardWin ? " local-discard-win" : "", e.bLocalSelfDrawn ? " local-self-drawn" : "",
-                    p.error.c_str());
+        std::printf("seed %3llu exit %d %d%s%s%s%s%s%s%s%s %s\n",
+                    static_cast<unsigned long long>(seed), p.nExit, r.nExit,
+                    VisibleEndLines(p.log) == p.mirror ? "" : " MISMATCH",
+                    localKong ? " local-kong" : "", ready ? " ready" : "",
+                    e.bExhausted ? " exhausted" : "", e.bKong ? " kong" : "",
+                    e.bLocalFlower ? " flower" : "", e.bLocalDiscardWin ? " local-discard-win" : "",
+                    e.bLocalSelfDrawn ? " local-self-drawn" : "", p.error.c_str());
     }
 }
 
@@ -180,7 +185,8 @@ TEST(TableMode, SeveralHandsMoveTheBankerAndEndWithGameOver)
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(news[i].substr(0, 9), "103 153 " + std::to_string(banker)) << i;
         int winner = std::stoi(results[i].substr(results[i].find(" RESULT ") + 12));
-        if (results[i].find("win") != std::string::npos && winner != banker) banker = (banker + 1) % 4;
+        if (results[i].find("win") != std::string::npos && winner != banker)
+            banker = (banker + 1) % 4;
     }
 }
 
@@ -200,7 +206,8 @@ TEST(TableMode, AReadyHandDeclaredWithTheDiscardIsAnnounced)
 
 TEST(TableMode, LinesTheClientMaySendAtAnyTimeAreTaken)
 {
-    PlayedTable p = PlayTable(Seed(1), TableClient::FIRST_OFFER, [](TableClient& c) { c.SendAnyTimeLines(); });
+    PlayedTable p =
+        PlayTable(Seed(1), TableClient::FIRST_OFFER, [](TableClient& c) { c.SendAnyTimeLines(); });
     EXPECT_TRUE(p.bPlayed) << p.failure;
     EXPECT_EQ(p.nExit, 0) << p.error;
 }
@@ -213,15 +220,15 @@ TEST(TableMode, RequestsNotOfferedOrWithTilesNotHeldAreRefused)
         int type;
         const char* line;
     } cases[] = {
-        {0, "103 122 999"},            // a discard not held
-        {13, "103 126 4 5"},           // a pung while only the draw is offered
-        {0, "103 131"},                // a win not offered
-        {0, "103 130 3"},              // no ready hand offered on seed 1's first turn
-        {0, "103 132 0"},              // a pass not offered
-        {0, "103 128 4 5 6 7"},        // a concealed kong not offered
-        {-1, "103 120"},               // out of turn
-        {-1, "103 105 0 0 0"},         // the creator's settings, fields missing
-        {-1, "104 tbq50002 p0 Nick"},  // a second log-in
+        {0, "103 122 999"},           // a discard not held
+        {13, "103 126 4 5"},          // a pung while only the draw is offered
+        {0, "103 131"},               // a win not offered
+        {0, "103 130 3"},             // no ready hand offered on seed 1's first turn
+        {0, "103 132 0"},             // a pass not offered
+        {0, "103 128 4 5 6 7"},       // a concealed kong not offered
+        {-1, "103 120"},              // out of turn
+        {-1, "103 105 0 0 0"},        // the creator's settings, fields missing
+        {-1, "104 tbq50002 p0 Nick"}, // a second log-in
     };
     for (const auto& c : cases) {
         PlayedTable p = PlayTable(Seed(1), TableClient::FIRST_OFFER,
@@ -229,8 +236,10 @@ TEST(TableMode, RequestsNotOfferedOrWithTilesNotHeldAreRefused)
         EXPECT_EQ(p.nExit, 2) << c.line;
         EXPECT_NE(p.error.find("refused"), std::string::npos) << c.line << ": " << p.error;
         std::string last = "C: " + std::string(c.line) + "\n";
-        EXPECT_TRUE(p.log.size() >= last.size() && p.log.compare(p.log.size() - last.size(), last.size(), last) == 0)
-            << c.line << "\n" << p.log.substr(p.log.size() > 300 ? p.log.size() - 300 : 0);
+        EXPECT_TRUE(p.log.size() >= last.size() &&
+                    p.log.compare(p.log.size() - last.size(), last.size(), last) == 0)
+            << c.line << "\n"
+            << p.log.substr(p.log.size() > 300 ? p.log.size() - 300 : 0);
     }
 }
 
@@ -240,11 +249,11 @@ TEST(TableMode, TheLogInAndJoinAreChecked)
         std::vector<std::string> lines;
         std::string account;
     } cases[] = {
-        {{"104 tbq50003 p0 Nick"}, ""},           // another game
-        {{"104 tbq50002 p0"}, ""},                // the nickname missing
-        {{"104 tbq50002 p0 Nick"}, "p9"},         // not the account asked for
+        {{"104 tbq50003 p0 Nick"}, ""},                // another game
+        {{"104 tbq50002 p0"}, ""},                     // the nickname missing
+        {{"104 tbq50002 p0 Nick"}, "p9"},              // not the account asked for
         {{"104 tbq50002 p0 Nick", "103 107 1 x"}, ""}, // the join's 0 missing
-        {{"104 tbq50002 b1 Nick"}, ""},           // a simulated player's account
+        {{"104 tbq50002 b1 Nick"}, ""},                // a simulated player's account
     };
     for (const auto& c : cases) {
         TABLE_OPTIONS options = Seed(1);
@@ -255,8 +264,7 @@ TEST(TableMode, TheLogInAndJoinAreChecked)
         TableClient client(table.ClientFd());
         std::string text;
         for (const std::string& line : c.lines) client.Send(line);
-        while (client.Next(&text, 2000)) {
-        }
+        while (client.Next(&text, 2000)) {}
         EXPECT_EQ(table.Finish(), 2) << c.lines.back();
     }
 }
@@ -286,7 +294,8 @@ TEST(TableMode, AClientThatGoesEarlyOrStaysSilentEndsTheRun)
 
 TEST(TableMode, TheQuitLineEndsTheRunNormallyAtAnyTime)
 {
-    PlayedTable p = PlayTable(Seed(1), TableClient::FIRST_OFFER, [](TableClient& c) { c.Sabotage(13, "105"); });
+    PlayedTable p =
+        PlayTable(Seed(1), TableClient::FIRST_OFFER, [](TableClient& c) { c.Sabotage(13, "105"); });
     EXPECT_EQ(p.nExit, 0) << p.error;
 }
 
@@ -297,8 +306,11 @@ TEST(TableMode, ExitNoticesGoOutAfterTheJoinOrAfterAHand)
         const char* text;
         int hand;
         const char* notice;
-    } cases[] = {{0, nullptr, 0, "103 207 0"}, {1, "Bye", 0, "103 207 1 Bye"}, {4, "Later", 1, "103 207 4 Later"},
-                 {5, nullptr, 1, "103 207 5"}, {9, nullptr, 0, "103 207 9"}};
+    } cases[] = {{0, nullptr, 0, "103 207 0"},
+                 {1, "Bye", 0, "103 207 1 Bye"},
+                 {4, "Later", 1, "103 207 4 Later"},
+                 {5, nullptr, 1, "103 207 5"},
+                 {9, nullptr, 0, "103 207 9"}};
     for (const auto& c : cases) {
         TABLE_OPTIONS options = Seed(1, 2);
         options.nExitReason = c.reason;
@@ -338,7 +350,9 @@ TEST(TableMode, TheAutoButtonHandsTheLocalSeatToTheServerAndBack)
         ASSERT_EQ(p.nExit, 0) << type << ": " << p.error;
         auto on = std::find(p.received.begin(), p.received.end(), "103 201 1 0");
         ASSERT_NE(on, p.received.end()) << type;
-        EXPECT_EQ(std::count_if(on, p.received.end(), [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }), 0);
+        EXPECT_EQ(std::count_if(on, p.received.end(),
+                                [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }),
+                  0);
         EXPECT_EQ(VisibleEndLines(p.log), p.mirror) << type;
     }
     PlayedTable p = PlayTable(Seed(22, 2), TableClient::FIRST_OFFER, [](TableClient& c) {
@@ -348,6 +362,8 @@ TEST(TableMode, TheAutoButtonHandsTheLocalSeatToTheServerAndBack)
     ASSERT_EQ(p.nExit, 0) << p.error;
     auto off = std::find(p.received.begin(), p.received.end(), "103 201 0 0");
     ASSERT_NE(off, p.received.end());
-    EXPECT_GT(std::count_if(off, p.received.end(), [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }), 0);
+    EXPECT_GT(std::count_if(off, p.received.end(),
+                            [](const std::string& l) { return l.rfind("103 228 ", 0) == 0; }),
+              0);
     EXPECT_EQ(VisibleEndLines(p.log), p.mirror);
 }

@@ -56,8 +56,9 @@ TEST_F(FileTableTest, FailedOpenThrowsLogsAndClosesEveryFile)
     }
     EXPECT_EQ(files::Stream(a), nullptr);
     EXPECT_EQ(m_service.Write(a, "x", 1), 0);
-    EXPECT_EQ(ErrorLines(), "AccessFileOpen_ (4, .\\no\\such\\folder\\x.bin) catch exception!\n"
-                            "CServiceClientW32::Open (.\\no\\such\\folder\\x.bin, 4) catch exception!\n");
+    EXPECT_EQ(ErrorLines(),
+              "AccessFileOpen_ (4, .\\no\\such\\folder\\x.bin) catch exception!\n"
+              "CServiceClientW32::Open (.\\no\\such\\folder\\x.bin, 4) catch exception!\n");
 }
 
 TEST_F(FileTableTest, ReadWriteSeekAndSize)
@@ -168,7 +169,8 @@ TEST(PathOperations, MakePathTable)
         {"C", "\\a\\", "b", ".c", "C:\\a\\b.c"},
         {"", "dir/", "n", "", "dir/n"},
         {nullptr, nullptr, "n", nullptr, "n"},
-        {nullptr, "\xB3\x5C", "n", "e", "\xB3\x5C\\n.e"}, // ends in a Big5 character, not a backslash
+        {nullptr, "\xB3\x5C", "n", "e",
+         "\xB3\x5C\\n.e"}, // ends in a Big5 character, not a backslash
     };
     CServiceClientW32 s;
     for (const Case& c : cases) {

@@ -96,40 +96,52 @@ INSTANTIATE_TEST_SUITE_P(
     Quirks, ControlLines,
     ::testing::Values(
         // NOT clears its word's bit and every lower gs bit; the automatic tab stop comes first.
-        ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", GS_TABSTOP|NOT GS_VISIBLE", "gs=0x00"},
+        ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", GS_TABSTOP|NOT GS_VISIBLE",
+                    "gs=0x00"},
         ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", GS_VISIBLE|GS_TABSTOP", "gs=0x11"},
         ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", NOT GS_TABSTOP", "gs=0x10"},
-        ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", NOT GS_RESIZE|GS_DRAGMOVE", "gs=0x30"},
-        ControlCase{"STATIC \"a\", 2, 0, 0, 1, 1, NOT GS_DRAGMOVE", "gs=0x30"},      // NOT does not clear it
-        ControlCase{"STATIC \"a\", 2, 0, 0, 1, 1, NOT BOGUS GS_VISIBLE", "gs=0x10"}, // unknown word takes NOT
+        ControlCase{"PUSHBUTTON \"a\", 2, 0, 0, 1, 1, 0, \"f\", NOT GS_RESIZE|GS_DRAGMOVE",
+                    "gs=0x30"},
+        ControlCase{"STATIC \"a\", 2, 0, 0, 1, 1, NOT GS_DRAGMOVE",
+                    "gs=0x30"}, // NOT does not clear it
+        ControlCase{"STATIC \"a\", 2, 0, 0, 1, 1, NOT BOGUS GS_VISIBLE",
+                    "gs=0x10"}, // unknown word takes NOT
         ControlCase{"STATIC \"a\", 2, 0, 0, 1, 1, NOT  GS_CAPTION", "gs=0x10"},
         ControlCase{"SCROLLBAR 3, 0, 0, 1, 1, \"a\", \"b\", \"c\", \"d\", GSBS_HORZ", "gsbs=0x03"},
-        ControlCase{"SCROLLBAR 3, 0, 0, 1, 1, \"a\", \"b\", \"c\", \"d\"", "files=\"a\",\"b\",\"c\",\"d\""},
+        ControlCase{"SCROLLBAR 3, 0, 0, 1, 1, \"a\", \"b\", \"c\", \"d\"",
+                    "files=\"a\",\"b\",\"c\",\"d\""},
         // Spaces inside quotes stay, outside they go; tabs stay.
         ControlCase{"STATIC  \"a  b\" , 2 , 0 , 0 , 1 , 1", "caption=\"a  b\""},
-        ControlCase{"STATIC \"say \\\"hi there\\\"\", 2, 0, 0, 1, 1", "caption=\"say \\x22hithere\\x22\""},
-        ControlCase{"STATIC x\"abc\"y, 2, 0, 0, 1, 1", "caption=\"xabc\""}, // text before the quote kept
-        ControlCase{"STATIC \"a\", 2 0, 0, 0, 1, 1", "id=20 "},                 // numbers lose blanks
-        ControlCase{"STATIC \"a\", \tID_CANCEL, 0, 0, 1, 1", "id=0 "},         // a tab spoils the id word
+        ControlCase{"STATIC \"say \\\"hi there\\\"\", 2, 0, 0, 1, 1",
+                    "caption=\"say \\x22hithere\\x22\""},
+        ControlCase{"STATIC x\"abc\"y, 2, 0, 0, 1, 1",
+                    "caption=\"xabc\""},                               // text before the quote kept
+        ControlCase{"STATIC \"a\", 2 0, 0, 0, 1, 1", "id=20 "},        // numbers lose blanks
+        ControlCase{"STATIC \"a\", \tID_CANCEL, 0, 0, 1, 1", "id=0 "}, // a tab spoils the id word
         ControlCase{"STATIC \"a\", ID_CANCEL, 0, 0, 1, 1", "id=1 "},
         ControlCase{"STATIC \"a\", -7x, +3, 0, 1, 1", "id=-7 rect=(3,"},
         ControlCase{"STATIC \"a\", 99999999999, 0, 0, 1, 1", "id=2147483647 "},
         // File fields: single backslashes escape, doubled ones keep one.
         ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1, \"C:\\temp\\a.bmp\"", "files=\"C:tempa.bmp\""},
-        ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1, \"C:\\\\temp\\\\a.bmp\"", "files=\"C:\\x5Ctemp\\x5Ca.bmp\""},
+        ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1, \"C:\\\\temp\\\\a.bmp\"",
+                    "files=\"C:\\x5Ctemp\\x5Ca.bmp\""},
         ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1, \"a.bmp\", GS_HSCROLL, GS_VSCROLL", "gs=0x90"},
         ControlCase{"SPIN 4, 0, 0, 1, 1, \"u\", \"d\", NOT GS_TABSTOP", "gs=0x10"},
-        ControlCase{"EDITBOX 4, 0, 0, 1, 1, \"e\", GES_READONLY|GES_CENTER|GES_WANTRETURN", "ges=0x13"},
-        ControlCase{"LISTBOX 4, 0, 0, 1, 1, \"l\", GLBS_MULTIPLESEL|GLBS_WANTKEYBOARDINPUT", "glbs=0x09"},
+        ControlCase{"EDITBOX 4, 0, 0, 1, 1, \"e\", GES_READONLY|GES_CENTER|GES_WANTRETURN",
+                    "ges=0x13"},
+        ControlCase{"LISTBOX 4, 0, 0, 1, 1, \"l\", GLBS_MULTIPLESEL|GLBS_WANTKEYBOARDINPUT",
+                    "glbs=0x09"},
         ControlCase{"CHECKBOX \"c\", 4, 0, 0, 1, 1, \"c\", GBS_AUTO3STATE", "gbs=0x01"},
         // Rejected: too few fields, an empty or blank field, a cut at "#".
         ControlCase{"STATIC \"a#b\", 2, 0, 0, 1, 1", ""},
         ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1", ""},
         ControlCase{"GRAPHIC \"g\", 2, 0, 0, 1, 1,", ""},
         ControlCase{"STATIC \"a\", 2, 0,   , 1, 1", ""},
-        ControlCase{"STATIC \"a,b\", 2, 0, 0, 1, 1", "id=0 rect=(2,0,0,1)"}, // the comma cuts the text
+        ControlCase{"STATIC \"a,b\", 2, 0, 0, 1, 1",
+                    "id=0 rect=(2,0,0,1)"}, // the comma cuts the text
         ControlCase{"LISTBOX 4, 0, 0, 1", ""},
-        ControlCase{"pushbutton \"a\", 2, 0, 0, 1, 1, 0, \"f\"", ""})); // case counts: not a keyword
+        ControlCase{"pushbutton \"a\", 2, 0, 0, 1, 1, 0, \"f\"",
+                    ""})); // case counts: not a keyword
 
 struct ScriptCase {
     const char* name;
@@ -155,47 +167,74 @@ TEST_P(Scripts, ParseAsTable)
 INSTANTIATE_TEST_SUITE_P(
     AcceptAndReject, Scripts,
     ::testing::Values(
-        ScriptCase{"DialogWithBlanks", "DIALOG 5 1 2 3 4 extra\nBEGIN\nEND\n", 1, "kind=0 id=5 rect=(1,2,3,4)"},
+        ScriptCase{"DialogWithBlanks", "DIALOG 5 1 2 3 4 extra\nBEGIN\nEND\n", 1,
+                   "kind=0 id=5 rect=(1,2,3,4)"},
         ScriptCase{"DialogTooFewNumbers", "DIALOG 5, 1, 2, 3\n", 0, "EMPTY"},
-        ScriptCase{"UnclosedDialogNotDelivered", "DIALOG 5,1,2,3,4\nBEGIN\nTEXT \"t\", 1, 0, 0, 1, 1\n", 1, "EMPTY"},
-        ScriptCase{"TextAfterStringTable", "STRINGTABLE LANGUAGE 1, 2\nBEGIN\n5 \"five\"\nEND\n", 1, "id=5 "},
-        ScriptCase{"EntryWithoutBegin", "STRINGTABLE\n5 \"five\"\nBEGIN\nEND\n", 1, "caption=\"five\""},
-        ScriptCase{"EntryKeywordSwallowsText", "STRINGTABLE\nBEGIN\n5,\"five\"\nEND\n", 1, "id=5 rect=(0,0,0,0) gs=0x10 ges=0x00 gbs=0x00 glbs=0x00 gsbs=0x02 frames=0 param=0 caption=\"\""},
-        ScriptCase{"EntryTextBeforeQuote", "STRINGTABLE\nBEGIN\n5 , \"five\"\nEND\n", 1, "caption=\", five\""},
-        ScriptCase{"EntryIdWordWithComma", "STRINGTABLE\nBEGIN\nID_CANCEL, \"x\"\nEND\n", 1, "kind=8 id=0 "},
-        ScriptCase{"EntryTextWithComma", "STRINGTABLE\nBEGIN\n5 \"a,b\"\nEND\n", 1, "caption=\"a,b\""},
-        ScriptCase{"EntryBackslashN", "STRINGTABLE\nBEGIN\n5 \"a\\nb\"\nEND\n", 1, "caption=\"anb\""},
+        ScriptCase{"UnclosedDialogNotDelivered",
+                   "DIALOG 5,1,2,3,4\nBEGIN\nTEXT \"t\", 1, 0, 0, 1, 1\n", 1, "EMPTY"},
+        ScriptCase{"TextAfterStringTable", "STRINGTABLE LANGUAGE 1, 2\nBEGIN\n5 \"five\"\nEND\n", 1,
+                   "id=5 "},
+        ScriptCase{"EntryWithoutBegin", "STRINGTABLE\n5 \"five\"\nBEGIN\nEND\n", 1,
+                   "caption=\"five\""},
+        ScriptCase{"EntryKeywordSwallowsText", "STRINGTABLE\nBEGIN\n5,\"five\"\nEND\n", 1,
+                   "id=5 rect=(0,0,0,0) gs=0x10 ges=0x00 gbs=0x00 glbs=0x00 gsbs=0x02 frames=0 "
+                   "param=0 caption=\"\""},
+        ScriptCase{"EntryTextBeforeQuote", "STRINGTABLE\nBEGIN\n5 , \"five\"\nEND\n", 1,
+                   "caption=\", five\""},
+        ScriptCase{"EntryIdWordWithComma", "STRINGTABLE\nBEGIN\nID_CANCEL, \"x\"\nEND\n", 1,
+                   "kind=8 id=0 "},
+        ScriptCase{"EntryTextWithComma", "STRINGTABLE\nBEGIN\n5 \"a,b\"\nEND\n", 1,
+                   "caption=\"a,b\""},
+        ScriptCase{"EntryBackslashN", "STRINGTABLE\nBEGIN\n5 \"a\\nb\"\nEND\n", 1,
+                   "caption=\"anb\""},
         ScriptCase{"EntryUnquoted", "STRINGTABLE\nBEGIN\n5 five\nEND\n", 1, "caption=\"five\""},
         ScriptCase{"EntryOutsideTable", "5 \"five\"\n", 0, "EMPTY"},
-        ScriptCase{"EntryInsideDialog", "DIALOG 1,0,0,1,1\nBEGIN\nTEXTT \"t\", 1, 0, 0, 1, 1\nEND\n", 0, ""},
+        ScriptCase{"EntryInsideDialog",
+                   "DIALOG 1,0,0,1,1\nBEGIN\nTEXTT \"t\", 1, 0, 0, 1, 1\nEND\n", 0, ""},
         ScriptCase{"EndWithoutBegin", "DIALOG 1,0,0,1,1\nEND\n", 0, "EMPTY"},
         ScriptCase{"BeginWithoutBlock", "BEGIN\n", 0, ""},
         ScriptCase{"CaptionWithoutBlock", "CAPTION \"x\"\n", 0, ""},
         ScriptCase{"CaptionWithComma", "DIALOG 1,0,0,1,1\nCAPTION \"a,b\"\n", 0, ""},
         ScriptCase{"CaptionTwoParts", "DIALOG 1,0,0,1,1\nCAPTION \"a\" \"b\"\n", 0, ""},
         ScriptCase{"CaptionBare", "DIALOG 1,0,0,1,1\nCAPTION\n", 0, ""},
-        ScriptCase{"CaptionBlanksKept", "DIALOG 1,0,0,1,1\nCAPTION \"a b\"\nBEGIN\nEND\n", 1, "caption=\"a b\""},
+        ScriptCase{"CaptionBlanksKept", "DIALOG 1,0,0,1,1\nCAPTION \"a b\"\nBEGIN\nEND\n", 1,
+                   "caption=\"a b\""},
         ScriptCase{"CaptionInTable", "STRINGTABLE\nCAPTION \"a\"\n", 0, ""},
         ScriptCase{"BorderLeft", "DIALOG 1,0,0,1,1\nBORDER LEFT 1, 2, \"f\"\n", 0, ""},
         ScriptCase{"BorderTwoFields", "DIALOG 1,0,0,1,1\nBORDER VERTICAL 1, 2\n", 0, ""},
         ScriptCase{"BorderFourFields", "DIALOG 1,0,0,1,1\nBORDER VERTICAL 1, 2, \"f\", 3\n", 0, ""},
         ScriptCase{"BorderNoWord", "DIALOG 1,0,0,1,1\nBORDER\n", 0, ""},
-        ScriptCase{"DialogStyle", "DIALOG 1,0,0,1,1\nSTYLE NOT GS_VISIBLE|GS_CAPTION\nBEGIN\nEND\n", 1, "gs=0x08"},
-        ScriptCase{"IgnoredClasses", "MENU x\nACCELERATORS\nICON a, b\nDIALOG 1,0,0,1,1\nBEGIN\nCOMBOBOX 1,2\nEND\n", 1, "kind=0 id=1"},
-        ScriptCase{"ControlBeforeBeginIsChild", "DIALOG 1,0,0,1,1\nTEXT \"t\", 9, 0, 0, 1, 1\nBEGIN\nEND\n", 1, "  kind=8 id=9 "},
+        ScriptCase{"DialogStyle", "DIALOG 1,0,0,1,1\nSTYLE NOT GS_VISIBLE|GS_CAPTION\nBEGIN\nEND\n",
+                   1, "gs=0x08"},
+        ScriptCase{"IgnoredClasses",
+                   "MENU x\nACCELERATORS\nICON a, b\nDIALOG 1,0,0,1,1\nBEGIN\nCOMBOBOX 1,2\nEND\n",
+                   1, "kind=0 id=1"},
+        ScriptCase{"ControlBeforeBeginIsChild",
+                   "DIALOG 1,0,0,1,1\nTEXT \"t\", 9, 0, 0, 1, 1\nBEGIN\nEND\n", 1,
+                   "  kind=8 id=9 "},
         ScriptCase{"TopLevelControl", "TEXT \"t\", 9, 0, 0, 1, 1\n", 1, "kind=8 id=9 "},
-        ScriptCase{"CommentOnlyAndBlankLines", "# only a comment\n\n   \t\n\r\nSTRINGTABLE\nBEGIN\n1 \"a\" # tail\nEND", 1, "caption=\"a\""},
-        ScriptCase{"CommentInsideQuotes", "STRINGTABLE\nBEGIN\n1 \"a#b\"\nEND\n", 1, "caption=\"a\""},
-        ScriptCase{"CarriageReturnInsideQuotes", "STRINGTABLE\nBEGIN\n1 \"a\rb\"\nEND\n", 1, "caption=\"ab\""},
-        ScriptCase{"ByteFFEndsALine", "STRINGTABLE\nBEGIN\n1 \"a\"\xFF" "2 \"b\"\nEND\n", 1, "id=2 "},
+        ScriptCase{"CommentOnlyAndBlankLines",
+                   "# only a comment\n\n   \t\n\r\nSTRINGTABLE\nBEGIN\n1 \"a\" # tail\nEND", 1,
+                   "caption=\"a\""},
+        ScriptCase{"CommentInsideQuotes", "STRINGTABLE\nBEGIN\n1 \"a#b\"\nEND\n", 1,
+                   "caption=\"a\""},
+        ScriptCase{"CarriageReturnInsideQuotes", "STRINGTABLE\nBEGIN\n1 \"a\rb\"\nEND\n", 1,
+                   "caption=\"ab\""},
+        ScriptCase{"ByteFFEndsALine",
+                   "STRINGTABLE\nBEGIN\n1 \"a\"\xFF"
+                   "2 \"b\"\nEND\n",
+                   1, "id=2 "},
         ScriptCase{"Utf8MarkFails", "\xEF\xBB\xBFSTRINGTABLE\nBEGIN\nEND\n", 0, "EMPTY"},
-        ScriptCase{"Big5TrailBackslash", "STRINGTABLE\nBEGIN\n1 \"\xB3\x5C\"\nEND\n", 1, "caption=\"\\xB3\\x5C\""},
-        ScriptCase{"Big5TrailIsLetter", "STRINGTABLE\nBEGIN\n1 \"\xA4\x41\\\\\"\nEND\n", 1, "caption=\"\\xA4A\\x5C\""}));
+        ScriptCase{"Big5TrailBackslash", "STRINGTABLE\nBEGIN\n1 \"\xB3\x5C\"\nEND\n", 1,
+                   "caption=\"\\xB3\\x5C\""},
+        ScriptCase{"Big5TrailIsLetter", "STRINGTABLE\nBEGIN\n1 \"\xA4\x41\\\\\"\nEND\n", 1,
+                   "caption=\"\\xA4A\\x5C\""}));
 
 TEST(RCParser, NestedBlockIsDeliveredBeforeItsParentAndOwnedOnce)
 {
     // Run under the address sanitizer this also shows that no item is freed twice.
-    Parsed p = Parse("DIALOG 1,0,0,1,1\nBEGIN\nSTRINGTABLE\nBEGIN\n5 \"x\"\nEND\nTEXT \"t\", 2, 0, 0, 1, 1\nEND\n");
+    Parsed p = Parse("DIALOG 1,0,0,1,1\nBEGIN\nSTRINGTABLE\nBEGIN\n5 \"x\"\nEND\nTEXT \"t\", 2, 0, "
+                     "0, 1, 1\nEND\n");
     ASSERT_EQ(p.result, 1);
     EXPECT_EQ(p.dump.find("kind=14"), 0u) << p.dump;
     EXPECT_NE(p.dump.find("\nkind=0 id=1"), std::string::npos) << p.dump;
@@ -230,7 +269,10 @@ TEST(RCParser, Utf16ScriptsAreConvertedLineByLine)
     EXPECT_NE(p.dump.find("caption=\"\\xB3\\x5C??\""), std::string::npos) << p.dump;
 
     // A 0xFFFF unit ends a line; an odd last byte is ignored.
-    EXPECT_EQ(Parse(Utf16("STRINGTABLE\nBEGIN\n1 \"a\"") + "\xFF\xFF" + Utf16("END").substr(2) + "x").result, 1);
+    EXPECT_EQ(
+        Parse(Utf16("STRINGTABLE\nBEGIN\n1 \"a\"") + "\xFF\xFF" + Utf16("END").substr(2) + "x")
+            .result,
+        1);
     // A line that converts to nothing fails the file.
     EXPECT_EQ(Parse(Utf16("STRINGTABLE\n") + std::string("\0\0\n\0", 4)).result, 0);
 }
@@ -243,11 +285,29 @@ struct QuoteCase {
 TEST(RCParser, StringInQuotesTable)
 {
     const QuoteCase cases[] = {
-        {"\"abc\"", "abc"},       {"\"\"", ""},           {"ab\"cd\"ef", "abcd"}, {"five", "five"},
-        {"\"a\\\\b\"", "a\\b"},   {"\"a\\\"b\"", "a\"b"}, {"\"a\\nb\"", "anb"},  {"\"open", "open"},
-        {"\"\xB3\x5C\xA5\x5C\xBB\x5C\"", "\xB3\x5C\xA5\x5C\xBB\x5C"}, {"\\\xB3\x5C", "\xB3\x5C"},
+        {"\"abc\"", "abc"},
+        {"\"\"", ""},
+        {"ab\"cd\"ef", "abcd"},
+        {"five", "five"},
+        {"\"a\\\\b\"", "a\\b"},
+        {"\"a\\\"b\"", "a\"b"},
+        {"\"a\\nb\"", "anb"},
+        {"\"open", "open"},
+        {"\"\xB3\x5C\xA5\x5C\xBB\x5C\"", "\xB3\x5C\xA5\x5C\xBB\x5C"},
+        {"\\\xB3\x5C", "\xB3\x5C"},
+        {"\"ab\"\\", "ab"},
+        {"\xA4\x5C", "\xA4\x5C"},
+        {"\"\xA4\"x\"", "\xA4"},
+        {"\"a\\\xA4@b\"", "a\xA4@b"},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(RC::StringInQuotes(c.input), c.output) << c.input;
+    for (size_t n : {255u, 256u, 300u, 5000u}) { // short texts and long ones take different room
+        std::string text(n, 'x');
+        text[n / 2] = '\\';
+        EXPECT_EQ(RC::StringInQuotes(("\"" + text + "\"").c_str()),
+                  text.substr(0, n / 2) + text.substr(n / 2 + 1))
+            << n;
+    }
 }
 
 class RCLogTest : public TempFolderTest {};

@@ -22,17 +22,20 @@ TEST_F(RegularFiles, EveryOpenerRefusesANamedPipeAndAFolderLikeAMissingFile)
     ASSERT_EQ(mkdir((m_folder + "/folder.txt").c_str(), 0700), 0);
 
     const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> openers = {
-        {"OpenFile r", [](const std::string& p) {
+        {"OpenFile r",
+         [](const std::string& p) {
              FILE* f = OpenFile(p.c_str(), "rb");
              if (f) std::fclose(f);
              return f != nullptr;
          }},
-        {"ReadWholeFile", [](const std::string& p) {
+        {"ReadWholeFile",
+         [](const std::string& p) {
              std::string bytes;
              return ReadWholeFile(p.c_str(), bytes);
          }},
-        {"ZmxFile", [](const std::string& p) { return ZmxFile().Open(p.c_str()); }},
-        {"ReadRegularFile", [](const std::string& p) {
+        {"ZmxFile", [](const std::string& p) { return CZmxFile().Open(p.c_str()); }},
+        {"ReadRegularFile",
+         [](const std::string& p) {
              std::string bytes;
              return reslib::ReadRegularFile(p, 1024, &bytes);
          }},

@@ -53,7 +53,8 @@ TEST_F(ScoresTest, EightyTwoValuesKeepOnlyTheItemsWithAKey)
     int count = 82;
     m_service.LoadScoretemplate(0, back.data(), &count);
     EXPECT_EQ(std::vector<int>(back.begin(), back.begin() + 78), std::vector<int>(78, 7));
-    EXPECT_EQ(std::vector<int>(back.begin() + 78, back.end()), std::vector<int>(4, -1)); // untouched
+    EXPECT_EQ(std::vector<int>(back.begin() + 78, back.end()),
+              std::vector<int>(4, -1)); // untouched
 }
 
 TEST_F(ScoresTest, LoadIsByPositionAndFillsWithTheLastValue)
@@ -78,7 +79,8 @@ TEST_F(ScoresTest, MalformedTemplatesAndArgumentsAreRefused)
     // A key far longer than its buffer, a line without a number, an empty file, a missing file.
     Put("Data/Regular/st_taiwan.txt", std::string(5000, 'K') + " 1\nBROKEN x\nNEXT 3\n");
     m_service.LoadScoretemplate(0, values, &count);
-    EXPECT_EQ(std::vector<int>(values, values + 4), (std::vector<int>{1, 1, 1, 3})); // as "%s %d" reads: "x" becomes the next key
+    EXPECT_EQ(std::vector<int>(values, values + 4),
+              (std::vector<int>{1, 1, 1, 3})); // as "%s %d" reads: "x" becomes the next key
     Put("Data/Regular/st_taiwan.txt", "ONLY_KEYS\nAND_MORE\n");
     int none[2] = {-1, -1};
     count = 2;
@@ -131,7 +133,9 @@ TEST_F(GameScoreTest, EmptyFirstLineOrMissingFileGivesZero)
     int leading = 0;
     std::vector<int> values;
     EXPECT_EQ(Load(" \t\n1 2 3\n", 4, leading, values), 0);
-    EXPECT_NE(ErrorLines().find("CServiceClientW32::LoadActiveGameScore: Score template not exist!"), std::string::npos);
+    EXPECT_NE(
+        ErrorLines().find("CServiceClientW32::LoadActiveGameScore: Score template not exist!"),
+        std::string::npos);
     std::filesystem::remove_all(m_folder + "/resource");
     int count = 4;
     EXPECT_EQ(m_service.LoadActiveGameScore(&leading, values.data(), &count), 0);

@@ -56,7 +56,8 @@ TEST_F(ScriptServiceTest, TreeOfTheGoldenFixture)
 
     // Type numbers of the children, in file order.
     const int types[] = {9, 6, 6, 11, 5, 8, 10, 13, 12, 7, 16};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(m_service.GetItemType(m_service.GetChildItem(dialog, i)), types[i]) << i;
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(m_service.GetItemType(m_service.GetChildItem(dialog, i)), types[i]) << i;
 
     RC_ITEM_NODE* ok = m_service.GetChildItem(dialog, 1);
     EXPECT_EQ(m_service.GetItemX(ok), 60);
@@ -100,7 +101,9 @@ TEST_F(ScriptServiceTest, UnreadableOrRejectedScriptGivesNullAndAQuoteErrorIsThr
     EXPECT_EQ(m_service.OpenResourceScript("bad.txt"), nullptr);
     Put("quote.txt", "STRINGTABLE\nBEGIN\n1 a\\\nEND\n");
     EXPECT_THROW(m_service.OpenResourceScript("quote.txt"), CTextException);
-    EXPECT_NE(ErrorLines().find("CServiceClientW32::OpenResourceScript(quote.txt) catch exception!"), std::string::npos);
+    EXPECT_NE(
+        ErrorLines().find("CServiceClientW32::OpenResourceScript(quote.txt) catch exception!"),
+        std::string::npos);
 }
 
 class ResourceTablesTest : public ScriptServiceTest {
@@ -115,10 +118,12 @@ protected:
         for (int tone = 0; tone < 6; ++tone) {
             male += "STRINGTABLE\nBEGIN\n";
             male += "0 \"m" + std::to_string(tone) + "_0.wav\"\n";
-            male += "58 \"m" + std::to_string(tone) + "_58.wav\"\n59 \"too_far.wav\"\n-1 \"neg.wav\"\nEND\n";
+            male += "58 \"m" + std::to_string(tone) +
+                    "_58.wav\"\n59 \"too_far.wav\"\n-1 \"neg.wav\"\nEND\n";
         }
         Put("Data/ChineseTrad/speech_file_table_male_unicode.txt", male);
-        Put("Data/ChineseTrad/speech_file_table_female_unicode.txt", "STRINGTABLE\nBEGIN\n3 \"f.wav\"\nEND\n");
+        Put("Data/ChineseTrad/speech_file_table_female_unicode.txt",
+            "STRINGTABLE\nBEGIN\n3 \"f.wav\"\nEND\n");
     }
 };
 
@@ -152,7 +157,8 @@ TEST_F(ResourceTablesTest, ADamagedTableIsDroppedWithOneLineNamingItsFileAndLine
     char buffer[16];
     EXPECT_EQ(m_service.LoadRCString(7, buffer, sizeof buffer), 0);
     const std::string lines = ErrorLines();
-    EXPECT_NE(lines.find("RC::Open(.\\Data\\ChineseTrad\\string_unicode.txt) fail at line 7!"), std::string::npos)
+    EXPECT_NE(lines.find("RC::Open(.\\Data\\ChineseTrad\\string_unicode.txt) fail at line 7!"),
+              std::string::npos)
         << lines;
     EXPECT_EQ(lines.find("rc_profile_unicode"), std::string::npos); // the sound tables say nothing
     // A missing table is skipped without a word.
@@ -215,7 +221,8 @@ namespace {
 TEST_F(ScriptServiceTest, GeneratedInstallationTablesRead)
 {
     const std::string data = std::string(ZARN_BUILD_DIR) + "/data";
-    if (!std::filesystem::exists(data + "/Data/ChineseTrad/string_unicode.txt")) GTEST_SKIP() << "no generated data";
+    if (!std::filesystem::exists(data + "/Data/ChineseTrad/string_unicode.txt"))
+        GTEST_SKIP() << "no generated data";
     std::filesystem::current_path(data);
     m_service.LoadResourceTables();
     EXPECT_FALSE(ScriptTables().texts.empty());

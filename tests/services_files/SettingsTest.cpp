@@ -43,11 +43,11 @@ TEST_F(SettingsTest, ReadingsTable)
     const std::string big(70, 'O');
     const ReadCase cases[] = {
         {"[System Setting]\nBGM=OFF\n", 1, 0, 0},
-        {"[System Setting]\nBGM=on\n", 1, 0, 0},        // letter case counts
-        {"[System Setting]\nBGM=\n", 0, 0, 0},          // nothing read
+        {"[System Setting]\nBGM=on\n", 1, 0, 0}, // letter case counts
+        {"[System Setting]\nBGM=\n", 0, 0, 0},   // nothing read
         {"[System Setting]\nBGM = OFF \n", 1, 0, 0},
-        {"[System Setting]\nBGM=\"ON\"\n", 0, 0, 0},    // one pair of quotes goes
-        {"[system setting]\nbgm=OFF\n", 1, 0, 0},       // names are found in any case
+        {"[System Setting]\nBGM=\"ON\"\n", 0, 0, 0},            // one pair of quotes goes
+        {"[system setting]\nbgm=OFF\n", 1, 0, 0},               // names are found in any case
         {"[System Setting]\r\nBGM=OFF\r\nBGM=ON\r\n", 1, 0, 0}, // the first key wins
         {"[System Setting]\nBGM=ON\n[System Setting]\nBGM=OFF\n", 0, 0, 0},
         {"[Other]\nBGM=OFF\n[System Setting]\n", 0, 0, 0},
@@ -69,7 +69,9 @@ TEST_F(SettingsTest, ReadingsTable)
     Config("[System Setting]\nBGM=ON" + big + "\n");
     EXPECT_EQ(m_service.BGMConfig(), 1);
     char buffer[64];
-    EXPECT_EQ(GetIniString("System Setting", "BGM", "ON", buffer, sizeof buffer, ".\\Data\\Regular\\config.ini"), 63);
+    EXPECT_EQ(GetIniString("System Setting", "BGM", "ON", buffer, sizeof buffer,
+                           ".\\Data\\Regular\\config.ini"),
+              63);
 }
 
 TEST_F(SettingsTest, SavesKeepOtherLinesAndRoundTrip)
@@ -79,7 +81,8 @@ TEST_F(SettingsTest, SavesKeepOtherLinesAndRoundTrip)
     EXPECT_NE(m_service.SaveChatBubbleConfig(2), 0); // anything but 1 writes ON
     EXPECT_NE(m_service.SaveSpeechToneConfig(-3), 0);
     EXPECT_EQ(Get("Data/Regular/config.ini"),
-              "; my settings\r\n[System Setting]\r\nBGM=OFF\r\nForeign=1\r\nChatBubble=ON\r\n\r\n[Other]\r\nx=y\r\n"
+              "; my settings\r\n[System "
+              "Setting]\r\nBGM=OFF\r\nForeign=1\r\nChatBubble=ON\r\n\r\n[Other]\r\nx=y\r\n"
               "[Local Setting]\r\nTone=-3\r\n");
 
     struct Key {

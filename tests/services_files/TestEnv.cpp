@@ -45,6 +45,9 @@ std::string TempFolderTest::ErrorLines() const
     return out;
 }
 
-std::string FixturePath(const std::string& name) { return std::string(ZARN_SOURCE_DIR) + "/tests/services_files/fixtures/" + name; }
+std::string FixturePath(const std::string& name)
+{
+    return std::string(ZARN_SOURCE_DIR) + "/tests/services_files/fixtures/" + name;
+}
 
 std::string ReadFixture(const std::string& name) { return ztest::ReadWholeFile(FixturePath(name)); }

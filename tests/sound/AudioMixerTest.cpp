@@ -12,7 +12,7 @@
 namespace {
 
 struct DeviceDeleter {
-    void operator()(AudioDevice* d) const { d->Release(); }
+    void operator()(CAudioDevice* d) const { d->Release(); }
 };
 struct BufferDeleter {
     void operator()(AudioBuffer* b) const { b->Release(); }
@@ -22,7 +22,7 @@ using BufferPtr = std::unique_ptr<AudioBuffer, BufferDeleter>;
 class MixerTest : public ::testing::Test {
 protected:
     // 1000 frames per second: one frame per millisecond of the null device's clock.
-    std::unique_ptr<AudioDevice, DeviceDeleter> device{AudioDevice::OpenNull(1000)};
+    std::unique_ptr<CAudioDevice, DeviceDeleter> device{CAudioDevice::OpenNull(1000)};
 
     BufferPtr Mono(const std::vector<int16_t>& samples, uint32_t rate = 1000)
     {
@@ -228,8 +228,9 @@ TEST_F(MixerTest, FormatsABufferCannotHaveAreRefused)
         AudioFormat format;
         uint32_t size;
     } cases[] = {
-        {{0, 1000, 16, 0}, 16}, {{3, 1000, 16, 6}, 16}, {{1, 1000, 24, 3}, 16}, {{2, 1000, 16, 2}, 16},
-        {{1, 0, 16, 2}, 16},    {{1, 1000, 16, 2}, 2},  {{1, 300000, 16, 2}, 16},
+        {{0, 1000, 16, 0}, 16},   {{3, 1000, 16, 6}, 16}, {{1, 1000, 24, 3}, 16},
+        {{2, 1000, 16, 2}, 16},   {{1, 0, 16, 2}, 16},    {{1, 1000, 16, 2}, 2},
+        {{1, 300000, 16, 2}, 16},
     };
     for (const Case& c : cases) {
         AudioBuffer* buffer = reinterpret_cast<AudioBuffer*>(1);

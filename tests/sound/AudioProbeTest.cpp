@@ -27,13 +27,17 @@ public:
     ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) m_old = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -83,13 +87,13 @@ protected:
 
 TEST_F(AudioProbeTest, NoSoundDeviceGivesOneErrorLineAndSilenceAndTheGameGoesOnWithoutSound)
 {
-    ScopedEnv backend("TILMORA_BACKEND", std::nullopt);  // the desktop device, not the null one
+    ScopedEnv backend("TILMORA_BACKEND", std::nullopt); // the desktop device, not the null one
     ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
     ScopedEnv config("ALSA_CONFIG_PATH", folder.Path() + "/empty-alsa.conf");
 
     std::string error;
     CCaptureStderr capture(folder.Path() + "/stderr.txt");
-    AudioDevice* device = AudioDevice::Open(&error);
+    CAudioDevice* device = CAudioDevice::Open(&error);
     std::string terminal = capture.Stop();
     if (error.find("not available") != std::string::npos)
         GTEST_SKIP() << "this SDL has no ALSA driver: " << error;
@@ -112,4 +116,4 @@ TEST_F(AudioProbeTest, NoSoundDeviceGivesOneErrorLineAndSilenceAndTheGameGoesOnW
     EXPECT_EQ(log.find("InitDirectSound"), log.rfind("InitDirectSound")) << "one line";
 }
 
-}  // namespace
+} // namespace

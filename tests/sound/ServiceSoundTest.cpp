@@ -14,17 +14,17 @@
 namespace {
 
 const char* const kEffectFiles[27] = {
-    "m09",    "m04",    "m03",    "m02",    nullptr,   "m06",        "m05",     "m08",         "m10",
-    "effx01", "effx02", "effx03", "effx04", "effx05",  "effx06",     "effx07",  "effx08",      "effx09",
-    "effx10", "effx11", "emotion", "lucky_tile", "levelup", "curtaindrop", "coloredribbon", "poplicense",
-    "effx12",
+    "m09",        "m04",     "m03",         "m02",           nullptr,      "m06",    "m05",
+    "m08",        "m10",     "effx01",      "effx02",        "effx03",     "effx04", "effx05",
+    "effx06",     "effx07",  "effx08",      "effx09",        "effx10",     "effx11", "emotion",
+    "lucky_tile", "levelup", "curtaindrop", "coloredribbon", "poplicense", "effx12",
 };
 
 class SoundServiceTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     std::unique_ptr<CServiceClientW32> service = std::make_unique<CServiceClientW32>();
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
 
     void SetUp() override { service->m_pDirectSound = device; }
     void TearDown() override
@@ -98,8 +98,10 @@ TEST_F(SoundServiceTest, AFileIsReadOnceUntilReleased)
     service->ReleaseSound(first);
     EXPECT_EQ(Buffer(first), nullptr);
     EXPECT_EQ(service->PlaySoundEffect(9), Handle__());
-    EXPECT_NE(folder.ErrorLog().find("LoadWAVFile: Fopen(.\\Sound\\Regular\\effx01.wav, fb) fail!"), std::string::npos);
-    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlaySoundEffect: LoadWAVFile("), std::string::npos);
+    EXPECT_NE(folder.ErrorLog().find("LoadWAVFile: Fopen(.\\Sound\\Regular\\effx01.wav, fb) fail!"),
+              std::string::npos);
+    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlaySoundEffect: LoadWAVFile("),
+              std::string::npos);
 
     Sound("Sound/Regular/effx01.wav", 10);
     Handle__ again = service->PlaySoundEffect(9);
@@ -154,7 +156,8 @@ TEST_F(SoundServiceTest, SpeechPlaysTheNameOfTheSpeechTable)
 
     // A phrase without a name: the folder itself is not a sound.
     EXPECT_EQ(service->PlaySpeech(0, 0, 0), Handle__());
-    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlaySpeech: LoadWAVFile("), std::string::npos);
+    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlaySpeech: LoadWAVFile("),
+              std::string::npos);
 }
 
 TEST_F(SoundServiceTest, WithoutADeviceNothingPlaysAndNothingBreaks)
@@ -168,7 +171,8 @@ TEST_F(SoundServiceTest, WithoutADeviceNothingPlaysAndNothingBreaks)
     service->ReleaseSound(h);
     EXPECT_EQ(service->IsPlaying(h), 0);
     EXPECT_NE(folder.ErrorLog().find("LoadWAVFile: CreateDSoundBuffer("), std::string::npos);
-    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlayBGM: LoadWAVFile((nil), (nil), .\\Sound\\Regular\\bgm01.wav) fail!"),
+    EXPECT_NE(folder.ErrorLog().find("CServiceClientW32::PlayBGM: LoadWAVFile((nil), (nil), "
+                                     ".\\Sound\\Regular\\bgm01.wav) fail!"),
               std::string::npos);
 }
 
@@ -177,9 +181,9 @@ TEST_F(SoundServiceTest, WithoutADeviceNothingPlaysAndNothingBreaks)
 struct HeaderCase {
     const char* name;
     WaveFormat format;
-    size_t cut;            // bytes written (0: all)
-    const char* logLine;   // expected start of the log line, null when it loads
-    uint16_t channels;     // of the buffer made
+    size_t cut;          // bytes written (0: all)
+    const char* logLine; // expected start of the log line, null when it loads
+    uint16_t channels;   // of the buffer made
     uint32_t size;
 };
 
@@ -187,7 +191,8 @@ void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class WaveHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
-WaveFormat WaveOf(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t align, uint32_t size, size_t bytes)
+WaveFormat WaveOf(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t align, uint32_t size,
+                  size_t bytes)
 {
     WaveFormat s;
     s.channels = channels;
@@ -206,7 +211,7 @@ TEST_P(WaveHeaderTest, LoadsOrFailsWithItsLine)
     auto bytes = WaveBytes(c.format);
     if (c.cut) bytes.resize(c.cut);
     WriteFile(folder.Path() + "/w.wav", bytes);
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
     AudioBuffer* buffer = nullptr;
     const int ok = LoadWAVFile(device, &buffer, ".\\w.wav");
     if (!c.logLine) {
@@ -227,18 +232,26 @@ TEST_P(WaveHeaderTest, LoadsOrFailsWithItsLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, WaveHeaderTest,
-    ::testing::Values(
-        HeaderCase{"Mono8", WaveOf(1, 8000, 8, 1, 16, 16), 0, nullptr, 1, 16},
-        HeaderCase{"Stereo16", WaveOf(2, 22050, 16, 4, 16, 16), 0, nullptr, 2, 16},
-        HeaderCase{"SixChannelsPlayTheFirstTwo", WaveOf(6, 8000, 16, 12, 48, 48), 0, nullptr, 2, 16},
-        HeaderCase{"ShorterThanTheHeader", WaveOf(1, 8000, 8, 1, 16, 16), 43, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"DataBeyondTheFile", WaveOf(1, 8000, 8, 1, 0xFFFFFFF0u, 16), 0, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"DataCutShort", WaveOf(1, 8000, 8, 1, 32, 16), 0, "LoadWAVFile: fread(", 0, 0},
-        HeaderCase{"NoChannels", WaveOf(0, 8000, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"BlockAlignWrong", WaveOf(2, 8000, 16, 2, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"TwentyFourBits", WaveOf(1, 8000, 24, 3, 15, 15), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"RateZero", WaveOf(1, 0, 8, 1, 16, 16), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
-        HeaderCase{"NoData", WaveOf(1, 8000, 8, 1, 0, 0), 0, "LoadWAVFile: CreateDSoundBuffer(", 0, 0}),
+    ::testing::Values(HeaderCase{"Mono8", WaveOf(1, 8000, 8, 1, 16, 16), 0, nullptr, 1, 16},
+                      HeaderCase{"Stereo16", WaveOf(2, 22050, 16, 4, 16, 16), 0, nullptr, 2, 16},
+                      HeaderCase{"SixChannelsPlayTheFirstTwo", WaveOf(6, 8000, 16, 12, 48, 48), 0,
+                                 nullptr, 2, 16},
+                      HeaderCase{"ShorterThanTheHeader", WaveOf(1, 8000, 8, 1, 16, 16), 43,
+                                 "LoadWAVFile: fread(", 0, 0},
+                      HeaderCase{"DataBeyondTheFile", WaveOf(1, 8000, 8, 1, 0xFFFFFFF0u, 16), 0,
+                                 "LoadWAVFile: fread(", 0, 0},
+                      HeaderCase{"DataCutShort", WaveOf(1, 8000, 8, 1, 32, 16), 0,
+                                 "LoadWAVFile: fread(", 0, 0},
+                      HeaderCase{"NoChannels", WaveOf(0, 8000, 8, 1, 16, 16), 0,
+                                 "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+                      HeaderCase{"BlockAlignWrong", WaveOf(2, 8000, 16, 2, 16, 16), 0,
+                                 "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+                      HeaderCase{"TwentyFourBits", WaveOf(1, 8000, 24, 3, 15, 15), 0,
+                                 "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+                      HeaderCase{"RateZero", WaveOf(1, 0, 8, 1, 16, 16), 0,
+                                 "LoadWAVFile: CreateDSoundBuffer(", 0, 0},
+                      HeaderCase{"NoData", WaveOf(1, 8000, 8, 1, 0, 0), 0,
+                                 "LoadWAVFile: CreateDSoundBuffer(", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveLoader, SixChannelFramesKeepTheirFirstTwoChannels)
@@ -250,7 +263,7 @@ TEST(WaveLoader, SixChannelFramesKeepTheirFirstTwoChannels)
         s.data.push_back(0);
     }
     WriteFile("six.wav", WaveBytes(s));
-    AudioDevice* device = AudioDevice::OpenNull(1000);
+    CAudioDevice* device = CAudioDevice::OpenNull(1000);
     AudioBuffer* buffer = nullptr;
     ASSERT_EQ(LoadWAVFile(device, &buffer, "six.wav"), 1);
     buffer->Play(0);
@@ -294,7 +307,7 @@ TEST(SoundDevice, TheDesktopDeviceOpensOnSdlsDummyDriver)
     EnvScope env;
     env.Set("TILMORA_BACKEND", nullptr);
     env.Set("SDL_AUDIODRIVER", "dummy");
-    AudioDevice* device = nullptr;
+    CAudioDevice* device = nullptr;
     ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->IsNull());
@@ -314,17 +327,18 @@ TEST(SoundDevice, NoDeviceIsAFailureWithItsLine)
     EnvScope env;
     env.Set("TILMORA_BACKEND", nullptr);
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    AudioDevice* device = reinterpret_cast<AudioDevice*>(1);
+    CAudioDevice* device = reinterpret_cast<CAudioDevice*>(1);
     EXPECT_EQ(CreateDirecSoundObject(&device, nullptr), 0);
     EXPECT_EQ(device, nullptr);
-    EXPECT_NE(folder.ErrorLog().find("CreateDirecSoundObject: DirectSoundCreate(NULL, 0x"), std::string::npos);
+    EXPECT_NE(folder.ErrorLog().find("CreateDirecSoundObject: DirectSoundCreate(NULL, 0x"),
+              std::string::npos);
 }
 
 TEST(SoundDevice, TheHeadlessBackendGivesTheNullDevice)
 {
     EnvScope env;
     env.Set("TILMORA_BACKEND", "headless");
-    AudioDevice* device = nullptr;
+    CAudioDevice* device = nullptr;
     ASSERT_EQ(CreateDirecSoundObject(&device, nullptr), 1);
     EXPECT_TRUE(device->IsNull());
     device->Release();
@@ -350,7 +364,7 @@ TEST_F(SoundServiceTest, RegisterQueryAndUnregister)
     // 'd' and '2' share bucket 0.
     EXPECT_EQ(service->RegSound("x\\d.wav", a), 1);
     EXPECT_EQ(service->RegSound("x\\2.wav", b), 1);
-    EXPECT_EQ(service->RegSound("x\\2.wav", a), 0);     // a path once
+    EXPECT_EQ(service->RegSound("x\\2.wav", a), 0); // a path once
     EXPECT_EQ(service->RegSound("x\\e.wav", Handle__()), 0);
     EXPECT_EQ(service->RegSound(nullptr, a), 0);
     EXPECT_EQ(service->RegSound("x\\", a), 0);
@@ -384,7 +398,7 @@ TEST(InstalledSounds, EveryMusicAndEffectOfTheDataSetLoads)
     const std::string previous = std::filesystem::current_path().string();
     std::filesystem::current_path(data);
     auto service = std::make_unique<CServiceClientW32>();
-    service->m_pDirectSound = AudioDevice::OpenNull();
+    service->m_pDirectSound = CAudioDevice::OpenNull();
     std::vector<Handle__> handles;
     for (int n = 0; n < 4; ++n) handles.push_back(service->PlayBGM(n));
     for (int n = 0; n < 27; ++n)

@@ -67,4 +67,7 @@ ScratchFolder::ScratchFolder()
     ztest::UseErrorFileIn(Path());
 }
 
-std::string ScratchFolder::ErrorLog() const { return ztest::ReadWholeFile(ztest::ErrorFileIn(Path())); }
+std::string ScratchFolder::ErrorLog() const
+{
+    return ztest::ReadWholeFile(ztest::ErrorFileIn(Path()));
+}

@@ -13,8 +13,8 @@ struct WaveFormat {
     uint32_t rate = 1000;
     uint16_t bits = 16;
     uint16_t blockAlign = 2;
-    uint32_t dataSize = 0;         // written into the header as it stands
-    std::vector<uint8_t> data;     // bytes written after the header
+    uint32_t dataSize = 0;     // written into the header as it stands
+    std::vector<uint8_t> data; // bytes written after the header
 };
 
 // A canonical 44-byte header (RIFF, "fmt " PCM, "data") with the given fields.

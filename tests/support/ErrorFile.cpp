@@ -22,6 +22,9 @@ void FreshErrorFile(const std::string& path)
     ResetErrorLogRun();
 }
 
-void UseCDriveIn(const std::string& folder) { ::setenv("TILMORA_C_DRIVE", (folder + "/C").c_str(), 1); }
+void UseCDriveIn(const std::string& folder)
+{
+    ::setenv("TILMORA_C_DRIVE", (folder + "/C").c_str(), 1);
+}
 
 } // namespace ztest

@@ -12,7 +12,8 @@ namespace ztest {
 // test they are pointed there again and the error file's clock is the system's again. beforeAll
 // and beforeEach, when given, run after that for what the suite adds. Call once, while the
 // program starts (from a namespace-scope initializer).
-bool UseProcessFolder(const char* prefix, void (*beforeAll)() = nullptr, void (*beforeEach)() = nullptr);
+bool UseProcessFolder(const char* prefix, void (*beforeAll)() = nullptr,
+                      void (*beforeEach)() = nullptr);
 
 // The program's folder, made at the first call; the program stops when it cannot be made.
 const std::string& TestFolder();

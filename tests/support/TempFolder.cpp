@@ -10,7 +10,8 @@ namespace ztest {
 std::string MakeTempFolder(const std::string& prefix)
 {
     const std::filesystem::path name = prefix + "XXXXXX";
-    std::string pattern = (name.is_absolute() ? name : std::filesystem::temp_directory_path() / name).string();
+    std::string pattern =
+        (name.is_absolute() ? name : std::filesystem::temp_directory_path() / name).string();
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

@@ -28,14 +28,17 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Program string 2 (the caption of every box) and string 12 (the connect failure).
-const std::string kCaption = "Tilmora \xB3\xC2\xB1N";                                                // Tilmora 麻將
-const std::string kBox12 = "\xB3s\xBDu\xB9" "C\xC0\xB8\xA6\xF8\xAA" "A\xBE\xB9\xA5\xA2\xB1\xD1!"; // 連線遊戲伺服器失敗!
+const std::string kCaption = "Tilmora \xB3\xC2\xB1N"; // Tilmora 麻將
+const std::string kBox12 = "\xB3s\xBDu\xB9"
+                           "C\xC0\xB8\xA6\xF8\xAA"
+                           "A\xBE\xB9\xA5\xA2\xB1\xD1!"; // 連線遊戲伺服器失敗!
 
 const std::string kServiceCode = "SC7788";
 
 int MsSince(Clock::time_point start)
 {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // One child process in a process group of its own; killed and reaped at the latest when the object goes.
@@ -71,8 +74,10 @@ public:
             }
             if (chdir(folder.c_str()) != 0) _exit(126);
             for (const auto& [name, value] : env) {
-                if (value.empty()) unsetenv(name.c_str());
-                else setenv(name.c_str(), value.c_str(), 1);
+                if (value.empty())
+                    unsetenv(name.c_str());
+                else
+                    setenv(name.c_str(), value.c_str(), 1);
             }
             std::vector<char*> args;
             for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -154,14 +159,16 @@ protected:
         bin = tmp.Path() + "/bin";
         data = tmp.Path() + "/root/data";
         runtime = tmp.Path() + "/runtime";
-        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"}) fs::create_directories(d);
+        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"})
+            fs::create_directories(d);
         chmod(runtime.c_str(), 0700);
         // A copy of the program, so that its own folder is bin/, beside the real libraries and the
         // client double.
         fs::copy_file(std::string(ZARN_BIN_DIR) + "/Tilmora", bin + "/Tilmora");
         for (const char* lib : {"libRovask.so", "libVekRes.so", "libQuelbe.so"})
             fs::create_symlink(std::string(ZARN_BIN_DIR) + "/" + lib, bin + "/" + lib);
-        fs::create_symlink(std::string(PROGRAM_DOUBLES_DIR) + "/libZarnClient.so", bin + "/libZarnClient.so");
+        fs::create_symlink(std::string(PROGRAM_DOUBLES_DIR) + "/libZarnClient.so",
+                           bin + "/libZarnClient.so");
         // The tile packs of the generated installation, which the start-up builds first.
         const fs::path generated = fs::path(ZARN_BUILD_DIR) / "data/Data/Regular";
         fs::create_directories(data + "/Data/Regular");
@@ -184,8 +191,8 @@ protected:
     int StartServer(const std::string& scenario)
     {
         WriteFile(tmp.Path() + "/scenario.txt", scenario);
-        if (!server.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--port", "0", "--timeout", "8000",
-                           tmp.Path() + "/scenario.txt"},
+        if (!server.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--port", "0",
+                           "--timeout", "8000", tmp.Path() + "/scenario.txt"},
                           tmp.Path(), env, true))
             return 0;
         std::string line;
@@ -197,9 +204,10 @@ protected:
     // come up.
     bool StartLobby(int port)
     {
-        if (!lobby.Start({std::string(ZARN_BIN_DIR) + "/zarn-lobby", "--session", "join", "--account", "player07",
-                          "--nickname", "Nick07", "--server", "127.0.0.1:" + std::to_string(port), "--servcode",
-                          kServiceCode, "--log", tmp.Path() + "/lobby.txt"},
+        if (!lobby.Start({std::string(ZARN_BIN_DIR) + "/zarn-lobby", "--session", "join",
+                          "--account", "player07", "--nickname", "Nick07", "--server",
+                          "127.0.0.1:" + std::to_string(port), "--servcode", kServiceCode, "--log",
+                          tmp.Path() + "/lobby.txt"},
                          tmp.Path(), env))
             return false;
         const auto start = Clock::now();
@@ -228,8 +236,14 @@ protected:
         return program.Wait(timeoutMs);
     }
 
-    static void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string Read(const std::string& name) { return ztest::ReadWholeFile(tmp.Path() + "/" + name); }
+    static void WriteFile(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name)
+    {
+        return ztest::ReadWholeFile(tmp.Path() + "/" + name);
+    }
     std::string ErrorFile() { return ztest::ReadWholeFile(data + "/ErrMsg.TXT"); }
 
     // Checks that the lines come in this order in text, each after the one before.
@@ -238,7 +252,9 @@ protected:
         size_t at = 0;
         for (const std::string& line : lines) {
             size_t found = text.find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing or out of order: \"" << line << "\" in\n" << text;
+            ASSERT_NE(found, std::string::npos)
+                << "missing or out of order: \"" << line << "\" in\n"
+                << text;
             at = found + line.size();
         }
     }
@@ -249,9 +265,11 @@ protected:
     {
         const std::string log = Read("lobby.txt");
         std::vector<std::string> order = {"recv 25 ", "answer 25 ", "recv 28 ", "answer 28 "};
-        for (int i = 0; i < 14; ++i) order.push_back("recv 30 " + std::to_string(std::to_string(i).size() + 1) + " " + std::to_string(i));
-        order.insert(order.end(), {"recv 23 ", "recv 1 ", "send 3 11 JoinSession", "recv 35 20 GAMEINFO 0 SERVCODE",
-                                   "answer 35 "});
+        for (int i = 0; i < 14; ++i)
+            order.push_back("recv 30 " + std::to_string(std::to_string(i).size() + 1) + " " +
+                            std::to_string(i));
+        order.insert(order.end(), {"recv 23 ", "recv 1 ", "send 3 11 JoinSession",
+                                   "recv 35 20 GAMEINFO 0 SERVCODE", "answer 35 "});
         ExpectInOrder(log, order);
     }
 
@@ -265,7 +283,8 @@ TEST_F(System, TheProgramJoinsTheServerSendsTheServiceCodeFirstAndEndsThroughThe
 {
     // The service code, then the client's log-in with the lobby's account; a welcome back; then
     // the quit request from the window's close, after which the program's library closes.
-    const int port = StartServer("expect 123 " + kServiceCode + "\n"
+    const int port = StartServer("expect 123 " + kServiceCode +
+                                 "\n"
                                  "expect-kind -\n"
                                  "expect 104 tbq50002 player07 Nick07\n"
                                  "send 107 2011.05.25 x\n"
@@ -279,7 +298,8 @@ TEST_F(System, TheProgramJoinsTheServerSendsTheServiceCodeFirstAndEndsThroughThe
     // quit path. The double sends its quit request once the server has greeted it.
     const auto start = Clock::now();
     const int status = RunProgram("wait 10\nclose\nwait 100000000\n", 8000);
-    EXPECT_EQ(status, 0) << "ran " << MsSince(start) << " ms\n" << Read("journal.txt") << ErrorFile();
+    EXPECT_EQ(status, 0) << "ran " << MsSince(start) << " ms\n"
+                         << Read("journal.txt") << ErrorFile();
     EXPECT_EQ(server.Wait(3000), 0);
     EXPECT_EQ(lobby.Stop(3000), 0);
 
@@ -290,11 +310,13 @@ TEST_F(System, TheProgramJoinsTheServerSendsTheServiceCodeFirstAndEndsThroughThe
     // The client heard of the account and the address before the connect, got the server's line,
     // and after its quit request the library's exit notice; the window went last.
     const std::string journal = Read("journal.txt");
-    ExpectInOrder(journal, {"register 1\n", "account player07 Nick07\n", "address 127.0.0.1 " + std::to_string(port) + "\n",
-                            "connected\n", "received 107 2011.05.25 x\n", "received 103 207 5\n", "exit "});
+    ExpectInOrder(journal, {"register 1\n", "account player07 Nick07\n",
+                            "address 127.0.0.1 " + std::to_string(port) + "\n", "connected\n",
+                            "received 107 2011.05.25 x\n", "received 103 207 5\n", "exit "});
     ExpectInOrder(journal, {"quit ", "received 103 207 5\n"});
     size_t notice = journal.find("received 103 207 5\n");
-    EXPECT_EQ(journal.find("received 103 207 5\n", notice + 1), std::string::npos) << "a second exit notice";
+    EXPECT_EQ(journal.find("received 103 207 5\n", notice + 1), std::string::npos)
+        << "a second exit notice";
 }
 
 TEST_F(System, AServerAddressNobodyListensOnShowsBoxTwelveAndTheProgramRunsOn)
@@ -318,16 +340,21 @@ TEST_F(System, AServerAddressNobodyListensOnShowsBoxTwelveAndTheProgramRunsOn)
     EXPECT_EQ(lobby.Stop(3000), 0);
 
     EXPECT_EQ(Read("boxes.txt"), kCaption + "\t" + kBox12 + "\n");
-    EXPECT_NE(ErrorFile().find("CLobbyServer::Connect 127.0.0.1 " + std::to_string(port) + " Fail!"), std::string::npos)
+    EXPECT_NE(
+        ErrorFile().find("CLobbyServer::Connect 127.0.0.1 " + std::to_string(port) + " Fail!"),
+        std::string::npos)
         << ErrorFile();
     ExpectLobbyConversation();
     const std::string journal = Read("journal.txt");
-    ExpectInOrder(journal, {"account player07 Nick07\n", "address 127.0.0.1 " + std::to_string(port) + "\n", "exit "});
+    ExpectInOrder(journal, {"account player07 Nick07\n",
+                            "address 127.0.0.1 " + std::to_string(port) + "\n", "exit "});
     // The program drew frames on after the failure, until the script ended it.
     const size_t box = journal.find("address ");
     ASSERT_NE(box, std::string::npos);
     int framesAfter = 0;
-    for (size_t at = journal.find("frame ", box); at != std::string::npos; at = journal.find("frame ", at + 1)) ++framesAfter;
+    for (size_t at = journal.find("frame ", box); at != std::string::npos;
+         at = journal.find("frame ", at + 1))
+        ++framesAfter;
     EXPECT_GE(framesAfter, 10) << journal;
     EXPECT_EQ(journal.find("connected"), std::string::npos);
     EXPECT_EQ(journal.find("received"), std::string::npos);

@@ -14,10 +14,10 @@ using scenetest::SceneGame;
 constexpr int kFrameLimit = 400;
 
 struct LoadTrace {
-    std::vector<int> steps;       // the step that ran, in order
-    std::vector<int> barFrames;   // the bar's frame when it ran
-    std::vector<int> runs;        // the steps run by then
-    int frames = 0;               // frames until the lobby heard "status 2"
+    std::vector<int> steps;     // the step that ran, in order
+    std::vector<int> barFrames; // the bar's frame when it ran
+    std::vector<int> runs;      // the steps run by then
+    int frames = 0;             // frames until the lobby heard "status 2"
 };
 
 LoadTrace RunLoad(SceneGame& g)
@@ -94,14 +94,20 @@ TEST(Loading, AMissingFileAtAnyStepIsLoggedAndTheLoadStillEnds)
         int backgroundShown;
     };
     const Case cases[] = {
-        {"Data/Regular/loadingbar.txt", "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!", 0, 1},
+        {"Data/Regular/loadingbar.txt",
+         "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!", 0, 1},
         {"Data/Regular/loadingbar.bmp", "CZarn::LoadLoadingBar: SmartReadResource(", 0, 1},
-        {"Data/ChineseTrad/backp.bmp", "CZarn::LoadBackground(backp.bmp): ReadGraphicFile fail!", 1, 0},
-        {"Data/Regular/throw_dice_unicode.txt", "OpenResourceScript(throw_dice_unicode.txt) fail!", 1, 1},
-        {"Data/Regular/dice_rotate_unicode.txt", "OpenResourceScript(dice_rotate_unicode.txt) fail!", 1, 1},
+        {"Data/ChineseTrad/backp.bmp", "CZarn::LoadBackground(backp.bmp): ReadGraphicFile fail!", 1,
+         0},
+        {"Data/Regular/throw_dice_unicode.txt", "OpenResourceScript(throw_dice_unicode.txt) fail!",
+         1, 1},
+        {"Data/Regular/dice_rotate_unicode.txt",
+         "OpenResourceScript(dice_rotate_unicode.txt) fail!", 1, 1},
         {"Data/Regular/dice_unicode.txt", "OpenResourceScript(dice_unicode.txt) fail!", 1, 1},
-        {"Data/Regular/wind_4_sequence_unicode.txt", "OpenResourceScript(wind_4_sequence_unicode.txt) fail!", 1, 1},
-        {"Data/Regular/mahjong_option_unicode.txt", "CZarn::LoadMahJongOption: guiCreateDialog(2527) fail!", 1, 1},
+        {"Data/Regular/wind_4_sequence_unicode.txt",
+         "OpenResourceScript(wind_4_sequence_unicode.txt) fail!", 1, 1},
+        {"Data/Regular/mahjong_option_unicode.txt",
+         "CZarn::LoadMahJongOption: guiCreateDialog(2527) fail!", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -139,7 +145,7 @@ TEST(Loading, TheRoomTablePicksThePictureByZoneAndHall)
         {text(18), "\xA6\xCB\xBE\xD4", "backguild1.bmp"},
         {text(18), "\xB9\xCE\xBE\xD4", "backguild3.bmp"},
         {text(18), "other", "backguild.bmp"},
-        {text(19), "\xA6\xCB\xBE\xD4", "backgamble.bmp"},  // the hall counts only in zone 18
+        {text(19), "\xA6\xCB\xBE\xD4", "backgamble.bmp"}, // the hall counts only in zone 18
         {text(313), "", "backact.bmp"},
         {text(323), "", "backrace.bmp"},
         {"\xB6\xB3\xAD\x5E", "", "backgrand.bmp"},
@@ -148,14 +154,17 @@ TEST(Loading, TheRoomTablePicksThePictureByZoneAndHall)
     };
     for (const Case& c : cases) {
         if (c.zone.empty() && c.picture != std::string("backp.bmp")) continue;
-        EXPECT_STREQ(g.game->RoomBackgroundOf(c.zone.c_str(), c.hall.c_str()), c.picture) << c.zone << "/" << c.hall;
+        EXPECT_STREQ(g.game->RoomBackgroundOf(c.zone.c_str(), c.hall.c_str()), c.picture)
+            << c.zone << "/" << c.hall;
     }
 }
 
 TEST(Loading, ASecondBarReplacesTheFirstAndAShortBarStopsAtItsLastFrame)
 {
     DataTree tree;
-    if (!tree.Make({}, {{"Data/Regular/loadingbar.txt", "ANIMATION \"\", ID_STATIC, 200, 560, 400, 16, 5, \"loadingbar.bmp\"\r\n"}}))
+    if (!tree.Make({},
+                   {{"Data/Regular/loadingbar.txt",
+                     "ANIMATION \"\", ID_STATIC, 200, 560, 400, 16, 5, \"loadingbar.bmp\"\r\n"}}))
         GTEST_SKIP() << "no generated data";
     SceneGame g(2);
     ASSERT_EQ(g.game->LoadLoadingBar(), 1);

@@ -64,7 +64,8 @@ std::string RunScene(SceneGame& g, int nLimit = 600)
     for (int i = 0; i < nLimit; ++i) {
         CZarn& game = *g.game;
         if (game.m_bSceneStopped) break;
-        if (game.m_eSceneState == SCENE_EVENT_WAIT && game.m_eSceneResumeState == SCENE_EVENT_WAIT) break;
+        if (game.m_eSceneState == SCENE_EVENT_WAIT && game.m_eSceneResumeState == SCENE_EVENT_WAIT)
+            break;
         // The state as the frame's drawing runs it, after the data update of the frame.
         g.service.dwNow += 66;
         game.UpdateData();
@@ -109,11 +110,14 @@ TEST(Scene, TheSeatingRunsItsStatesWithTheirWaitsAndReportsTheSeatsOnce)
     // The panel tasks first; the throw of 8 frames of 80 ms, one frame step per drawn frame; the
     // waits of 1000, 900, 900, 1800, 1000 and 1000 ms at 66 ms a frame; no seat panels in this
     // build, so 13 and 14 pass on at once.
-    EXPECT_EQ(trace, "48x5 0 48x8 1 2 47x16 3 4 47x14 5 6 47x14 7 8 47x28 9 10 47x16 11 12 47x16 13 14 15");
+    EXPECT_EQ(
+        trace,
+        "48x5 0 48x8 1 2 47x16 3 4 47x14 5 6 47x14 7 8 47x28 9 10 47x16 11 12 47x16 13 14 15");
     EXPECT_EQ(Requests(g, 119).size(), 1u);
     // The seats' winds show their play order; the chief's seat threw.
     EXPECT_EQ(g.game->m_pThrowInUse, g.game->m_apThrowDice[0]);
-    EXPECT_EQ(static_cast<CGAnimation*>(g.game->m_apDiceFace[2])->GetFrame(), g.game->m_anDice[5] - 1);
+    EXPECT_EQ(static_cast<CGAnimation*>(g.game->m_apDiceFace[2])->GetFrame(),
+              g.game->m_anDice[5] - 1);
     for (int i = 0; i < 10; ++i) g.Frame();
     EXPECT_EQ(g.game->m_eSceneState, SCENE_EVENT_WAIT);
     EXPECT_TRUE(Requests(g, 119).empty());
@@ -132,7 +136,8 @@ TEST(Scene, TheDealThrowsFromTheDrawStartDealsFiftyThreeTilesAndReportsReady)
     const std::string trace = RunScene(g);
     // Dice 1, 1, 2 from seat 0: seat (0 - 4 % 4 + 5) % 4 = 1 throws. Without the wall and hand
     // pictures the deal states pass on at once.
-    EXPECT_EQ(trace, "16 48x8 17 18 47x16 19 20 47x14 21 22 47x14 23 24 47x16 25 27 28 29 30 31 32 33 34 35 36 37 "
+    EXPECT_EQ(trace, "16 48x8 17 18 47x16 19 20 47x14 21 22 47x14 23 24 47x16 25 27 28 29 30 31 32 "
+                     "33 34 35 36 37 "
                      "38 39 40 41 42 43 44 45 46");
     EXPECT_EQ(g.game->m_pThrowInUse, g.game->m_apThrowDice[1]);
     EXPECT_EQ(nWallBefore - g.game->GetStockpileTileCount(), 53);
@@ -152,13 +157,15 @@ TEST(Scene, TheThrowerOfTheDealIsCountedFromTheDrawStartSeat)
         int seat;
     };
     const Case cases[] = {
-        {0, {1, 1, 2}, 1}, {0, {1, 1, 1}, 2}, {1, {1, 1, 2}, 2}, {3, {2, 2, 2}, 2}, {2, {6, 6, 6}, 1}, {3, {1, 1, 4}, 2},
+        {0, {1, 1, 2}, 1}, {0, {1, 1, 1}, 2}, {1, {1, 1, 2}, 2},
+        {3, {2, 2, 2}, 2}, {2, {6, 6, 6}, 1}, {3, {1, 1, 4}, 2},
     };
     for (const Case& c : cases) {
         g.game->m_strDrawStart = g.game->m_aryPlayer[c.start].m_strAccount;
         for (int i = 0; i < 3; ++i) g.game->m_anDice[i] = c.dice[i];
         g.game->m_eSceneState = SCENE_THROW_DEAL_DICE;
-        EXPECT_EQ(g.game->SceneThrowerSeat(), c.seat) << c.start << ": " << c.dice[0] << c.dice[1] << c.dice[2];
+        EXPECT_EQ(g.game->SceneThrowerSeat(), c.seat)
+            << c.start << ": " << c.dice[0] << c.dice[1] << c.dice[2];
     }
 }
 
@@ -187,7 +194,8 @@ TEST(Scene, TheSkipEndsFromEveryStateAndStopsWhereNothingMoves)
         }
         // The frames after it have nothing left to run.
         for (int i = 0; i < 3; ++i) g.Frame();
-        EXPECT_TRUE(g.game->m_bSceneStopped == 1 || g.game->m_eSceneResumeState == SCENE_EVENT_WAIT);
+        EXPECT_TRUE(g.game->m_bSceneStopped == 1 ||
+                    g.game->m_eSceneResumeState == SCENE_EVENT_WAIT);
     }
 }
 
@@ -200,12 +208,11 @@ TEST(Scene, ASkipOnAStateThatCannotMoveStopsThereAndTheFramesRetryIt)
         const char* line;
     };
     const Case cases[] = {
-        {"the chief not in the user list", SCENE_THROW_SEAT_DICE, [](CZarn& game) { game.ClearUserList(); },
-         "m_szChief not in user list!"},
+        {"the chief not in the user list", SCENE_THROW_SEAT_DICE,
+         [](CZarn& game) { game.ClearUserList(); }, "m_szChief not in user list!"},
         {"an empty wall", 30,
          [](CZarn& game) {
-             while (game.RemoveOneInStockpileAtFront() == 0) {
-             }
+             while (game.RemoveOneInStockpileAtFront() == 0) {}
          },
          "RemoveOneInStockpileAtFront fail at BANKERS_OPPOSITION_TAKE_1ST_SET_TILE!"},
     };
@@ -243,7 +250,8 @@ TEST(Scene, TheSeatPanelTaskNeverCutsATimedWaitShort)
     // The four seat panels are there, a next-step task starts while it waits, and the data
     // update runs ten times a frame.
     for (int seat = 0; seat < 4; ++seat)
-        g.game->m_aryPlayer[seat].m_pSeatPanel = static_cast<CGObject*>(CreateObject(OBJECT_KIND_DIALOG));
+        g.game->m_aryPlayer[seat].m_pSeatPanel =
+            static_cast<CGObject*>(CreateObject(OBJECT_KIND_DIALOG));
     g.game->TaskAdd(CreateNextScaneAnimationStepTask());
     uint32_t dwWaited = 0;
     while (g.game->m_eSceneState == SCENE_TIMED_WAIT && dwWaited < 5000) {

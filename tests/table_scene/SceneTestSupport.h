@@ -43,7 +43,8 @@ private:
 // ones left out; replaced files written as given. The folder before is restored at the end.
 class DataTree {
 public:
-    bool Make(const std::set<std::string>& leftOut = {}, const std::map<std::string, std::string>& written = {})
+    bool Make(const std::set<std::string>& leftOut = {},
+              const std::map<std::string, std::string>& written = {})
     {
         const std::filesystem::path source = std::filesystem::path(ZARN_BUILD_DIR) / "data";
         if (!std::filesystem::exists(source / "Data/Regular/loadingbar.txt")) return false;
@@ -52,12 +53,14 @@ public:
         for (const char* folder : {"Data/Regular", "Data/ChineseTrad"}) {
             std::filesystem::create_directories(root / folder);
             for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
-                const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+                const std::string name =
+                    std::string(folder) + "/" + entry.path().filename().string();
                 if (leftOut.count(name) || written.count(name)) continue;
                 std::filesystem::create_symlink(entry.path(), root / name);
             }
         }
-        for (const auto& [name, text] : written) std::ofstream(root / name, std::ios::binary) << text;
+        for (const auto& [name, text] : written)
+            std::ofstream(root / name, std::ios::binary) << text;
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(root);
         return true;

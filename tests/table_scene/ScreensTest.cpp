@@ -23,8 +23,11 @@ std::map<std::string, std::string> ScreenScripts(const std::vector<int>& ids)
     for (int id : ids) {
         const std::string name = "screen_" + std::to_string(id) + ".txt";
         profile += std::to_string(id) + " \"" + name + "\"\r\n";
-        files["Data/Regular/" + name] = "DIALOG " + std::to_string(id) + ", 100, 100, 420, 240\r\nBEGIN\r\n"
-                                        "GRAPHIC \"\", " + std::to_string(id + 1) + ", 0, 0, 420, 60, \"mjopt_back.bmp\"\r\n"
+        files["Data/Regular/" + name] = "DIALOG " + std::to_string(id) +
+                                        ", 100, 100, 420, 240\r\nBEGIN\r\n"
+                                        "GRAPHIC \"\", " +
+                                        std::to_string(id + 1) +
+                                        ", 0, 0, 420, 60, \"mjopt_back.bmp\"\r\n"
                                         "END\r\n";
     }
     files["Data/Regular/rc_profile_unicode.txt"] = profile + "END\r\n";
@@ -53,21 +56,22 @@ struct Screen {
 TEST(Screens, EachScreenActivatedTwiceWhileUpKeepsOneDialogOneSetOfWidgetsAndOneTimer)
 {
     const Screen screens[] = {
-        {"money result", 2570, [](CZarn& g) { g.ActivateMoneyResult(); }, nullptr, &CZarn::m_pMoneyResultDlg, true},
+        {"money result", 2570, [](CZarn& g) { g.ActivateMoneyResult(); }, nullptr,
+         &CZarn::m_pMoneyResultDlg, true},
         {"private-game acceptance", 2626, [](CZarn& g) { g.ActivatePrivateGameAccept(); },
          [](CZarn& g) { g.DeactivatePrivateGameAccept(); }, &CZarn::m_pPrivateGameAcceptDlg, true},
-        {"cycle results", 2649, [](CZarn& g) { g.ActivateCycleResult(); }, [](CZarn& g) { g.DeactivateCycleResult(); },
-         &CZarn::m_pCycleResultDlg, true},
+        {"cycle results", 2649, [](CZarn& g) { g.ActivateCycleResult(); },
+         [](CZarn& g) { g.DeactivateCycleResult(); }, &CZarn::m_pCycleResultDlg, true},
         {"guild cycle results", 2666, [](CZarn& g) { g.ActivateCycleResultGuild(); },
          [](CZarn& g) { g.DeactivateCycleResultGuild(); }, &CZarn::m_pGuildCycleResultDlg, true},
         {"waiting for acceptance", 2712, [](CZarn& g) { g.ActivateWaitAccept(); },
          [](CZarn& g) { g.DeactivateWaitAccept(); }, &CZarn::m_pWaitAcceptDlg, true},
-        {"token purchase", 2718, [](CZarn& g) { g.ActivateBuyToken(); }, [](CZarn& g) { g.DeactivateBuyToken(); },
-         &CZarn::m_pBuyTokenDlg, true},
-        {"purchase failure", 2725, [](CZarn& g) { g.ActivateBuyFail(); }, [](CZarn& g) { g.DeactivateBuyFail(); },
-         &CZarn::m_pBuyFailDlg, true},
-        {"lucky tile", 2781, [](CZarn& g) { g.ActivateLuckyTile(); }, [](CZarn& g) { g.DeactivateLuckyTile(); },
-         &CZarn::m_pLuckyTileDlg, false},
+        {"token purchase", 2718, [](CZarn& g) { g.ActivateBuyToken(); },
+         [](CZarn& g) { g.DeactivateBuyToken(); }, &CZarn::m_pBuyTokenDlg, true},
+        {"purchase failure", 2725, [](CZarn& g) { g.ActivateBuyFail(); },
+         [](CZarn& g) { g.DeactivateBuyFail(); }, &CZarn::m_pBuyFailDlg, true},
+        {"lucky tile", 2781, [](CZarn& g) { g.ActivateLuckyTile(); },
+         [](CZarn& g) { g.DeactivateLuckyTile(); }, &CZarn::m_pLuckyTileDlg, false},
     };
     std::vector<int> ids;
     for (const Screen& s : screens) ids.push_back(s.id);
@@ -108,7 +112,7 @@ TEST(Screens, EachScreenActivatedTwiceWhileUpKeepsOneDialogOneSetOfWidgetsAndOne
 TEST(Screens, ScreensWithoutTheirScriptsAreLeftOutAndClosingThemDoesNothing)
 {
     DataTree tree;
-    if (!tree.Make()) GTEST_SKIP() << "no generated data";
+    if (!tree.Make({}, ScreenScripts({}))) GTEST_SKIP() << "no generated data";
     SceneGame g(2);
     CZarn& game = *g.game;
     game.ActivateMoneyResult();
@@ -164,7 +168,8 @@ TEST(Screens, AScreenUpAlreadyIsNotSetUpAgainButOneShownAgainIs)
     SceneGame g(2);
     CZarn& game = *g.game;
     g_nSetUps = 0;
-    const ZARN_SCREEN screen{2626, SettingUpProc, &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS, 1};
+    const ZARN_SCREEN screen{2626, SettingUpProc, &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS,
+                             1};
     CGObject* pDialog = game.OpenScreen(screen, &game);
     ASSERT_NE(pDialog, nullptr);
     const int nSetUps = g_nSetUps;

@@ -13,10 +13,40 @@ namespace {
 
 // Kinds by name, for readable hands.
 enum : int {
-    E = 9, S, W, N, HIT, LUCK, BLANK,
-    W1 = 16, W2, W3, W4, W5, W6, W7, W8, W9,
-    T1 = 25, T2, T3, T4, T5, T6, T7, T8, T9,
-    S1 = 34, S2, S3, S4, S5, S6, S7, S8, S9,
+    E = 9,
+    S,
+    W,
+    N,
+    HIT,
+    LUCK,
+    BLANK,
+    W1 = 16,
+    W2,
+    W3,
+    W4,
+    W5,
+    W6,
+    W7,
+    W8,
+    W9,
+    T1 = 25,
+    T2,
+    T3,
+    T4,
+    T5,
+    T6,
+    T7,
+    T8,
+    T9,
+    S1 = 34,
+    S2,
+    S3,
+    S4,
+    S5,
+    S6,
+    S7,
+    S8,
+    S9,
 };
 
 using Counts = std::array<int, 43>;
@@ -54,7 +84,7 @@ bool Decompose(Counts& c, bool pairTaken)
 
 bool ReferenceWins(const std::vector<int>& kinds)
 {
-    Counts c {};
+    Counts c{};
     for (int kind : kinds) {
         if (kind < 1 || kind > 42) return false;
         ++c[kind];
@@ -91,8 +121,12 @@ TEST(WinningHand, NamedHands)
         {"single honour", {E, E, E, N, W1, W2, W3, T1, T1, T1, S5, S5, S5, S5}, 0},
         {"four of one honour", {E, E, E, E, W1, W1, W1, T1, T1, T1, S5, S5, S5, S5}, 0},
         {"two honour pairs", {E, E, N, N, W1, W2, W3, T1, T2, T3, S5, S5, S5, S5}, 0},
-        {"blank pung, east pair, suit melds", {E, E, BLANK, BLANK, BLANK, W1, W2, W3, T4, T5, T6, S9, S9, S9}, 1},
-        {"pair of nines with three chows and a pung", {W1, W2, W3, W4, W5, W6, W7, W8, W9, W9, W9, T2, T2, T2}, 1},
+        {"blank pung, east pair, suit melds",
+         {E, E, BLANK, BLANK, BLANK, W1, W2, W3, T4, T5, T6, S9, S9, S9},
+         1},
+        {"pair of nines with three chows and a pung",
+         {W1, W2, W3, W4, W5, W6, W7, W8, W9, W9, W9, T2, T2, T2},
+         1},
         {"run 1-2-3 and a lone 9", {E, E, W1, W2, W3, W9, T1, T2}, 0},
         {"run 1-2-3 and a lone 9 without a pair yet", {W1, W2, W3, W9, T1, T1, T1, S4}, 0},
         {"honours never chow", {E, S, W, W1, W1}, 0},
@@ -103,7 +137,9 @@ TEST(WinningHand, NamedHands)
         {"pair chosen after a failed first try", {W1, W1, W1, W2, W2}, 1},
         {"pairs of a run", {W1, W1, W2, W2, W3, W3, W4, W4}, 1},
         {"nine gates wait completed", {W1, W1, W1, W2, W3, W4, W5, W5, W6, W7, W8, W9, W9, W9}, 1},
-        {"seven pairs is no winning hand here", {W1, W1, W3, W3, W5, W5, T2, T2, T7, T7, S1, S1, E, E}, 0},
+        {"seven pairs is no winning hand here",
+         {W1, W1, W3, W3, W5, W5, T2, T2, T7, T7, S1, S1, E, E},
+         0},
         {"two pairs in different suits", {W1, W1, T1, T1, S1, S2, S3, S4}, 0},
         {"seventeen tiles", {E, E, E, S, S, S, W, W, W, N, N, N, HIT, HIT, HIT, LUCK, LUCK}, 1},
     };
@@ -214,7 +250,7 @@ std::vector<int> RandomHand(std::mt19937& rng, int size, int firstKind)
 std::vector<int> RandomWinningHand(std::mt19937& rng, int melds)
 {
     while (true) {
-        Counts c {};
+        Counts c{};
         std::uniform_int_distribution<int> kind(E, 42);
         c[kind(rng)] += 2;
         for (int m = 0; m < melds; ++m) {
@@ -240,13 +276,17 @@ TEST(WinningHand, RandomMixedHandsAgreeWithTheReference)
     for (int round = 0; round < 60000; ++round) {
         std::vector<int> kinds;
         switch (round % 3) {
-        case 0: kinds = RandomHand(rng, 2 + 3 * (round / 3 % 6), E); break;
-        case 1: kinds = RandomWinningHand(rng, round / 3 % 6); break;
+        case 0:
+            kinds = RandomHand(rng, 2 + 3 * (round / 3 % 6), E);
+            break;
+        case 1:
+            kinds = RandomWinningHand(rng, round / 3 % 6);
+            break;
         default: {
             // A winning hand with one tile swapped for another: mostly near misses.
             kinds = RandomWinningHand(rng, 4);
             kinds[rng() % kinds.size()] = E + static_cast<int>(rng() % 34);
-            Counts c {};
+            Counts c{};
             for (int k : kinds) ++c[k];
             if (*std::max_element(c.begin(), c.end()) > 4) continue;
         }
@@ -282,7 +322,8 @@ TEST(WinsWithExtraKind, NoFifthCopyAndNoRoomMeanNo)
     // A full list that is itself winning cannot take another kind.
     const std::vector<int> full = {E, E, E, S, S, S, W, W, W, N, N, N, HIT, HIT, HIT, LUCK, LUCK};
     ASSERT_EQ(EvaluateWinningHand(ToList(full)), 1);
-    for (int kind = E; kind <= 42; ++kind) EXPECT_EQ(WinsWithExtraKind(ToList(full), kind), 0) << kind;
+    for (int kind = E; kind <= 42; ++kind)
+        EXPECT_EQ(WinsWithExtraKind(ToList(full), kind), 0) << kind;
 }
 
 // The code of a kind's given copy, written out from the tile table.
@@ -299,7 +340,7 @@ int CodeOf(int kind, int copy)
 std::vector<int> ToCodes(const std::vector<int>& kinds)
 {
     std::vector<int> codes;
-    Counts used {};
+    Counts used{};
     for (int kind : kinds) codes.push_back(CodeOf(kind, used[kind]++ % 4));
     return codes;
 }
@@ -353,7 +394,7 @@ TEST(WinPattern, WinningHandListsEveryDiscardThatStillWaits)
     EXPECT_EQ(std::vector<int>(kinds, kinds + count), expected);
     // Every face of the hand can go, each at least waiting on itself; the order is that of first
     // places in the hand.
-    EXPECT_EQ(expected, (std::vector<int> {T2, W9, W1, W5, W2, W3, W4, W6, W7, W8}));
+    EXPECT_EQ(expected, (std::vector<int>{T2, W9, W1, W5, W2, W3, W4, W6, W7, W8}));
     // Outputs are optional.
     EXPECT_EQ(HandCanMakeWinPattern(codes.data(), 14, nullptr, nullptr), 1);
 }
@@ -371,7 +412,7 @@ TEST(WinPattern, OnlyRealTilesAreOffered)
     // A flower in the hand spoils every discard but its own.
     codes = ToCodes({E, E, W2, W3, W4, T5, T5, T5, S1, S2, S3, HIT, HIT, 3});
     EXPECT_EQ(HandCanMakeWinPattern(codes.data(), 14, kinds, &count), 1);
-    EXPECT_EQ(std::vector<int>(kinds, kinds + count), std::vector<int> {3});
+    EXPECT_EQ(std::vector<int>(kinds, kinds + count), std::vector<int>{3});
 
     // More than a hand can hold is refused.
     codes = ToCodes({E, E, E, W2, W3, W4, T5, T5, T5, S1, S2, S3, HIT, HIT, HIT, N, N});
@@ -396,7 +437,7 @@ TEST(WinPattern, RandomHandsAgreeWithTheReference)
             kinds = RandomWinningHand(rng, (size - 2) / 3);
             for (int swaps = 1 + round % 2; swaps > 0; --swaps)
                 kinds[rng() % kinds.size()] = E + static_cast<int>(rng() % 34);
-            Counts c {};
+            Counts c{};
             for (int k : kinds) ++c[k];
             if (*std::max_element(c.begin(), c.end()) > 4) continue;
         }

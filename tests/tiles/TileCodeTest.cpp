@@ -54,23 +54,25 @@ std::map<int, Face> ExpectedTiles()
         for (int n = 1; n <= 9; ++n) {
             for (int c = 0; c < 4; ++c) {
                 tiles[64 * s + 4 * n + c] =
-                    Face {std::to_string(n) + suits[s], 15 + 9 * s + n, 9 * s + n, 3 + 9 * s + n};
+                    Face{std::to_string(n) + suits[s], 15 + 9 * s + n, 9 * s + n, 3 + 9 * s + n};
             }
         }
     }
     const char* winds[4] = {"WIND_EAST", "WIND_SOUTH", "WIND_WEST", "WIND_NORTH"};
     for (int w = 0; w < 4; ++w) {
-        for (int c = 0; c < 4; ++c) tiles[256 + 4 * w + c] = Face {winds[w], 9 + w, 28 + w, w};
+        for (int c = 0; c < 4; ++c) tiles[256 + 4 * w + c] = Face{winds[w], 9 + w, 28 + w, w};
     }
     const char* dragons[3] = {"DRAGON_HIT", "DRAGON_LUCK", "DRAGON_BLANK"};
     for (int d = 0; d < 3; ++d) {
-        for (int c = 0; c < 4; ++c) tiles[320 + 4 * d + c] = Face {dragons[d], 13 + d, 32 + d, 31 + d};
+        for (int c = 0; c < 4; ++c)
+            tiles[320 + 4 * d + c] = Face{dragons[d], 13 + d, 32 + d, 31 + d};
     }
     const char* seasons[4] = {"FLOWER_SPRING", "FLOWER_SUMMER", "FLOWER_FALL", "FLOWER_WINTER"};
-    const char* plants[4] = {"FLOWER_PLUM", "FLOWER_ORCHID", "FLOWER_CHRYSANTHEMUM", "FLOWER_BAMBOO"};
+    const char* plants[4] = {"FLOWER_PLUM", "FLOWER_ORCHID", "FLOWER_CHRYSANTHEMUM",
+                             "FLOWER_BAMBOO"};
     for (int f = 0; f < 4; ++f) {
-        tiles[512 + 4 * f] = Face {seasons[f], 1 + f, 35 + f, -1};
-        tiles[576 + 4 * f] = Face {plants[f], 5 + f, 39 + f, -1};
+        tiles[512 + 4 * f] = Face{seasons[f], 1 + f, 35 + f, -1};
+        tiles[576 + 4 * f] = Face{plants[f], 5 + f, 39 + f, -1};
     }
     return tiles;
 }
@@ -99,7 +101,8 @@ TEST_F(TileCodeTest, EveryCodeConvertsAsTheTileTableSays)
             EXPECT_EQ(CodeToCountSlot(code), -1);
             EXPECT_TRUE(sink.lines.empty());
             EXPECT_STREQ(CodeToString(code), "Unknow");
-            EXPECT_EQ(sink.lines, std::vector<std::string> {"CodeToString(" + std::to_string(code) + ") unknow"});
+            EXPECT_EQ(sink.lines, std::vector<std::string>{"CodeToString(" + std::to_string(code) +
+                                                           ") unknow"});
             continue;
         }
         ++valid;
@@ -125,7 +128,8 @@ TEST_F(TileCodeTest, NamedEdgeCodes)
 
     EXPECT_STREQ(CodeToString(TILE_EMPTY), "Unknow");
     EXPECT_STREQ(KindToString(0), "Unknow");
-    EXPECT_EQ(sink.lines, (std::vector<std::string> {"CodeToString(1024) unknow", "KindToString(0) unknow"}));
+    EXPECT_EQ(sink.lines,
+              (std::vector<std::string>{"CodeToString(1024) unknow", "KindToString(0) unknow"}));
 }
 
 TEST_F(TileCodeTest, KindsOutsideTheRangeAreNoFace)
@@ -138,7 +142,8 @@ TEST_F(TileCodeTest, KindsOutsideTheRangeAreNoFace)
         EXPECT_EQ(KindToGroupNumber(kind), 0);
         EXPECT_TRUE(sink.lines.empty());
         EXPECT_STREQ(KindToString(kind), "Unknow");
-        EXPECT_EQ(sink.lines, std::vector<std::string> {"KindToString(" + std::to_string(kind) + ") unknow"});
+        EXPECT_EQ(sink.lines,
+                  std::vector<std::string>{"KindToString(" + std::to_string(kind) + ") unknow"});
     }
 }
 
@@ -170,8 +175,8 @@ TEST_F(TileCodeTest, GroupsAndGroupNumbers)
         int first, last, group, firstNumber;
     };
     const Row rows[] = {
-        {1, 8, TILE_GROUP_FLOWER, 1},  {9, 15, TILE_GROUP_HONOUR, 1}, {16, 24, TILE_GROUP_WAN, 1},
-        {25, 33, TILE_GROUP_TON, 1},   {34, 42, TILE_GROUP_SUO, 1},
+        {1, 8, TILE_GROUP_FLOWER, 1}, {9, 15, TILE_GROUP_HONOUR, 1}, {16, 24, TILE_GROUP_WAN, 1},
+        {25, 33, TILE_GROUP_TON, 1},  {34, 42, TILE_GROUP_SUO, 1},
     };
     for (const Row& row : rows) {
         for (int kind = row.first; kind <= row.last; ++kind) {
@@ -258,7 +263,10 @@ TILE_KIND_LIST MakeList(std::initializer_list<int> kinds)
     return list;
 }
 
-std::vector<int> Entries(const TILE_KIND_LIST& list) { return {list.nKind, list.nKind + list.nCount}; }
+std::vector<int> Entries(const TILE_KIND_LIST& list)
+{
+    return {list.nKind, list.nKind + list.nCount};
+}
 
 TEST(KindList, AppendStopsAtSeventeen)
 {
@@ -275,7 +283,7 @@ TEST(KindList, SortOrdersOnlyTheCountedEntries)
     TILE_KIND_LIST list = MakeList({30, 9, 16, 42, 9, 1, 25});
     list.nKind[7] = 3; // behind the count
     KindListSort(&list);
-    EXPECT_EQ(Entries(list), (std::vector<int> {1, 9, 9, 16, 25, 30, 42}));
+    EXPECT_EQ(Entries(list), (std::vector<int>{1, 9, 9, 16, 25, 30, 42}));
     EXPECT_EQ(list.nKind[7], 3);
 
     TILE_KIND_LIST full = {};
@@ -294,9 +302,9 @@ TEST(KindList, RemoveTakesTheFirstEqualEntry)
     };
     const Row rows[] = {
         {{16, 17, 18, 17}, 17, 1, {16, 17, 18}},
-        {{20, 16, 18}, 20, 1, {16, 18}},      // entries behind move forward and are sorted
-        {{20, 16, 18}, 18, 1, {20, 16}},      // the last entry goes without a sort
-        {{20, 16, 18}, 19, 0, {20, 16, 18}},  // not held
+        {{20, 16, 18}, 20, 1, {16, 18}},     // entries behind move forward and are sorted
+        {{20, 16, 18}, 18, 1, {20, 16}},     // the last entry goes without a sort
+        {{20, 16, 18}, 19, 0, {20, 16, 18}}, // not held
         {{9}, 9, 1, {}},
         {{}, 9, 0, {}},
     };

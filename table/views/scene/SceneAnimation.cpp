@@ -13,7 +13,6 @@
 #include "table/loading/PartCall.h"
 #include "table/messages/MessageSupport.h"
 #include "table/messages/ResultRecords.h"
-#include "table/model/Wall.h"
 
 #include <string>
 
@@ -253,7 +252,7 @@ void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const
     const int32_t nBanker = QuerySeat(m_strBanker.GetString());
     // An unknown banker deals from the own seat; the tiles leave the wall all the same.
     const int32_t nSeat = ((nBanker < 0 ? 0 : nBanker) + nSeatOffset) % PLAYER_SEAT_COUNT;
-    const int32_t bPictures = ZARN_PART_CALL(*this, 0, IsPrivateHandGraphicLoaded(nSeat));
+    const int32_t bPictures = IsPrivateHandGraphicLoaded(nSeat);
     for (int32_t p = nFirst; p < nFirst + nCount; ++p) {
         if (RemoveOneInStockpileAtFront() != 0) {
             ClientLogPrintf("RemoveOneInStockpileAtFront fail at %s!", pszName);
@@ -261,11 +260,11 @@ void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const
         }
         if (!bPictures) continue;
         const int32_t nCode = m_aryPlayer[nSeat].m_aPrivateHand[p];
-        const int32_t nKind = ZARN_PART_CALL(*this, 0, CodeToTileGraphicIndex(nCode));
+        const int32_t nKind = CodeToTileGraphicIndex(nCode);
         if (m_eTableMode == 3)
-            ZARN_PART_CALL(*this, 0, RefreshExposedPrivateHandGraphic(nSeat, p, nKind, 1));
+            RefreshExposedPrivateHandGraphic(nSeat, p, nKind, 1);
         else
-            ZARN_PART_CALL(*this, 0, RefreshPrivateHandGraphic(nSeat, p, nKind, 1));
+            RefreshPrivateHandGraphic(nSeat, p, nKind, 1);
     }
     if (bPictures)
         SceneWait(eNext, eNext == SCENE_COVER_HANDS ? 50 : 300);
@@ -277,8 +276,8 @@ void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const
 int32_t CZarn::AllHandPicturesLoaded(int32_t bExposed)
 {
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
-        const int32_t bLoaded = bExposed ? ZARN_PART_CALL(*this, 0, IsExposedPrivateHandGraphicLoaded(nSeat))
-                                         : ZARN_PART_CALL(*this, 0, IsPrivateHandGraphicLoaded(nSeat));
+        const int32_t bLoaded = bExposed ? IsExposedPrivateHandGraphicLoaded(nSeat)
+                                         : IsPrivateHandGraphicLoaded(nSeat);
         if (!bLoaded) return 0;
     }
     return 1;
@@ -288,8 +287,8 @@ void CZarn::SceneCoverHands()
 {
     if (AllHandPicturesLoaded(1)) {
         for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
-            ZARN_PART_CALL(*this, 0, HidePrivateHandGraphic(nSeat));
-            ZARN_PART_CALL(*this, 0, ShowCoveredPrivateHandGraphic(nSeat));
+            HidePrivateHandGraphic(nSeat);
+            ShowCoveredPrivateHandGraphic(nSeat);
         }
         SceneWait(SCENE_STAND_HANDS, 100);
     } else {
@@ -304,11 +303,11 @@ void CZarn::SceneStandHands()
     if (bPictures) {
         for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
             SortPrivateHand(nSeat);
-            ZARN_PART_CALL(*this, 0, HideExposedPrivateHandGraphic(nSeat));
+            HideExposedPrivateHandGraphic(nSeat);
             if (m_eTableMode == 3)
-                ZARN_PART_CALL(*this, 0, ShowExposedPrivateHandGraphic(nSeat));
+                ShowExposedPrivateHandGraphic(nSeat);
             else
-                ZARN_PART_CALL(*this, 0, ShowPrivateHandGraphic(nSeat));
+                ShowPrivateHandGraphic(nSeat);
         }
     }
     PlayEffect(*this, 1);
@@ -398,9 +397,8 @@ void CZarn::UpdateSceneAnimation(int32_t bSkip)
             SceneNext(SCENE_SHOW_WALL);
             break;
         case SCENE_SHOW_WALL:
-            // The wall stands full again; without its pictures only the mirror's slots do.
-            ZARN_PART_CALL(*this, (RefillStockpile(m_aStockpile), 1), ShowStockpileTileGraphic());
-            if (ZARN_PART_CALL(*this, 0, IsStockpileTileGraphicLoaded()))
+            ShowStockpileTileGraphic();
+            if (IsStockpileTileGraphicLoaded())
                 SceneWait(kFirstDealState, 500);
             else
                 SceneNext(kFirstDealState);

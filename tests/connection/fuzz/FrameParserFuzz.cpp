@@ -40,9 +40,11 @@ Outcome Run(const uint8_t* data, size_t size, const uint8_t* splits, size_t nSpl
         }
         conn.ParsePackets();
         if (conn.Received().Count() > CServerConnect::RECEIVED_LIMIT) std::abort();
-        if (conn.GetIncomingCount() < 0 || conn.GetIncomingCount() > Connect::BUFFER_SIZE) std::abort();
+        if (conn.GetIncomingCount() < 0 || conn.GetIncomingCount() > Connect::BUFFER_SIZE)
+            std::abort();
         while (CPacket* p = conn.Received().Front()) {
-            if (p->data.empty() || p->data.size() > static_cast<size_t>(FRAME_MAX_BODY)) std::abort();
+            if (p->data.empty() || p->data.size() > static_cast<size_t>(FRAME_MAX_BODY))
+                std::abort();
             out.packets.emplace_back(p->data.begin(), p->data.end());
             conn.Received().Pop();
         }

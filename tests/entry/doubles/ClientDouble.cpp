@@ -1,15 +1,14 @@
 // A stand-in of the client library: exports LoadClient and ReleaseClient.
+#include "interfaces/Export.h"
 #include "DoubleControl.h"
 
 #include "interfaces/GameOption.h"
 #include "interfaces/MJClient.h"
 #include "tests/support/NullClient.h"
 
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <cstring>
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -54,7 +53,10 @@ public:
         g_Control.pService = pService;
         return nullptr;
     }
-    CMJService* GetServiceInterface() override { return static_cast<CMJService*>(g_Control.pService); }
+    CMJService* GetServiceInterface() override
+    {
+        return static_cast<CMJService*>(g_Control.pService);
+    }
     int ExecuteMode(int eMode) override
     {
         g_Control.Record("client.ExecuteMode(" + std::to_string(eMode) + ")");
@@ -88,8 +90,9 @@ public:
     void OnKillFocus() override { g_Control.Record("client.OnKillFocus"); }
     void OnExit() override { g_Control.Record("client.OnExit"); }
     void OnGameServerConnected() override { g_Control.Record("client.OnGameServerConnected"); }
-    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic, int nFrameCount,
-                               CList_<int>* pFrameValues) override {}
+    void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic,
+                               int nFrameCount, CList_<int>* pFrameValues) override
+    {}
     int OnReveiveMessage(const char* pBuffer, int nSize) override
     {
         g_Control.Record("client.OnReveiveMessage(" + std::to_string(nSize) + ")");
@@ -103,9 +106,9 @@ CClientDouble* g_pClient = nullptr;
 
 } // namespace
 
-EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
+ZARN_EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
 
-EXPORT CMJClient* LoadClient()
+ZARN_EXPORT CMJClient* LoadClient()
 {
     g_Control.Record("client.LoadClient");
     if (g_Control.bNullObject) return nullptr;
@@ -113,7 +116,7 @@ EXPORT CMJClient* LoadClient()
     return g_pClient;
 }
 
-EXPORT void ReleaseClient(CMJClient* pClient)
+ZARN_EXPORT void ReleaseClient(CMJClient* pClient)
 {
     g_Control.Record("client.ReleaseClient");
     ++g_Control.nReleased;

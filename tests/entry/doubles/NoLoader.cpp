@@ -1,2 +1,4 @@
 // A library that loads but exports neither loader.
-extern "C" __attribute__((visibility("default"))) int NotALoader() { return 0; }
+#include "interfaces/Export.h"
+
+ZARN_EXPORT int NotALoader() { return 0; }

@@ -1,13 +1,12 @@
 // A stand-in of the server-connection library: exports LoadServer and ReleaseServer.
 #include "DoubleControl.h"
+#include "interfaces/Export.h"
 
 #include "interfaces/MJServer.h"
 
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <cstring>
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -63,10 +62,14 @@ public:
         g_Control.pService = pService;
         return nullptr;
     }
-    CMJService* GetServiceInterface() override { return static_cast<CMJService*>(g_Control.pService); }
+    CMJService* GetServiceInterface() override
+    {
+        return static_cast<CMJService*>(g_Control.pService);
+    }
     int Connect(const char* pszAddress, uint16_t wPort) override
     {
-        g_Control.Record("server.Connect(" + std::string(pszAddress) + ":" + std::to_string(wPort) + ")");
+        g_Control.Record("server.Connect(" + std::string(pszAddress) + ":" + std::to_string(wPort) +
+                         ")");
         if (g_Control.nThrow == 1) throw CTextException("boom");
         if (g_Control.nThrow == 2) throw 5;
         return g_Control.nConnect;
@@ -77,9 +80,9 @@ CServerDouble* g_pServer = nullptr;
 
 } // namespace
 
-EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
+ZARN_EXPORT DOUBLE_CONTROL* DoubleControl() { return &g_Control; }
 
-EXPORT CMJServer* LoadServer()
+ZARN_EXPORT CMJServer* LoadServer()
 {
     g_Control.Record("server.LoadServer");
     if (g_Control.bNullObject) return nullptr;
@@ -87,7 +90,7 @@ EXPORT CMJServer* LoadServer()
     return g_pServer;
 }
 
-EXPORT void ReleaseServer(CMJServer* pServer)
+ZARN_EXPORT void ReleaseServer(CMJServer* pServer)
 {
     g_Control.Record("server.ReleaseServer");
     ++g_Control.nReleased;

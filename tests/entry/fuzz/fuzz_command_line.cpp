@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_szZoneName[0] = g_szHallName[0] = '\0';
     try {
         ParseCommandLine(text.c_str());
-    } catch (const CTextException&) {
-    }
+    } catch (const CTextException&) {}
     if (g_eExecuteMode < 0 || g_eExecuteMode > 4) __builtin_trap();
-    if (strnlen(g_szZoneName, sizeof g_szZoneName) > 127 || strnlen(g_szHallName, sizeof g_szHallName) > 127)
+    if (strnlen(g_szZoneName, sizeof g_szZoneName) > 127 ||
+        strnlen(g_szHallName, sizeof g_szHallName) > 127)
         __builtin_trap();
     return 0;
 }

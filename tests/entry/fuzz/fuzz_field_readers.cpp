@@ -29,11 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int nBudget = static_cast<int>(pEnd - pCursor);
         char* pBefore = pCursor;
         switch (nReader++ % 5) {
-        case 0: service.PopInt32(&pCursor, nBudget); break;
-        case 1: service.PopString(&pCursor, nBudget, out.data(), nOutSize); break;
-        case 2: service.PopUint8(&pCursor, nBudget); break;
-        case 3: service.PopFloat(&pCursor, nBudget); break;
-        case 4: service.PopInt16(&pCursor, nBudget); break;
+        case 0:
+            service.PopInt32(&pCursor, nBudget);
+            break;
+        case 1:
+            service.PopString(&pCursor, nBudget, out.data(), nOutSize);
+            break;
+        case 2:
+            service.PopUint8(&pCursor, nBudget);
+            break;
+        case 3:
+            service.PopFloat(&pCursor, nBudget);
+            break;
+        case 4:
+            service.PopInt16(&pCursor, nBudget);
+            break;
         }
         if (pCursor < pBefore || pCursor > pEnd) __builtin_trap();
         // Only PopString with room for nothing (output size 1) may stand still.

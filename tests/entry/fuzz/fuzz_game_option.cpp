@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ParseGameOption(record.get(), text.c_str()) == 1) {
             // Every list the parse made holds at least one element.
             const GAME_OPTION& o = record->GameOption;
-            if (o.aPrivateTable.size < 1 || o.aBonusUnit.size < 1 || o.aOptionList.size != o.aOptionRange.size)
+            if (o.aPrivateTable.size < 1 || o.aBonusUnit.size < 1 ||
+                o.aOptionList.size != o.aOptionRange.size)
                 __builtin_trap();
         }
-    } catch (const CTextException&) {
-    }
+    } catch (const CTextException&) {}
     return 0;
 }

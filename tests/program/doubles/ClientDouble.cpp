@@ -9,10 +9,11 @@
 // log-in line "104 tbq50002 <account> <nickname>" when the server is connected, and when asked to
 // quit queues the quit request "105" as soon as the server has sent it a message (at once when it
 // already has).
+#include "interfaces/Export.h"
 #include "interfaces/MJClient.h"
 #include "tests/support/NullClient.h"
 #include "interfaces/MJService.h"
-#include "foundation/TextException.h"
+#include "interfaces/TextException.h"
 
 #include <SDL.h>
 
@@ -25,14 +26,15 @@
 #include <string>
 #include <vector>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-uint16_t Colour(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)); }
+uint16_t Colour(int r, int g, int b)
+{
+    return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+}
 
 void Journal(const char* format, int a, long long b, long long c)
 {
@@ -88,7 +90,8 @@ public:
             for (int x = 0; x < kWidth; ++x) {
                 const bool right = x >= kWidth / 2, bottom = y >= kHeight / 2;
                 m_pixels[static_cast<size_t>(y) * kWidth + x] =
-                    !bottom ? (right ? Colour(0, 255, 0) : Colour(255, 0, 0)) : (right ? Colour(255, 255, 255) : Colour(0, 0, 255));
+                    !bottom ? (right ? Colour(0, 255, 0) : Colour(255, 0, 0))
+                            : (right ? Colour(255, 255, 255) : Colour(0, 0, 255));
             }
         m_bPressF12 = std::getenv("TILMORA_TEST_PRESS_F12") != nullptr;
         m_bLogin = std::getenv("TILMORA_TEST_LOGIN") != nullptr;
@@ -124,13 +127,16 @@ public:
         SCREEN_BUFFER* buffer = s.CreateScreenBuffer(kWidth, kHeight, Colour(0, 255, 0));
         tFont font = s.CreatePointFont_(240, "MingLIU");
         // "Tilmora 麻將"
-        tGraphic text = s.TextToGraphic("Tilmora \xB3\xC2\xB1N", font, Colour(0, 0, 0), Colour(255, 255, 255), 0, 0);
+        tGraphic text = s.TextToGraphic("Tilmora \xB3\xC2\xB1N", font, Colour(0, 0, 0),
+                                        Colour(255, 255, 255), 0, 0);
         if (buffer && text) {
             uint16_t* bits = s.GetScreenBufferBits(buffer);
             for (int y = 280; y < 320; ++y)
-                for (int x = 0; x < kWidth; ++x) m_pixels[static_cast<size_t>(y) * kWidth + x] = Colour(255, 255, 255);
+                for (int x = 0; x < kWidth; ++x)
+                    m_pixels[static_cast<size_t>(y) * kWidth + x] = Colour(255, 255, 255);
             std::copy(m_pixels.begin(), m_pixels.end(), bits);
-            s.Blt(text, buffer, 300, 284, 0, 0, s.GraphicWidth(text), s.GraphicHeight(text), 255, 0);
+            s.Blt(text, buffer, 300, 284, 0, 0, s.GraphicWidth(text), s.GraphicHeight(text), 255,
+                  0);
             std::copy(bits, bits + m_pixels.size(), m_pixels.begin());
             Journal("text %d %lld %lld\n", 1, s.GraphicWidth(text), s.GraphicHeight(text));
         }
@@ -155,7 +161,8 @@ public:
     int GetExecuteMode() override { return m_nMode; }
     int OnInitial() override
     {
-        if (std::getenv("TILMORA_TEST_THROW")) throw CTextException("client double failed on purpose");
+        if (std::getenv("TILMORA_TEST_THROW"))
+            throw CTextException("client double failed on purpose");
         if (m_pService) m_pService->ShowWindow_(1);
         if (m_pService && std::getenv("TILMORA_TEST_TEXT")) DrawText();
         Journal("initial %d %lld %lld\n", m_nMode, 0, 0);
@@ -164,7 +171,8 @@ public:
     void OnExit() override { Journal("exit %d %lld %lld\n", 0, 0, 0); }
     void GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam) override
     {
-        Journal("input %d %lld %lld\n", nMessage, static_cast<long long>(wParam), static_cast<long long>(lParam));
+        Journal("input %d %lld %lld\n", nMessage, static_cast<long long>(wParam),
+                static_cast<long long>(lParam));
     }
     void ClickQuitGame() override
     {
@@ -205,11 +213,14 @@ public:
     }
     void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override
     {
-        JournalLine(std::string("address ") + (pszAddress ? pszAddress : "") + " " + std::to_string(wPort));
+        JournalLine(std::string("address ") + (pszAddress ? pszAddress : "") + " " +
+                    std::to_string(wPort));
     }
     int OnReveiveMessage(const char* pBuffer, int nSize) override
     {
-        if (pBuffer && nSize > 0) JournalLine("received " + std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))));
+        if (pBuffer && nSize > 0)
+            JournalLine("received " +
+                        std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))));
         m_bGreeted = true;
         QueueQuitRequest();
         return 0;
@@ -233,5 +244,5 @@ private:
 
 } // namespace
 
-EXPORT CMJClient* LoadClient() { return new CClientDouble; }
-EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }
+ZARN_EXPORT CMJClient* LoadClient() { return new CClientDouble; }
+ZARN_EXPORT void ReleaseClient(CMJClient* pClient) { delete pClient; }

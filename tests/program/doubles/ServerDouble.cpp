@@ -1,8 +1,7 @@
 // A stand-in of the server-connection library for the program's tests: no connection, nothing to
 // exchange, and always ready to quit (so the program ends when the client quits).
+#include "interfaces/Export.h"
 #include "interfaces/MJServer.h"
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -42,5 +41,5 @@ private:
 
 } // namespace
 
-EXPORT CMJServer* LoadServer() { return new CServerDouble; }
-EXPORT void ReleaseServer(CMJServer* pServer) { delete pServer; }
+ZARN_EXPORT CMJServer* LoadServer() { return new CServerDouble; }
+ZARN_EXPORT void ReleaseServer(CMJServer* pServer) { delete pServer; }

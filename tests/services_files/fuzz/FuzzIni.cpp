@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniFind(text, "System Setting", "BGM", value);
     IniFind(text, "Local Setting", "Tone", value);
     std::string updated = IniSet(text, "System Setting", "MoneyDisplay", "TOTAL");
-    if (!IniFind(updated, "System Setting", "MoneyDisplay", value) || value != "TOTAL") __builtin_trap();
+    if (!IniFind(updated, "System Setting", "MoneyDisplay", value) || value != "TOTAL")
+        __builtin_trap();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "host/LobbyLink.h"
+#include "host/services/LobbyLink.h"
 
 #include "foundation/ErrorLog.h"
 #include "host/services/ServiceClientW32.h"
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string.h>  // explicit_bzero
+#include <string.h> // explicit_bzero
 #include <vector>
 
 namespace {
@@ -21,14 +21,6 @@ void CopyField(char* target, int targetMax, const char* field, size_t fieldSize)
     length = std::min(length, static_cast<size_t>(targetMax));
     std::memcpy(target, field, length);
     target[length] = 0;
-}
-
-void FillField(char* field, size_t fieldSize, const char* text)
-{
-    if (!text)
-        return;
-    size_t length = std::min(std::strlen(text), fieldSize - 1);
-    std::memcpy(field, text, length);
 }
 
 // The lobby's text as the program's own copy, its last byte set to zero as the lobby expects
@@ -64,30 +56,7 @@ private:
     size_t m_size;
 };
 
-}  // namespace
-
-CreateGameData MakeCreateGameData(const char* account, const char* nickname, const char* address,
-                                  uint16_t port, const char* mateTitle)
-{
-    CreateGameData record;
-    std::memset(&record, 0, sizeof record);
-    FillField(record.UserName, sizeof record.UserName, account);
-    FillField(record.NickName, sizeof record.NickName, nickname);
-    FillField(record.GameIP, sizeof record.GameIP, address);
-    record.wPort = port;
-    FillField(record.MateTitle, sizeof record.MateTitle, mateTitle);
-    return record;
-}
-
-GameWindowInfo MakeGameWindowInfo()
-{
-    GameWindowInfo info;
-    std::memset(&info, 0, sizeof info);  // nothing of ours travels in the bytes after each text
-    FillField(info.szClass, sizeof info.szClass, kGameWindowClass);
-    FillField(info.szTitle, sizeof info.szTitle, kGameWindowClass);
-    FillField(info.szGameCode, sizeof info.szGameCode, kGameCode);
-    return info;
-}
+} // namespace
 
 CLobbyLink::CLobbyLink() = default;
 
@@ -131,16 +100,14 @@ intptr_t CLobbyLink::OnIpcCopyData(const CIpcSender& from, uint32_t kind, const 
 
 void CLobbyLink::OnIpcPost(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (m_game)
-        m_game->PostToMainWindow(message, wParam, lParam);
+    if (m_game) m_game->PostToMainWindow(message, wParam, lParam);
 }
 
 void CLobbyLink::OnCopyData(uint32_t kind, const void* data, uint32_t size)
 {
     switch (kind) {
     case LOBBY_CREATEGAMEDATA_STORED:
-        if (data && size >= kCreateGameDataSize)
-            std::memcpy(&m_record, data, kCreateGameDataSize);
+        if (data && size >= kCreateGameDataSize) std::memcpy(&m_record, data, kCreateGameDataSize);
         break;
     case ACCOUNT_CREATEGAMEDATA:
     case ACCOUNT_CREATEGAMEDATA2:
@@ -148,7 +115,8 @@ void CLobbyLink::OnCopyData(uint32_t kind, const void* data, uint32_t size)
         break;
     case LOBBY_CREATEGAMEDATA_VALUE:
         if (data && size >= offsetof(CreateGameData, dwValue) + sizeof(uint32_t))
-            std::memcpy(&m_dwKeptValue, static_cast<const char*>(data) + offsetof(CreateGameData, dwValue),
+            std::memcpy(&m_dwKeptValue,
+                        static_cast<const char*>(data) + offsetof(CreateGameData, dwValue),
                         sizeof m_dwKeptValue);
         break;
     case REQUEST_ENCODENICKNAME:
@@ -178,7 +146,7 @@ void CLobbyLink::OnCopyData(uint32_t kind, const void* data, uint32_t size)
         OnGameInfo(data, size);
         break;
     default:
-        break;  // not ours
+        break; // not ours
     }
 }
 
@@ -188,8 +156,8 @@ void CLobbyLink::ReplaceBuffer(char* buffer, const void* data, uint32_t size, co
         WriteErrorLog("%s", failure);
         return;
     }
-    size_t length = strnlen(static_cast<const char*>(data),
-                            std::min<size_t>(size, kBufferSize - 1));
+    size_t length =
+        strnlen(static_cast<const char*>(data), std::min<size_t>(size, kBufferSize - 1));
     std::memcpy(buffer, data, length);
     buffer[length] = 0;
 }
@@ -208,8 +176,7 @@ void CLobbyLink::OnAccountData(const void* data, uint32_t size)
     m_wServerPort = m_record.wPort;
     CopyField(m_szSessionKind, kSessionKindMax, m_record.MateTitle, sizeof m_record.MateTitle);
 
-    if (m_game)
-        m_game->OnAccountNicknameReceived(m_szAccount, m_szNickname);
+    if (m_game) m_game->OnAccountNicknameReceived(m_szAccount, m_szNickname);
     int mode = m_game ? m_game->LaunchMode() : 0;
     if (std::strcmp(m_szSessionKind, "JoinSession") == 0 || mode == 2) {
         if (m_game) {
@@ -217,8 +184,7 @@ void CLobbyLink::OnAccountData(const void* data, uint32_t size)
             m_game->SetLaunchMode(2);
         }
     } else if (std::strcmp(m_szSessionKind, "ServerSession") == 0 || mode == 1) {
-        if (m_game)
-            m_game->SetLaunchMode(1);
+        if (m_game) m_game->SetLaunchMode(1);
     } else {
         WriteErrorLog("g_szMatetitle unknow %s!", m_szSessionKind);
     }
@@ -227,23 +193,22 @@ void CLobbyLink::OnAccountData(const void* data, uint32_t size)
 void CLobbyLink::OnSessionCreated(const void* data, uint32_t size)
 {
     if (!data || size < kCreateGameDataSize) {
-        WriteErrorLog("OnCopyData: SessionCreated CharToTCharCopy_ from CreateGameData.GameIP fail!");
+        WriteErrorLog(
+            "OnCopyData: SessionCreated CharToTCharCopy_ from CreateGameData.GameIP fail!");
         return;
     }
     CreateGameData record;
     std::memcpy(&record, data, kCreateGameDataSize);
     CopyField(m_szServerAddress, kAddressMax, record.GameIP, sizeof record.GameIP);
     m_wServerPort = record.wPort;
-    if (m_game)
-        m_game->PostToMainWindow(LM_CONNECT_GAMESERVER, 0, 0);
+    if (m_game) m_game->PostToMainWindow(LM_CONNECT_GAMESERVER, 0, 0);
 }
 
 void CLobbyLink::OnTemperData(const void* data, uint32_t size)
 {
     char text[kTemperAnswerMax + 1];
     size_t length = data ? std::min<size_t>(size, kTemperAnswerMax) : 0;
-    if (length > 0)
-        std::memcpy(text, data, length);
+    if (length > 0) std::memcpy(text, data, length);
     text[length] = 0;
     std::vector<const char*> words = Words(text);
 
@@ -254,29 +219,24 @@ void CLobbyLink::OnTemperData(const void* data, uint32_t size)
     const char* entryText = words.size() > 1 ? words[1] : "";
     if (!*entryText && entry >= 0 && entry <= 13 && m_game) {
         const char* fallback = m_game->StartupText(entry);
-        if (fallback)
-            entryText = fallback;
+        if (fallback) entryText = fallback;
     }
-    if (m_service)
-        m_service->AppendTemperData(entry, entryText);
+    if (m_service) m_service->AppendTemperData(entry, entryText);
 }
 
 void CLobbyLink::OnRogueList(const void* data, uint32_t size)
 {
-    if (!data || size == 0)
-        return;
+    if (!data || size == 0) return;
     std::vector<char> copy = TerminatedCopy(data, size);
     for (const char* name : Words(copy.data()))
-        if (m_service)
-            m_service->AppendRogueList(name);
+        if (m_service) m_service->AppendRogueList(name);
 }
 
 void CLobbyLink::OnGameInfo(const void* data, uint32_t size)
 {
-    if (!data || size == 0)
-        return;
+    if (!data || size == 0) return;
     std::vector<char> copy = TerminatedCopy(data, size);
-    CWipeOnExit wipe(copy.data(), copy.size());  // it holds the service code
+    CWipeOnExit wipe(copy.data(), copy.size()); // it holds the service code
     std::vector<const char*> words = Words(copy.data());
     if (words.size() < 2 || std::strcmp(words[0], "GAMEINFO") != 0 ||
         std::strcmp(words[1], "SERVCODE") != 0)
@@ -287,21 +247,19 @@ void CLobbyLink::OnGameInfo(const void* data, uint32_t size)
 
 void CLobbyLink::OnEncodedNickname(const void* data, uint32_t size)
 {
-    if (!data)
-        return;
+    if (!data) return;
     char text[kBufferSize];
-    CWipeOnExit wipe(text, sizeof text);  // the encoded nickname
-    size_t length = strnlen(static_cast<const char*>(data), std::min<size_t>(size, kBufferSize - 1));
+    CWipeOnExit wipe(text, sizeof text); // the encoded nickname
+    size_t length =
+        strnlen(static_cast<const char*>(data), std::min<size_t>(size, kBufferSize - 1));
     std::memcpy(text, data, length);
     text[length] = 0;
-    if (m_game)
-        m_game->OnEncodenicknameReceived(text);
+    if (m_game) m_game->OnEncodenicknameReceived(text);
 }
 
 int CLobbyLink::Send(uint32_t kind, const void* data, uint32_t size)
 {
-    if (m_bGoneForStartup)
-        return 0;
+    if (m_bGoneForStartup) return 0;
     switch (IpcSendCopyData(kLobbyWindowClass, kLobbyWindowTitle, m_window, kind, data, size,
                             m_timeoutMs)) {
     case IpcResult::Delivered:
@@ -340,8 +298,7 @@ int CLobbyLink::RequestTemperData(int entry)
 
 void CLobbyLink::RequestStartupLists()
 {
-    for (int entry = 0; entry < 14; ++entry)
-        RequestTemperData(entry);
+    for (int entry = 0; entry < 14; ++entry) RequestTemperData(entry);
     RequestRogueList();
 }
 
@@ -369,8 +326,7 @@ int CLobbyLink::OnConnectGameServer()
 {
     static const char request[] = "GAMEINFO 0 SERVCODE";
     Send(REQUEST_GAMEINFO, request, sizeof request);
-    if (!m_game)
-        return 0;
+    if (!m_game) return 0;
     m_game->OnGameServerAddressReceived(m_szServerAddress, m_wServerPort);
     if (m_game->Connect(m_szServerAddress, m_wServerPort) != 1) {
         m_game->ShowConnectFailure();
@@ -378,7 +334,7 @@ int CLobbyLink::OnConnectGameServer()
     }
     if (m_szServiceCode[0]) {
         char line[16 + kServiceCodeMax];
-        CWipeOnExit wipe(line, sizeof line);  // the service code
+        CWipeOnExit wipe(line, sizeof line); // the service code
         int length = std::snprintf(line, sizeof line, "%d %s", 123, m_szServiceCode);
         m_game->SendOutMessage(line, length + 1);
     }

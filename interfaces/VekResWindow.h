@@ -7,9 +7,9 @@
 #include <cstdint>
 
 struct VekResWindow {
-  // Posts (message, user id, picture) to the window. Returns 1 when the window took the message
-  // (and with it the picture, a DeviceBitmap* or 0), 0 when the window is gone: the picture then
-  // stays with the library, which frees it.
-  int (*post)(VekResWindow* self, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  void* owner;  // free for the owner's use
+    // Posts (message, user id, picture) to the window. Returns 1 when the window took the message
+    // (and with it the picture, a DeviceBitmap* or 0), 0 when the window is gone: the picture then
+    // stays with the library, which frees it.
+    int (*post)(VekResWindow* self, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void* owner; // free for the owner's use
 };

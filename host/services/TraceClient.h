@@ -3,18 +3,11 @@
 // registration token the trace window expects.
 #pragma once
 
+#include "interfaces/TraceWindow.h"
+
 #include <cstdint>
 
-inline constexpr char kTraceWindowClass[] = "TVEKTRACEWin";
-inline constexpr char kTraceWindowTitle[] = "VEKTRACEWin";
 inline constexpr int kTraceTimeoutMs = 1000;
-
-enum : uint32_t {
-    TRACE_REGISTER = 0,
-    TRACE_TEXT = 1,
-    TRACE_SETNAME = 2,
-    TRACE_END = 3,
-};
 
 // The registration token: the setting TILMORA_TRACE_TOKEN, else "ZarnTrace" (9 characters).
 const char* TraceToken();

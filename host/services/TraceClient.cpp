@@ -1,4 +1,4 @@
-#include "host/TraceClient.h"
+#include "host/services/TraceClient.h"
 
 #include "platform/Ipc.h"
 
@@ -20,25 +20,20 @@ CTraceClient::CTraceClient()
     std::snprintf(m_szName, sizeof m_szName, "-NONE %d-", static_cast<int>(gettid()));
 }
 
-CTraceClient::~CTraceClient()
-{
-    Send(TRACE_END, "");
-}
+CTraceClient::~CTraceClient() { Send(TRACE_END, ""); }
 
 void CTraceClient::SetName(const char* name)
 {
-    if (!name)
-        return;
+    if (!name) return;
     std::snprintf(m_szName, sizeof m_szName, "%s", name);
     Send(TRACE_SETNAME, m_szName);
 }
 
 void CTraceClient::Send(uint32_t kind, const char* text)
 {
-    if (!text || !IpcFindWindow(kTraceWindowClass, kTraceWindowTitle))
-        return;
+    if (!text || !IpcFindWindow(kTraceWindowClass, kTraceWindowTitle)) return;
     if (!m_bRegistered && kind != TRACE_REGISTER) {
-        m_bRegistered = true;  // for good, whether or not the window takes it
+        m_bRegistered = true; // for good, whether or not the window takes it
         char registration[kNameMax + 64];
         std::snprintf(registration, sizeof registration, "%s %s", m_szName, TraceToken());
         Send(TRACE_REGISTER, registration);
@@ -55,15 +50,11 @@ CTraceClient& TraceClient()
     return client;
 }
 
-void TraceSetName(const char* name)
-{
-    TraceClient().SetName(name);
-}
+void TraceSetName(const char* name) { TraceClient().SetName(name); }
 
 void TracePrintf(const char* format, ...)
 {
-    if (!format)
-        return;
+    if (!format) return;
     char line[CTraceClient::kTextBuffer];
     va_list arguments;
     va_start(arguments, format);

@@ -2,75 +2,16 @@
 // OnCopyData, which handles everything the lobby sends (answers arrive while the request waits).
 #pragma once
 
-#include "host/WindowMessages.h"
-
+#include "interfaces/LobbyWindow.h"
+#include "interfaces/WindowMessages.h"
 #include "platform/Ipc.h"
 
-#include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class CServiceClientW32;
 
-inline constexpr char kLobbyWindowClass[] = "DAZEVadi";
-inline constexpr char kLobbyWindowTitle[] = "VEKZone";
-inline constexpr char kGameWindowClass[] = "Tilmora";
-inline constexpr char kGameCode[] = "tbq50002";
 inline constexpr int kLobbyTimeoutMs = 10000;
-
-// Copy-data kinds, both directions.
-enum : uint32_t {
-    REGISTER_GAMEWINDOW = 1,
-    LOBBY_CREATEGAMEDATA_STORED = 2,  // a CreateGameData that is only kept
-    ACCOUNT_CREATEGAMEDATA = 3,
-    LOBBY_CREATEGAMEDATA_VALUE = 7,   // a CreateGameData whose value at offset 100 is kept
-    NOTIFY_GAMECODE = 9,
-    REQUEST_ENCODENICKNAME = 12,
-    SessionCreated = 15,
-    ACCOUNT_CREATEGAMEDATA2 = 17,
-    REQUEST_ROGUELIST = 23,
-    LOBBY_FLAG = 24,                  // sets a flag and nothing more
-    REQUEST_PARAMETER = 25,
-    REQUEST_COMMANDLINE2 = 28,
-    REQUEST_TEMPERDATA = 30,
-    NOTIFY_GAMESTATE = 33,
-    REQUEST_GAMEINFO = 35,
-};
-
-
-static_assert(std::endian::native == std::endian::little, "the lobby's records are little-endian");
-
-// The lobby's 152-byte record, copied in and out with memcpy; the layout is the wire layout.
-struct CreateGameData {
-    uint8_t abyUnused[40];
-    char UserName[20];
-    char NickName[40];
-    uint32_t dwValue;
-    char GameIP[20];
-    uint16_t wPort;
-    uint16_t wUnused;
-    char MateTitle[24];
-};
-inline constexpr size_t kCreateGameDataSize = 152;
-static_assert(sizeof(CreateGameData) == kCreateGameDataSize);
-static_assert(offsetof(CreateGameData, UserName) == 40 && offsetof(CreateGameData, NickName) == 60 &&
-              offsetof(CreateGameData, dwValue) == 100 && offsetof(CreateGameData, GameIP) == 104 &&
-              offsetof(CreateGameData, wPort) == 124 && offsetof(CreateGameData, MateTitle) == 128);
-
-// The record the program registers its window with: class, title and game code, 20 bytes each.
-struct GameWindowInfo {
-    char szClass[20];
-    char szTitle[20];
-    char szGameCode[20];
-};
-inline constexpr size_t kGameWindowInfoSize = 60;
-static_assert(sizeof(GameWindowInfo) == kGameWindowInfoSize);
-
-// A zero-filled record with the given texts, each cut to fit its field with its zero.
-CreateGameData MakeCreateGameData(const char* account, const char* nickname, const char* address,
-                                  uint16_t port, const char* mateTitle);
-GameWindowInfo MakeGameWindowInfo();
 
 // What the link hands to the game. The program connects it to CMJEntry and its window.
 class CLobbyGame {
@@ -169,7 +110,7 @@ private:
     CIpcWindow* m_window = nullptr;
     int m_timeoutMs = kLobbyTimeoutMs;
     bool m_bStartingUp = true;
-    bool m_bGoneForStartup = false;  // a start-up request had no answer in time
+    bool m_bGoneForStartup = false; // a start-up request had no answer in time
 
     char m_szAccount[kAccountMax + 1] = {};
     char m_szNickname[kNicknameMax + 1] = {};
