@@ -146,6 +146,30 @@ TEST(Scene, TheDealThrowsFromTheDrawStartDealsFiftyThreeTilesAndReportsReady)
     EXPECT_EQ(g.game->m_eSceneState, SCENE_IDLE);
 }
 
+TEST(Scene, WithTheTilePicturesEveryDealStateWaitsOnTheDrawnFrames)
+{
+    LoadedScene s;
+    if (!s.Make()) GTEST_SKIP() << "no generated data";
+    SceneGame& g = *s.g;
+    CZarn& game = *g.game;
+    for (int step = 0; step <= 4; ++step) game.Loading(step);
+    g.Feed("175 p0 b1 b2 b3");
+    RunScene(g);
+    g.Sent();
+    for (const std::string& line : kDeal) g.Feed(line);
+    const std::string trace = RunScene(g);
+    // The wall shows for 500 ms, each seat's tiles for 300 ms, the dealer's last tile for 50 ms
+    // and the covered hands for 100 ms, at 66 ms a frame.
+    std::string deal;
+    for (int state = 28; state <= 43; ++state) deal += " " + std::to_string(state) + " 47x5";
+    EXPECT_EQ(trace, "16 48x8 17 18 47x16 19 20 47x14 21 22 47x14 23 24 47x16 25 27 47x8" + deal +
+                         " 44 47 45 47x2 46");
+    EXPECT_EQ(Requests(g, 120).size(), 1u);
+    // The hands stand sorted; the own hand shows its tiles.
+    for (int p = 1; p < 14; ++p)
+        EXPECT_LE(game.m_aryPlayer[0].m_aPrivateHand[p - 1], game.m_aryPlayer[0].m_aPrivateHand[p]);
+}
+
 TEST(Scene, TheThrowerOfTheDealIsCountedFromTheDrawStartSeat)
 {
     SceneGame g(2);
