@@ -92,6 +92,19 @@ constexpr int32_t kLoadingSteps = 8;
 
 } // namespace
 
+CGAnimation* ItemAnimation(CMJService* pService, RC_ITEM_NODE* pItem, const std::string& picture)
+{
+    auto* pAnimation = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
+    if (!pAnimation) ThrowText("Memory allocate fail!");
+    pAnimation->SetText(pService->GetItemCaption(pItem));
+    pAnimation->SetID(pService->GetItemID(pItem));
+    pAnimation->SetPosition(pService->GetItemX(pItem), pService->GetItemY(pItem), 0);
+    pAnimation->SetWidth(pService->GetItemWidth(pItem));
+    pAnimation->SetHeight(pService->GetItemHeight(pItem));
+    pAnimation->SetGraphicFile(picture.c_str());
+    return pAnimation;
+}
+
 const char* CZarn::RoomBackgroundOf(const char* pszZone, const char* pszHall)
 {
     const std::string zone = pszZone ? pszZone : "";
@@ -140,15 +153,8 @@ int32_t CZarn::LoadLoadingBar()
             ClientLogPrintf("CZarn::LoadLoadingBar: SmartReadResource(%s) fail!", picture.c_str());
             return 0;
         }
-        auto* pBar = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
-        if (!pBar) ThrowText("Memory allocate fail!");
+        CGAnimation* pBar = ItemAnimation(m_pIService, pItem, picture);
         pBar->SetGraphic(hGraphic);
-        pBar->SetText(m_pIService->GetItemCaption(pItem));
-        pBar->SetID(m_pIService->GetItemID(pItem));
-        pBar->SetPosition(m_pIService->GetItemX(pItem), m_pIService->GetItemY(pItem), 0);
-        pBar->SetWidth(m_pIService->GetItemWidth(pItem));
-        pBar->SetHeight(m_pIService->GetItemHeight(pItem));
-        pBar->SetGraphicFile(picture.c_str());
         pBar->SetFrameCount(nFrames);
         pBar->SetFrameDelay(1000);
         if (!LayerPush(5, pBar)) {
@@ -274,26 +280,20 @@ void CZarn::Loading(int32_t nStep)
     ZARN_GUARD_BEGIN
         // Each loader writes its own line on a failure; the chain goes on with the next step.
         int32_t bDone = 1;
-        switch (nStep) {
-        case 0: bDone = LoadDiscardTiles(); break;
-        case 1:
-            bDone = LoadMyOwnHandTiles();
-            bDone &= LoadMyOwnStockpileTiles();
-            break;
-        case 2:
-            bDone = LoadImmediateSuccessorHandTiles();
-            bDone &= LoadImmediateSuccessorStockpileTiles();
-            break;
-        case 3:
-            bDone = LoadOppositionHandTiles();
-            bDone &= LoadOppositionStockpileTiles();
-            break;
-        case 4:
-            bDone = LoadPredecessorHandTiles();
-            bDone &= LoadPredecessorStockpileTiles();
-            break;
-        case 6: bDone = ZARN_PART_CALL(*this, 1, LoadLicenseLevelUp()); break;
-        default: break;
+        // Steps 1-4: a seat's hand pictures, then its wall pictures.
+        static constexpr int32_t (CZarn::*kSeatLoaders[PLAYER_SEAT_COUNT][2])() = {
+            {&CZarn::LoadMyOwnHandTiles, &CZarn::LoadMyOwnStockpileTiles},
+            {&CZarn::LoadImmediateSuccessorHandTiles, &CZarn::LoadImmediateSuccessorStockpileTiles},
+            {&CZarn::LoadOppositionHandTiles, &CZarn::LoadOppositionStockpileTiles},
+            {&CZarn::LoadPredecessorHandTiles, &CZarn::LoadPredecessorStockpileTiles},
+        };
+        if (nStep == 0) {
+            bDone = LoadDiscardTiles();
+        } else if (nStep >= 1 && nStep <= PLAYER_SEAT_COUNT) {
+            bDone = (this->*kSeatLoaders[nStep - 1][0])();
+            bDone &= (this->*kSeatLoaders[nStep - 1][1])();
+        } else if (nStep == 6) {
+            bDone = ZARN_PART_CALL(*this, 1, LoadLicenseLevelUp());
         }
         m_nLastLoadingStep = nStep;
         ++m_nLoadingStepsRun;

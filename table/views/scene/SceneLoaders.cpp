@@ -59,16 +59,10 @@ int32_t CZarn::LoadDice()
         const int32_t nItems = m_pIService->GetRootItemCount(pScript);
         for (int32_t i = 0; i < nItems && i < PLAYER_SEAT_COUNT; ++i) {
             RC_ITEM_NODE* pItem = m_pIService->GetRootItem(pScript, i);
-            auto* pThrow = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
-            if (!pThrow) ThrowText("Memory allocate fail!");
-            pThrow->SetParent(this);
-            pThrow->SetText(m_pIService->GetItemCaption(pItem));
-            pThrow->SetID(m_pIService->GetItemID(pItem));
-            pThrow->SetPosition(m_pIService->GetItemX(pItem), m_pIService->GetItemY(pItem), 0);
-            pThrow->SetWidth(m_pIService->GetItemWidth(pItem));
-            pThrow->SetHeight(m_pIService->GetItemHeight(pItem));
             // Only the path is kept: the picture is read when a throw starts.
-            pThrow->SetGraphicFile(RegularDataPath(m_pIService, m_pIService->GetItemGraphicFile(pItem)).c_str());
+            CGAnimation* pThrow =
+                ItemAnimation(m_pIService, pItem, RegularDataPath(m_pIService, m_pIService->GetItemGraphicFile(pItem)));
+            pThrow->SetParent(this);
             const int32_t nFrames = m_pIService->GetItemFrameCount(pItem);
             pThrow->SetFrameCount(nFrames > 0 ? nFrames : 1);
             pThrow->SetFrameDelay(80);
