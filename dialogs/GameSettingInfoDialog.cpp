@@ -232,20 +232,6 @@ intptr_t RiseStakeProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, int
                static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
-void CZarn::StartGameSettingInfoCountDown(int32_t nSeconds)
-{
-    ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pGameSettingInfoDlg, 4, nSeconds);
-    ZARN_GUARD_END("CZarn::StartGameSettingInfoCountDown(%d)", nSeconds)
-}
-
-void CZarn::StopGameSettingInfoCountDown()
-{
-    ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pGameSettingInfoDlg, 5);
-    ZARN_GUARD_END("CZarn::StopGameSettingInfoCountDown")
-}
-
 void CZarn::ShowGameSettingInfoRound()
 {
     ZARN_GUARD_BEGIN

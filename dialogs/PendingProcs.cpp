@@ -15,3 +15,7 @@ intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t w
 PENDING_PROC(MahJongOptionProc)
 PENDING_PROC(SystemSettingProc)
 PENDING_PROC(QuitProc)
+PENDING_PROC(WaitAcceptProc)
+PENDING_PROC(BuyTokenProc)
+PENDING_PROC(BuyFailProc)
+PENDING_PROC(LuckyTileProc)

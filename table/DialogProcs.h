@@ -69,3 +69,9 @@ inline constexpr int32_t PRIVATE_CANDIDATE_COUNT = 3;
 extern CString_ g_astrCandidate[PRIVATE_CANDIDATE_COUNT];
 // The own speech voice (0 or 1), set before the speech dialog opens.
 extern int32_t g_nSpeechVoice;
+
+// Waiting, purchase and lucky-tile screens.
+ZARN_DIALOG_PROC(WaitAcceptProc);
+ZARN_DIALOG_PROC(BuyTokenProc);
+ZARN_DIALOG_PROC(BuyFailProc);
+ZARN_DIALOG_PROC(LuckyTileProc);

@@ -26,13 +26,16 @@
 #include "table/model/User.h"
 #include "table/messages/OptionRecord.h"
 #include "table/protocol/MessageReader.h"
+#include "table/views/scene/SceneStates.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+class CGToolTip;
 class CPackage;
 class CZarn;
+struct ZARN_SCREEN;
 
 // The routines the root widget calls for keys, pointer moves, presses and hand clicks.
 typedef void (*ZARN_KEY_ROUTINE)(CZarn* pGame, int32_t nKey);
@@ -177,16 +180,9 @@ public:
     // Frame ------------------------------------------------------------------------------------
     // Every shown widget of the factory's widget list gets its Update with the elapsed time.
     void ProcessGraphic(uint32_t dwElapsed);
-    // One step of the scene animation (the scene's own work).
-    void UpdateSceneAnimation();
 
     // Screens of the start -----------------------------------------------------------------------
     int32_t LoadBackground(const char* pszFile);
-    int32_t LoadLoadingBar();
-    int32_t LoadRoomBackground(const char* pszZone, const char* pszHall);
-    int32_t ScheduleInitResourceLoading();
-    // The end of loading: the loading music stops and the lobby hears that the table is ready.
-    void OnDataLoaded();
     int32_t OpenGameSettingDialog();
     int32_t OpenScoreDetailDialog();
     // The creator's dialogs handing their result to the root widget: the settings' OK enters the
@@ -194,17 +190,115 @@ public:
     int32_t OnCreatorDialogResult(intptr_t wParam);
 
     // Game dialogs -------------------------------------------------------------------------------
-    // The game-setting information's turn countdown (notifications 4 and 5) and its round.
-    void StartGameSettingInfoCountDown(int32_t nSeconds);
-    void StopGameSettingInfoCountDown();
+    // The game-setting information's round.
     void ShowGameSettingInfoRound();
-    void LoadInitialData();
-    void Loading(int32_t nStep);
-    void ActivatePrivateGameAccept();
     // 1 when all four seats have their information panel; 0 while the seat panels are not built.
     int32_t AllSeatPanelsPresent();
     // The poll of the seat panels (job 13): 1 when the scene may go on.
     int32_t SeatPanelsSettled();
+
+    // Loading the table ---------------------------------------------------------------------------
+    // 1 when the bar was built and layered (the last one is replaced), else 0.
+    int32_t LoadLoadingBar();
+    // The room picture of the zone and hall (first match of the room table).
+    const char* RoomBackgroundOf(const char* pszZone, const char* pszHall);
+    int32_t LoadRoomBackground(const char* pszZone, const char* pszHall);
+    // Queues the loading chain: 1 when all of it was queued.
+    int32_t ScheduleInitResourceLoading();
+    // A loading step's task after the previous one (first in the task list when it is invalid).
+    Handle__ BuildLoadingStepTaskSeuqnce(Handle__ hPrevious, int32_t nStep);
+    // A new task with the job, after the previous one (first in the task list when invalid);
+    // the empty handle when it could not be linked.
+    Handle__ ChainTask(Handle__ hPrevious, Handle__ hJob);
+    // A task of the chain with a job of the type: show (value 1) or hide the bar, advance it by
+    // the value, send the value as a message to the root widget, or a header-only job.
+    Handle__ ChainLoadingJob(Handle__ hPrevious, int32_t nJobType, intptr_t nValue);
+    void Loading(int32_t nStep);
+    void LoadInitialData();
+    // The end of loading: tool tips, medal places, phrase tables, a full wall, the music
+    // stopped, the lobby told.
+    void OnDataLoaded();
+    CGToolTip* MakeToolTip(CGObject* pOwner);
+    // The seat's panel with its medal places, tool tip and drawing order: 0 when a control is
+    // missing (logged).
+    int32_t CompleteSeatPanel(int32_t nSeat);
+    // 1 from the start of the loading chain until the table has loaded.
+    int32_t m_bTableLoading = 0;
+    // The last loading step that ran (8: the initial data) and how many ran.
+    int32_t m_nLastLoadingStep = -1;
+    int32_t m_nLoadingStepsRun = 0;
+
+    // Scene animation ------------------------------------------------------------------------------
+    // One step of the state in m_eSceneState (skip 1: called by the skip, the throws not played).
+    void UpdateSceneAnimation(int32_t bSkip);
+    // Runs the scene's states at once until its resume state passes the hands' standing up, or
+    // until a state makes no progress.
+    void SkipSceneAnimation();
+    int32_t LoadDice();
+    int32_t LoadWindTileForSequence();
+    // The seat-assignment message: the seating begins once the seat panels have settled.
+    void StartSeatingScene();
+    // The deal message: what is left of a scene is skipped and the deal begins.
+    void StartDealScene();
+    void StopSceneAnimation();
+    // An event the scene waits for has come: the scene goes on with its resume state.
+    void EndSceneEventWait();
+    // The panel-polling task followed by the next-step task.
+    void StartSeatPanelWait();
+    int32_t LoadSceneAnimations(const char* pszScript, CGObject** apWidgets, int32_t nLimit, int32_t nDelay);
+    int32_t AllWindTilesPresent();
+    int32_t AllHandPicturesLoaded(int32_t bExposed);
+    int32_t SceneThrowerSeat();
+    void SceneNext(int32_t eNext);
+    void SceneWait(int32_t eNext, uint32_t dwMilliseconds);
+    void SceneWaitEvent(int32_t eNext);
+    void SceneThrow(int32_t bSkip, int32_t eNext);
+    void SceneRollDice(int32_t eNext);
+    void SceneStopDie(int32_t nDie, int32_t eNext);
+    void SceneShowDie(int32_t nDie, int32_t nValue, int32_t eNext, uint32_t dwWait);
+    void SceneHideDice(int32_t eNext);
+    void SceneShowWinds(int32_t bSeatWinds, int32_t eNext);
+    void SceneHideWinds();
+    void SceneNotifyPanels(int32_t nCode, int32_t eNext);
+    void SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const char* pszName, int32_t eNext);
+    void SceneCoverHands();
+    void SceneStandHands();
+    CGObject* m_apThrowDice[PLAYER_SEAT_COUNT] = {};
+    CGObject* m_pThrowInUse = nullptr;
+    CGObject* m_apRollingDice[3] = {};
+    CGObject* m_apDiceFace[3] = {};
+    CAryE_<CGObject*> m_aryWindTile;
+    uint32_t m_dwSceneWaitStart = 0;
+    uint32_t m_dwSceneWaitDuration = 0;
+
+    // Results and information screens --------------------------------------------------------------
+    int32_t LoadGameSettingInfo();
+    int32_t LoadMahJongOption();
+    int32_t LoadMoneyResult();
+    void StartGameSettingInfoCountDown(int32_t nSeconds);
+    void StopGameSettingInfoCountDown();
+    void ActivateMoneyResult();
+    void DeactivateMoneyResult();
+    void ActivatePrivateGameAccept();
+    void DeactivatePrivateGameAccept();
+    void UpdatePrivateGameAcceptCandidate();
+    void ActivateCycleResult();
+    void DeactivateCycleResult();
+    void ActivateCycleResultGuild();
+    void DeactivateCycleResultGuild();
+    void ActivateWaitAccept();
+    void DeactivateWaitAccept();
+    void ActivateBuyToken();
+    void DeactivateBuyToken();
+    void ActivateBuyFail();
+    void DeactivateBuyFail();
+    void ActivateRiseStake();
+    void ActivatePersonalRecord();
+    void ActivateLuckyTile();
+    void DeactivateLuckyTile();
+    // The screen's dialog, kept in its member and shown (a shown one only takes the focus).
+    CGObject* OpenScreen(const ZARN_SCREEN& screen, CGObject* pParent);
+    void CloseScreen(CGObject* pDialog);
 
     // Message queues and the text protocol --------------------------------------------------------
     // printf-style into a 4096-byte work buffer, copied with its zero byte into the buffer: the

@@ -109,7 +109,7 @@ void CZarn::ProcessGraphic(uint32_t dwElapsed)
 void CZarn::UpdateGraphic()
 {
     ZARN_GUARD_BEGIN
-        if (m_bSceneStopped == 0) UpdateSceneAnimation();
+        if (m_bSceneStopped == 0) UpdateSceneAnimation(0);
         if (m_pScreenBuffer) DrawLayers(m_pScreenBuffer, nullptr);
     ZARN_GUARD_END("CZarn::UpdateGraphic")
 }

@@ -28,5 +28,12 @@ intptr_t CZarn::MessageProc(CGObject* pObject, int32_t nMessage, intptr_t wParam
         return GUI_NOT_HANDLED;
     }
     if (nMessage == GUIM_COMMAND && static_cast<CZarn*>(pObject)->OnCreatorDialogResult(wParam)) return 0;
+    // A throw of the scene reached its last frame: the scene's wait for it ends.
+    if (nMessage == GUIM_NOTIFY && lParam) {
+        const auto* pNotify = reinterpret_cast<const GUI_NOTIFY*>(lParam);
+        if (pNotify->nCode == GUIN_ANIMATION_EVENT && pNotify->nID >= SCENE_THROW_FIRST_ID &&
+            pNotify->nID <= SCENE_THROW_LAST_ID && pNotify->nValue2 == 0)
+            static_cast<CZarn*>(pObject)->EndSceneEventWait();
+    }
     return guiDefaultProc(pObject, nMessage, wParam, lParam);
 }

@@ -1,6 +1,6 @@
-// The screens of a table's start: the background picture, and the steps that the loading of the
-// table, the game settings and the score detail will take over. Until those screens are built,
-// their steps write one log line and report that nothing was done.
+// The screens of a table's start: the background picture, and the steps that the game settings
+// and the score detail will take over. Until those screens are built, their steps write one log
+// line and report that nothing was done.
 #include "table/Zarn.h"
 
 #include "foundation/LogForward.h"
@@ -46,6 +46,7 @@ int32_t CZarn::LoadBackground(const char* pszFile)
         if (!QueryResource(path.c_str(), &hGraphic)) {
             if (HANDLE_FAILED(CreateHandle(&hGraphic))) return 0;
             if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0)) {
+                ClientLogPrintf("CZarn::LoadBackground(%s): ReadGraphicFile fail!", pszFile);
                 ReleaseHandle(hGraphic);
                 return 0;
             }
@@ -73,76 +74,6 @@ int32_t CZarn::LoadBackground(const char* pszFile)
         return 1;
     ZARN_GUARD_END("CZarn::LoadBackground(%s)", LogText(pszFile))
 }
-
-int32_t CZarn::LoadLoadingBar()
-{
-    ClientLogPrintf("CZarn::LoadLoadingBar: no loading bar in this build");
-    return 0;
-}
-
-int32_t CZarn::LoadRoomBackground(const char* pszZone, const char* pszHall)
-{
-    ClientLogPrintf("CZarn::LoadRoomBackground(%s, %s): no room pictures in this build",
-                    LogText(pszZone), LogText(pszHall));
-    return 0;
-}
-
-int32_t CZarn::ScheduleInitResourceLoading()
-{
-    ZARN_GUARD_BEGIN
-        // The loading music, then the end of loading. The table's pictures, panels and option bar
-        // load between the two once their screens exist.
-        ClientLogPrintf("CZarn::ScheduleInitResourceLoading: no table resources in this build");
-        Handle__ hMusic = CreatePlayBGMTask(3);
-        Handle__ hJob = CreateObjectWithHandle(OBJECT_KIND_JOB_SENDMESSAGE);
-        if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
-        JOB_SENDMESSAGE* pJob = static_cast<JOB_SENDMESSAGE*>(GetJobData(hJob));
-        if (!pJob) ThrowText("GetHandleData fail!");
-        pJob->nType = JOB_TYPE_SENDMESSAGE;
-        pJob->pObject = this;
-        pJob->nMessage = GUIM_DATA_LOADED;
-        Handle__ hDone = CreateObjectWithHandle(OBJECT_KIND_TASK);
-        if (!IsValidHandle(hDone)) ThrowText("CreateObjectWithHandle fail!");
-        CTask* pDone = GetTaskData(hDone);
-        if (!pDone) ThrowText("GetHandleData fail!");
-        pDone->SetJob(hJob);
-        CTask* pMusic = GetTaskData(hMusic);
-        if (!pMusic || TaskAdd(hMusic) != 0 || pMusic->DoAfterRun(hDone) != 0) {
-            ReleaseHandle(hJob);
-            ReleaseHandle(hDone);
-            return 0;
-        }
-        return 1;
-    ZARN_GUARD_END("CZarn::ScheduleInitResourceLoading")
-}
-
-void CZarn::OnDataLoaded()
-{
-    ZARN_GUARD_BEGIN
-        // The loading music stops.
-        if (IsValidHandle(m_hBGM)) {
-            if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
-            m_hBGM = Handle__{};
-        }
-        // The lobby learns that the table is ready.
-        if (!m_pIService) return;
-        m_pIService->RegisterLobbyWindow();
-        m_pIService->RequestEncodenickname();
-        if (m_eExecuteMode == EXECUTE_CREATE || m_eExecuteMode == EXECUTE_MATCH) m_pIService->NotifyLobbyNewTable();
-        m_pIService->NotifyLobbyStatus2();
-    ZARN_GUARD_END("CZarn::OnDataLoaded")
-}
-
-void CZarn::LoadInitialData() { ClientLogPrintf("CZarn::LoadInitialData: nothing to load in this build"); }
-
-void CZarn::Loading(int32_t nStep) { ClientLogPrintf("CZarn::Loading(%d): nothing to load in this build", nStep); }
-
-void CZarn::ActivatePrivateGameAccept()
-{
-    ClientLogPrintf("CZarn::ActivatePrivateGameAccept: no acceptance screen in this build");
-}
-
-void CZarn::UpdateSceneAnimation() {}
 
 int32_t CZarn::AllSeatPanelsPresent()
 {

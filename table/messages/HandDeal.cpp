@@ -47,8 +47,9 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     if (!AtEnd(reader, 179)) return;
 
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_MONEY_RESULT_CLOSE);
-    ScreenStep(game, SCREEN_CYCLE_RESULTS_CLOSE);
+    game.DeactivateMoneyResult();
+    game.DeactivateCycleResult();
+    game.DeactivateCycleResultGuild();
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.ResetHandTiles(nSeat);
         game.ResetPlayerStatus(nSeat);
@@ -73,13 +74,12 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_DISCARDING, 0, 0);
     game.m_dwOptionFunctions = 0;
     if (g_GameSetting.wItem10 == 1) {
-        ScreenStep(game, SCREEN_LUCKY_TILE_OPEN);
+        game.ActivateLuckyTile();
         SendRefresh(game, game.m_pLuckyTileDlg, REFRESH_LUCKY_RESET);
     }
-    if (game.m_eSceneState == 48) ScreenStep(game, SCREEN_SCENE_SKIPPED);
     // The deal scene ends with the client's "ready to play" (120), which the server awaits before
     // the first turn.
-    ScreenStep(game, SCREEN_DEAL_SCENE);
+    game.StartDealScene();
 }
 
 void OnDealDone(CZarn& game, CMessageReader& reader)
@@ -97,7 +97,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
     if (!AtEnd(reader, 180)) return;
 
     game.StopGameSettingInfoCountDown();
-    ScreenStep(game, SCREEN_SCENE_SKIPPED);
+    game.SkipSceneAnimation();
     if (game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT)
         game.m_aryPlayer[game.m_nTurnSeat].m_nLastAction = LAST_ACTION_WAITS;
     game.m_nTurnSeat = nSeat;

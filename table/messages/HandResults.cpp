@@ -150,7 +150,7 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     RestartMusic(game);
     game.StopGameSettingInfoCountDown();
     ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_MONEY_RESULT_OPEN);
+    game.ActivateMoneyResult();
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);
     game.EnableOptionButton_Function(0);
     game.EnableOptionButton_Pause(0);
@@ -200,7 +200,10 @@ void OnResult(CZarn& game, CMessageReader& reader)
         record[DB_TOTAL] += values[2 * RESULT_WIND_COUNT + w];
         if (bGuild) g_anCycleGuildValue[w] = guild[w];
     }
-    ScreenStep(game, SCREEN_CYCLE_RESULT_OPEN, -1, bGuild ? 1 : 0);
+    if (bGuild)
+        game.ActivateCycleResultGuild();
+    else
+        game.ActivateCycleResult();
     ScreenStep(game, SCREEN_KEY_POLLING_STOP);
 }
 

@@ -19,7 +19,6 @@ int32_t g_anScreenSteps[SCREEN_STEP_COUNT] = {};
 
 // The numbered text of the zone whose room plays music 1.
 constexpr int kTextMusicZone = 19;
-constexpr int kDealtTiles = 13 * 4 + 1;
 
 } // namespace
 
@@ -174,28 +173,6 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
 {
     if (eStep < 0 || eStep >= SCREEN_STEP_COUNT) return;
     ++g_anScreenSteps[eStep];
-    switch (eStep) {
-    case SCREEN_SEATING_SCENE:
-        // The scene waits for an asynchronous step, then goes on with its first state.
-        game.m_eSceneState = 48;
-        game.m_eSceneResumeState = 0;
-        game.m_bSceneStopped = 0;
-        break;
-    case SCREEN_DEAL_SCENE:
-        // The deal shows the wall standing again and the dealt tiles leaving its front.
-        RefillStockpile(game.m_aStockpile);
-        for (int i = 0; i < kDealtTiles; ++i)
-            if (game.RemoveOneInStockpileAtFront() != 0) break;
-        game.m_eSceneState = 16;
-        game.m_bSceneStopped = 0;
-        break;
-    case SCREEN_SCENE_SKIPPED:
-        game.m_eSceneState = 49;
-        game.m_eSceneResumeState = 49;
-        game.m_bSceneStopped = 1;
-        break;
-    default: break;
-    }
 }
 
 int32_t ScreenStepCount(SCREEN_STEP eStep)

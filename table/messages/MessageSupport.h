@@ -75,29 +75,13 @@ void RefreshAllSeats(CZarn& game, int32_t nKind);
 // the tile pictures and the scene animation come with their own parts of the table; until then
 // each step here only keeps the state the mirror needs and shows nothing.
 enum SCREEN_STEP : int32_t {
-    SCREEN_WAIT_ACCEPT_OPEN,        // waiting-for-acceptance screen
-    SCREEN_WAIT_ACCEPT_CLOSE,
-    SCREEN_ACCEPT_OPEN,             // private-game acceptance with the seated candidates
-    SCREEN_ACCEPT_CLOSE,
-    SCREEN_ACCEPT_CANDIDATES,       // the chief's candidates changed
-    SCREEN_CYCLE_RESULTS_CLOSE,     // both cycle-result screens and the licence screen
-    SCREEN_CYCLE_RESULT_OPEN,       // value: 1 with guild values
-    SCREEN_MONEY_RESULT_OPEN,
-    SCREEN_MONEY_RESULT_CLOSE,
     SCREEN_ACTION_CHOICE_OPEN,      // the action choice offers the option record
     SCREEN_ACTION_CHOICE_CLOSE,
-    SCREEN_LUCKY_TILE_OPEN,
-    SCREEN_LUCKY_TILE_CLOSE,
-    SCREEN_BUY_FAIL_OPEN,
-    SCREEN_BUY_SCREENS_CLOSE,
     SCREEN_SHUFFLE_OPEN,
     SCREEN_SHUFFLE_CLOSE,
     SCREEN_DISCARDING,              // value: enabled
     SCREEN_HAND_BUTTONS,            // value: enabled
     SCREEN_KEY_POLLING_STOP,
-    SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
-    SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall
-    SCREEN_SCENE_SKIPPED,
     SCREEN_STEP_COUNT,
 };
 void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat = -1, intptr_t nValue = 0);

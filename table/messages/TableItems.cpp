@@ -56,12 +56,13 @@ void OnRequestResult(CZarn& game, CMessageReader& reader)
     int32_t values[3];
     if (!PopInts(reader, values, 3)) return DropMessage("code 212 cut short, dropped");
     if (values[0] == 144 && values[1] == 0 && values[2] == 0 && game.m_eTableMode == 0)
-        ScreenStep(game, SCREEN_BUY_FAIL_OPEN);
+        game.ActivateBuyFail();
 }
 
 void OnTokenBought(CZarn& game, CMessageReader& reader)
 {
-    ScreenStep(game, SCREEN_BUY_SCREENS_CLOSE);
+    game.DeactivateBuyToken();
+    game.DeactivateBuyFail();
     game.NotifyServerReadyToPlay();
 }
 

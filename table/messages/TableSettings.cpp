@@ -71,7 +71,7 @@ void OnServerInfo(CZarn& game, CMessageReader& reader)
     g_strHallName = hall.c_str();
 
     SendRefresh(game, game.m_pGameSettingInfoDlg, REFRESH_GAME_SETTING);
-    if (game.m_eTableMode == 0 && s.wPrivateTable == 1 && !IsOwnChief(game)) ScreenStep(game, SCREEN_WAIT_ACCEPT_OPEN);
+    if (game.m_eTableMode == 0 && s.wPrivateTable == 1 && !IsOwnChief(game)) game.ActivateWaitAccept();
 }
 
 void OnOptionList(CZarn& game, CMessageReader& reader)
@@ -84,7 +84,8 @@ void OnOptionList(CZarn& game, CMessageReader& reader)
 
 void OnStartGame(CZarn& game, CMessageReader& reader)
 {
-    ScreenStep(game, SCREEN_CYCLE_RESULTS_CLOSE);
+    game.DeactivateCycleResult();
+    game.DeactivateCycleResultGuild();
     g_bCycleLeave = 0;
     game.m_ePhase = 1;
     game.m_bGameRunning = 1;
@@ -134,7 +135,8 @@ void OnNewHand(CZarn& game, CMessageReader& reader)
 void OnTableReset(CZarn& game, CMessageReader& reader)
 {
     game.m_ePhase = 0;
-    ScreenStep(game, SCREEN_SCENE_SKIPPED);
+    game.SkipSceneAnimation();
+    game.StopSceneAnimation();
     game.m_bGameRunning = 0;
     game.EnableOptionButton_ServerTakeOver(0);
     game.EnableOptionButton_Pause(0);
@@ -142,7 +144,7 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
     game.SetOptionButtonState(2416, 0);
     game.HideDiscardedTileGraphic();
     game.HideStockpileTileGraphic();
-    ScreenStep(game, SCREEN_LUCKY_TILE_CLOSE);
+    game.DeactivateLuckyTile();
     game.m_strBanker = "";
     game.m_nWind = 0;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
@@ -165,7 +167,8 @@ void OnTableReset(CZarn& game, CMessageReader& reader)
 void OnGameOver(CZarn& game, CMessageReader& reader)
 {
     g_bCycleLeave = 0;
-    ScreenStep(game, SCREEN_CYCLE_RESULTS_CLOSE);
+    game.DeactivateCycleResult();
+    game.DeactivateCycleResultGuild();
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.m_aryPlayer[nSeat].m_nMoneyTotal = 0;
         game.m_aryPlayer[nSeat].m_nMoneyLast = 0;

@@ -69,7 +69,7 @@ bool PopFourAccounts(CMessageReader& reader, char (*accounts)[MESSAGE_TEXT_SIZE]
 
 void RefreshCandidates(CZarn& game)
 {
-    if (IsOwnChief(game) && game.GetPrivateTable() == 1) ScreenStep(game, SCREEN_ACCEPT_CANDIDATES);
+    if (IsOwnChief(game) && game.GetPrivateTable() == 1) game.UpdatePrivateGameAcceptCandidate();
 }
 
 } // namespace
@@ -217,8 +217,8 @@ void OnChief(CZarn& game, CMessageReader& reader)
     }
     if (game.GetPrivateTable() != 1) return;
     if (IsOwnChief(game)) {
-        ScreenStep(game, SCREEN_WAIT_ACCEPT_CLOSE);
-        if (game.m_ePhase == 0) ScreenStep(game, SCREEN_ACCEPT_OPEN);
+        game.DeactivateWaitAccept();
+        if (game.m_ePhase == 0) game.ActivatePrivateGameAccept();
     } else {
         SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT, reinterpret_cast<intptr_t>(""));
     }
@@ -254,9 +254,9 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     game.ShowGameSettingInfoRound();
     // The seating scene ends with the client's "seats arranged" (119), which the server awaits
     // before the first hand.
-    ScreenStep(game, SCREEN_SEATING_SCENE);
-    ScreenStep(game, SCREEN_ACCEPT_CLOSE);
-    ScreenStep(game, SCREEN_WAIT_ACCEPT_CLOSE);
+    game.StartSeatingScene();
+    game.DeactivatePrivateGameAccept();
+    game.DeactivateWaitAccept();
     for (int32_t& bFlag : game.m_abLateViewer) bFlag = 1;
     SendRefresh(game, game.m_pQuitButton, REFRESH_QUIT_BUTTON);
     game.SetOptionButtonState(2415, 0);

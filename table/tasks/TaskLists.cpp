@@ -74,10 +74,12 @@ void CZarn::ExecuteGameJob(CTask* pTask, JOBHEADER* pJob)
         if (SeatPanelsSettled()) pTask->NextStatus();
         break;
     case JOB_TYPE_SCENE_ANIMATION_STEP:
-        // The scene goes on once, and the task is done: left running, it would cut every later
-        // wait of the scene short.
-        if (AllSeatPanelsPresent()) {
-            m_eSceneState = m_eSceneResumeState;
+        // Acts once and is done: left running, it would cut every later wait of the scene short.
+        // It waits while the table is still loading its seat panels; once they exist, or once
+        // the table has loaded without them, the scene leaves its event wait (and only that:
+        // a timed wait is never cut).
+        if (AllSeatPanelsPresent() || !m_bTableLoading) {
+            EndSceneEventWait();
             pTask->NextStatus();
         }
         break;

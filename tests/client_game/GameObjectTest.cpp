@@ -120,8 +120,8 @@ TEST_F(GameObject, TheStartByLaunchMode)
     };
     const ModeCase cases[] = {
         {EXECUTE_CREATE, 1, {{800, 600}}, "CZarn::OpenGameSettingDialog: no game settings dialog"},
-        {EXECUTE_JOIN, 1, {{800, 600}}, "CZarn::ScheduleInitResourceLoading: no table resources in this build"},
-        {EXECUTE_MATCH, 1, {{800, 600}}, "CZarn::LoadLoadingBar: no loading bar in this build"},
+        {EXECUTE_JOIN, 1, {{800, 600}}, "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
+        {EXECUTE_MATCH, 1, {{800, 600}}, "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
         {EXECUTE_DETAIL, 1, {{800, 600}}, "CZarn::OpenScoreDetailDialog: no score detail dialog"},
         {5, 0, {}, "m_eExecuteMode unknow"},
     };

@@ -92,10 +92,18 @@ TEST_F(Tasks, TheSceneStepWaitsForAllFourPanels)
     for (int i = 0; i < 3; ++i) game->m_aryPlayer[i].m_pSeatPanel = &panels[i].panel;
     game->m_eSceneResumeState = 7;
     game->m_eSceneState = 48;
+    // While the table loads its panels the step waits for all four.
+    game->m_bTableLoading = 1;
     game->TaskAdd(CreateNextScaneAnimationStepTask());
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(game->m_eSceneState, 48);
     EXPECT_EQ(TaskCount(), 1);
+    // A table that has loaded without them has nothing more to wait for.
+    game->m_bTableLoading = 0;
+    Frame();
+    EXPECT_EQ(game->m_eSceneState, 7);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(TaskCount(), 0);
     for (int i = 0; i < 3; ++i) game->m_aryPlayer[i].m_pSeatPanel = nullptr;
 }
 

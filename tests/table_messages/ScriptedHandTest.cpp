@@ -41,10 +41,13 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
         {"153 0 0 0 0", nullptr, {}, {0, 0, 0, 0}, 0},
         {"174 3 3 4 5 0", nullptr, {}, {0, 0, 0, 0}, 0},
         {"177 0", nullptr, {}, {0, 0, 0, 0}, 0},
-        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328", nullptr, {}, {14, 13, 13, 13}, 0},
+        // No frames run here: the deal skips what is left of the seating scene (which reports
+        // the seats), and the first turn skips the deal scene (which takes the dealt tiles from
+        // the wall and reports ready).
+        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328", nullptr, {"103 119"}, {14, 13, 13, 13}, 0},
         {"", [&](CZarn& g) { g.CanMakeWinPattern(kindsBefore, &countBefore); }, {}, {14, 13, 13, 13}, 0},
         {"178", nullptr, {}, {14, 13, 13, 13}, 0},
-        {"180 0 0", nullptr, {}, {14, 13, 13, 13}, 0},
+        {"180 0 0", nullptr, {"103 120"}, {14, 13, 13, 13}, 0},
         {"228 1 0 1 0 0", nullptr, {}, {14, 13, 13, 13}, 0},
         {"", [](CZarn& g) { g.Discard(CZarn::CodeToKind(328)); }, {"103 122 328"}, {14, 13, 13, 13}, 0},
         {"182 328", nullptr, {}, {13, 13, 13, 13}, 1},
@@ -78,7 +81,7 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
         EXPECT_EQ(client.Sent(), step.sent);
         for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(client.Seat(seat).m_nPrivateHandCount, step.counts[seat]) << seat;
         EXPECT_EQ(game.m_nDiscardCount, step.discards);
-        if (step.line.starts_with("179")) frontDrawsAfterDeal = game.m_nFrontDrawCount;
+        if (step.line == "180 0 0" && frontDrawsAfterDeal < 0) frontDrawsAfterDeal = game.m_nFrontDrawCount;
         if (step.line == "177 0") {
             // Dice 3 + 4 + 5 = 12 below 18: the wall opens on seat 0 at stack 12.
             EXPECT_EQ(game.m_nStockpileIteratorOfSeatBegin, 0);

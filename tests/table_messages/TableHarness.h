@@ -91,6 +91,26 @@ public:
     }
 };
 
+// One server line of category 103 ("148 0 0 ..." without the category), with its zero byte.
+inline void FeedLine(CZarn& game, const std::string& line)
+{
+    const std::string text = "103 " + line;
+    game.MessageEvent(text.c_str(), static_cast<int>(text.size()) + 1);
+}
+
+// Every request queued since the last call, as text without the zero byte.
+inline std::vector<std::string> TakeSent(CZarn& game)
+{
+    std::vector<std::string> out;
+    char buffer[4096];
+    for (;;) {
+        int nSize = sizeof buffer;
+        if (game.GetSendMessage(buffer, &nSize) <= 0) break;
+        out.emplace_back(buffer, strnlen(buffer, static_cast<size_t>(nSize)));
+    }
+    return out;
+}
+
 // The game object of one test, with the own account and the service attached.
 class TableClient {
 public:
@@ -107,28 +127,12 @@ public:
         SetClientLogTarget(nullptr);
     }
 
-    // One server line of category 103 ("148 0 0 ..." without the category), with its zero byte.
-    void Feed(const std::string& line)
-    {
-        const std::string text = "103 " + line;
-        game->MessageEvent(text.c_str(), static_cast<int>(text.size()) + 1);
-    }
+    void Feed(const std::string& line) { FeedLine(*game, line); }
     void FeedAll(const std::vector<std::string>& lines)
     {
         for (const std::string& line : lines) Feed(line);
     }
-    // Every request queued since the last call, as text without the zero byte.
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> out;
-        char buffer[4096];
-        for (;;) {
-            int nSize = sizeof buffer;
-            if (game->GetSendMessage(buffer, &nSize) <= 0) break;
-            out.emplace_back(buffer, strnlen(buffer, static_cast<size_t>(nSize)));
-        }
-        return out;
-    }
+    std::vector<std::string> Sent() { return TakeSent(*game); }
     const PLAYER& Seat(int nSeat) { return *game->QueryPlayer(nSeat); }
     std::vector<int> Hand(int nSeat)
     {

@@ -1,7 +1,8 @@
 // Whole hands from the log-in to the money result against the stand-in game server in its table
 // mode. The game object runs in this process on a clock of its own that moves 66 ms a frame; the
 // real server-connection library carries its messages; a test driver plays the local seat
-// through the player's actions, as a player would choose in the action choice. At the end the
+// through the player's actions, as a player would choose in the action choice; the seating and
+// the deal run as the client's own scene, frame by frame. At the end the
 // client's mirror of the hand must be the server's own, line for line.
 #include "table_messages/TableHarness.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -109,15 +111,24 @@ class Driver {
 public:
     explicit Driver(CZarn& game) : m_game(game) {}
 
+    // The seating and the deal are the client's own scene, which reports the seats arranged
+    // (119) and the readiness to play (120) itself.
     void Step()
     {
-        Each(SCREEN_SEATING_SCENE, m_seating, [&] { m_game.NotifyServerSeatArranged(); });
-        Each(SCREEN_DEAL_SCENE, m_deal, [&] { m_game.NotifyServerReadyToPlay(); });
         Each(SCREEN_ACTION_CHOICE_OPEN, m_offers, [&] { Choose(); });
-        Each(SCREEN_MONEY_RESULT_OPEN, m_money, [&] {
+        // A money result received in the frame before has been decoded by now: the player
+        // reads it and presses OK.
+        while (m_money < m_moneyDecoded) {
+            ++m_money;
             mirrors.push_back(MirrorLines());
             m_game.NotifyServerReadyToNextPlay();
-        });
+        }
+        m_moneyDecoded = m_moneyReceived;
+    }
+    // Every message the client receives, before it is decoded in the next frame.
+    void Received(const char* pBuffer, int nSize)
+    {
+        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))).starts_with("103 198 ")) ++m_moneyReceived;
     }
 
     std::vector<std::vector<std::string>> mirrors;
@@ -211,7 +222,7 @@ private:
     }
 
     CZarn& m_game;
-    int m_seating = 0, m_deal = 0, m_offers = 0, m_money = 0;
+    int m_offers = 0, m_money = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
 };
 
 // The server's END lines of each hand, the hand number and the other seats' hidden tiles taken
@@ -287,10 +298,12 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
         client.service.dwNow += 66;
         server.Update();
         game.UpdateData();
+        game.UpdateGraphic();
         game.UpdateInput();
         for (;;) {
             int size = sizeof buffer;
             if (server.GetReceiveMessage(buffer, &size) <= 0) break;
+            driver.Received(buffer, size);
             game.OnReveiveMessage(buffer, size);
         }
         driver.Step();
