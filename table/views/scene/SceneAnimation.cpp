@@ -130,8 +130,10 @@ int32_t CZarn::SceneThrowerSeat()
     if (m_eSceneState == SCENE_THROW_SEAT_DICE || m_eSceneState == SCENE_HIDE_SEAT_THROW) {
         USER* pChief = QueryUser(m_szChief.GetString());
         if (!pChief) return -1;
-        return ZARN_PART_CALL(*this, QuerySeat(m_szChief.GetString()),
-                              QuerySeatOnPersonalInfo(pChief->szNickname));
+        // The chief's seat as its panel shows it; a panel that does not show the nickname (not
+        // built, or not filled yet) must not hold the seating: the seat of the account then.
+        const int32_t nSeat = QuerySeatOnPersonalInfo(pChief->szNickname);
+        return nSeat >= 0 ? nSeat : QuerySeat(m_szChief.GetString());
     }
     const int32_t nSum = m_anDice[0] + m_anDice[1] + m_anDice[2];
     const int32_t nStart = QuerySeat(m_strDrawStart.GetString());

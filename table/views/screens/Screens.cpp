@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr int32_t IDC_GAME_SETTING_INFO = 2552;
 constexpr int32_t IDC_MAHJONG_OPTION = 2527;
-constexpr int32_t IDC_MONEY_RESULT = 2570;
 
 constexpr ZARN_SCREEN kMoneyResult{IDC_MONEY_RESULT, MoneyResultProc, &CZarn::m_pMoneyResultDlg, SCREEN_MODELESS, 1};
 constexpr ZARN_SCREEN kPrivateGameAccept{2626, PrivateGameAcceptProc, &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS, 1};
