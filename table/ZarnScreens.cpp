@@ -4,6 +4,7 @@
 #include "table/Zarn.h"
 
 #include "foundation/LogForward.h"
+#include "gui/Animation.h"
 #include "gui/Factory.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
@@ -85,14 +86,17 @@ int32_t CZarn::AllSeatPanelsPresent()
 
 int32_t CZarn::SeatPanelsSettled()
 {
-    // Done when a seat has no panel, or when every panel's portrait control reports its last
-    // frame (message 506) one below its frame count (message 505).
+    // Done when a seat has no panel, or when no panel's open/close animation (control 2001) is
+    // still playing: each shows its last frame (open) or its first (closed). Waiting for every
+    // panel to show its last frame would hold the first seating at a table for ever, because
+    // the panels only open later, in the seating itself.
     if (!AllSeatPanelsPresent()) return 1;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         CGObject* pPanel = m_aryPlayer[nSeat].m_pSeatPanel;
-        const intptr_t nLast = guiSendDlgItemMessage(pPanel, 2001, 506, 0, 0);
-        const intptr_t nCount = guiSendDlgItemMessage(pPanel, 2001, 505, 0, 0);
-        if (nLast != nCount - 1) return 0;
+        const intptr_t nFrame = guiSendDlgItemMessage(pPanel, 2001, GAM_GETFRAME, 0, 0);
+        const intptr_t nCount = guiSendDlgItemMessage(pPanel, 2001, GAM_GETFRAMECOUNT, 0, 0);
+        const intptr_t bStopped = guiSendDlgItemMessage(pPanel, 2001, GAM_ISSTOPPED, 0, 0);
+        if (bStopped != 1 || (nFrame != 0 && nFrame != nCount - 1)) return 0;
     }
     return 1;
 }

@@ -28,10 +28,11 @@ protected:
     }
 };
 
-// A seat panel whose portrait control answers the two frame queries.
+// A seat panel whose open/close animation answers the frame and playing queries.
 struct Portrait : guitest::Probe {
     intptr_t last = 0;
     intptr_t count = 1;
+    intptr_t playing = 0;
 };
 struct Panel {
     CGObject panel;
@@ -41,7 +42,7 @@ struct Panel {
         portrait.SetID(2001);
         portrait.SetCallback([](CGObject* p, int32_t m, intptr_t, intptr_t) -> intptr_t {
             Portrait* portrait = static_cast<Portrait*>(p);
-            return m == 506 ? portrait->last : m == 505 ? portrait->count : 0;
+            return m == 506 ? portrait->last : m == 505 ? portrait->count : m == 507 ? !portrait->playing : 0;
         });
         panel.AddChild(&portrait);
     }
@@ -107,7 +108,7 @@ TEST_F(Tasks, TheSceneStepWaitsForAllFourPanels)
     for (int i = 0; i < 3; ++i) game->m_aryPlayer[i].m_pSeatPanel = nullptr;
 }
 
-TEST_F(Tasks, ThePanelPollEndsWhenEveryPortraitShowsItsLastFrame)
+TEST_F(Tasks, ThePanelPollWaitsWhileAPanelOpensOrCloses)
 {
     Panel panels[4];
     for (int i = 0; i < 4; ++i) {
@@ -115,12 +116,21 @@ TEST_F(Tasks, ThePanelPollEndsWhenEveryPortraitShowsItsLastFrame)
         panels[i].portrait.last = 2;
         game->m_aryPlayer[i].m_pSeatPanel = &panels[i].panel;
     }
+    // One panel is still opening: the poll goes on.
     panels[2].portrait.last = 1;
+    panels[2].portrait.playing = 1;
     game->TaskAdd(CreatePollingPersonalInfoExpendedTask());
     for (int i = 0; i < 6; ++i) Frame();
     EXPECT_EQ(TaskCount(), 1);
     panels[2].portrait.last = 2;
+    panels[2].portrait.playing = 0;
     for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(TaskCount(), 0);
+
+    // Closed panels (first frame, not playing), as at a table's first seating, do not hold it.
+    for (Panel& panel : panels) panel.portrait.last = 0;
+    game->TaskAdd(CreatePollingPersonalInfoExpendedTask());
+    for (int i = 0; i < 6; ++i) Frame();
     EXPECT_EQ(TaskCount(), 0);
     for (int i = 0; i < 4; ++i) game->m_aryPlayer[i].m_pSeatPanel = nullptr;
 }
