@@ -46,7 +46,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
         if (!PopTile(reader, &codes[i], 179)) return;
     if (!AtEnd(reader, 179)) return;
 
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     ScreenStep(game, SCREEN_MONEY_RESULT_CLOSE);
     ScreenStep(game, SCREEN_CYCLE_RESULTS_CLOSE);
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
@@ -70,7 +70,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     game.m_nLastClaim = 0;
     game.m_nLastConcealedKongCount = 0;
     game.m_nLastAddedKongCount = 0;
-    ScreenStep(game, SCREEN_DISCARDING, 0, 0);
+    game.EnableDiscard(0);
     game.m_dwOptionFunctions = 0;
     if (g_GameSetting.wItem10 == 1) {
         ScreenStep(game, SCREEN_LUCKY_TILE_OPEN);
@@ -101,7 +101,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
     if (game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT)
         game.m_aryPlayer[game.m_nTurnSeat].m_nLastAction = LAST_ACTION_WAITS;
     game.m_nTurnSeat = nSeat;
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     if (nSeat == 0 && game.m_eTableMode == 0) {
         PLAYER& own = game.m_aryPlayer[0];
         ScreenStep(game, SCREEN_PAUSE_BUTTON, 0, own.m_bPause ? 0 : 1);

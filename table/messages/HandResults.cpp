@@ -149,9 +149,9 @@ void OnMoney(CZarn& game, CMessageReader& reader)
         if (std::to_string(g_anResultMoney[w]) != texts[w]) g_astrResultText[w] = texts[w];
     RestartMusic(game);
     ScreenStep(game, SCREEN_COUNTDOWN_STOP);
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     ScreenStep(game, SCREEN_MONEY_RESULT_OPEN);
-    ScreenStep(game, SCREEN_KEY_POLLING_STOP);
+    game.CancelPollingKeyPush();
     ScreenStep(game, SCREEN_FUNCTION_BUTTONS, -1, 0);
     ScreenStep(game, SCREEN_PAUSE_BUTTON, -1, 0);
     RefreshAllSeats(game, REFRESH_RESULT);
@@ -201,7 +201,7 @@ void OnResult(CZarn& game, CMessageReader& reader)
         if (bGuild) g_anCycleGuildValue[w] = guild[w];
     }
     ScreenStep(game, SCREEN_CYCLE_RESULT_OPEN, -1, bGuild ? 1 : 0);
-    ScreenStep(game, SCREEN_KEY_POLLING_STOP);
+    game.CancelPollingKeyPush();
 }
 
 void OnWindNotice(CZarn& game, CMessageReader& reader)

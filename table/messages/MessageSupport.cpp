@@ -194,6 +194,7 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
         game.m_eSceneResumeState = 49;
         game.m_bSceneStopped = 1;
         break;
+    case SCREEN_SHUFFLE_TILE_PUT_ASIDE: game.m_vecShuffleTile.push_back(static_cast<int32_t>(nValue)); break;
     case SCREEN_HAND_DRAWN:
     case SCREEN_DISCARD_DRAWN: game.RequestRedraw(); break;
     default: break;

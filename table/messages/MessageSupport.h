@@ -84,8 +84,6 @@ enum SCREEN_STEP : int32_t {
     SCREEN_CYCLE_RESULT_OPEN,       // value: 1 with guild values
     SCREEN_MONEY_RESULT_OPEN,
     SCREEN_MONEY_RESULT_CLOSE,
-    SCREEN_ACTION_CHOICE_OPEN,      // the action choice offers the option record
-    SCREEN_ACTION_CHOICE_CLOSE,
     SCREEN_LUCKY_TILE_OPEN,
     SCREEN_LUCKY_TILE_CLOSE,
     SCREEN_BUY_FAIL_OPEN,
@@ -98,11 +96,8 @@ enum SCREEN_STEP : int32_t {
     SCREEN_PAUSE_BUTTON,            // value: enabled
     SCREEN_FUNCTION_BUTTONS,        // value: enabled
     SCREEN_ACTIVE_DRAW_BUTTON,      // value: enabled
-    SCREEN_DISCARDING,              // value: enabled
-    SCREEN_HAND_BUTTONS,            // value: enabled
     SCREEN_COUNTDOWN_START,
     SCREEN_COUNTDOWN_STOP,
-    SCREEN_KEY_POLLING_STOP,
     SCREEN_HAND_DRAWN,              // seat: its hand drawn again (open in table mode 3)
     SCREEN_HAND_SHOWN_OPEN,         // seat: its hand shown face up
     SCREEN_EXPOSED_SETS_DRAWN,      // seat
@@ -119,6 +114,21 @@ enum SCREEN_STEP : int32_t {
     SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
     SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall
     SCREEN_SCENE_SKIPPED,
+    // What the input router, the root widget's commands and the hand's input modes ask of the
+    // option bar, the tile pictures and the screens.
+    SCREEN_OPTION_FUNCTION,         // the option bar's Function button pressed when it is enabled
+    SCREEN_SPEECH_CLOSE,            // the speech list closes
+    SCREEN_TEST_COMMAND,            // value: the command's text (valid during the call)
+    SCREEN_SYSTEM_SETTING_OPEN,
+    SCREEN_SYSTEM_SETTING_APPLY,    // the changed settings take effect
+    SCREEN_OPTION_ICON,             // value: the large system-setting icon shown
+    SCREEN_MEDAL_PAGE,              // seat, value: -1 a page left, 1 right
+    SCREEN_PERSONAL_MONEY,          // seat: the panel's money drawn again
+    SCREEN_LEVEL_UP_CEREMONY,       // a pending rank level-up: the curtain and the licence screen
+    SCREEN_CURTAIN_RISE,
+    SCREEN_HAND_TILE_HIDDEN,        // value: the own hand's place drawn empty
+    SCREEN_HAND_TILE_DIMMED,        // value: the own hand's place drawn at alpha 128
+    SCREEN_SHUFFLE_TILE_PUT_ASIDE,  // value: the tile code
     SCREEN_STEP_COUNT,
 };
 void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat = -1, intptr_t nValue = 0);

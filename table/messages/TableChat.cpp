@@ -214,12 +214,12 @@ void OnPause(CZarn& game, CMessageReader& reader)
     if (nSeat == 0) {
         if (player.m_bPause) {
             ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 0);
-            ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
+            game.EnableDiscard(0);
             ++game.m_nPauseCount;
             ScreenStep(game, SCREEN_PAUSE_BUTTON, nSeat, 0);
         } else {
             ScreenStep(game, SCREEN_ACTIVE_DRAW_BUTTON, nSeat, 1);
-            if (game.m_dwOptionFunctions & 0x1) ScreenStep(game, SCREEN_DISCARDING, nSeat, 1);
+            if (game.m_dwOptionFunctions & 0x1) game.EnableDiscard(1);
             ScreenStep(game, SCREEN_PAUSE_BUTTON, nSeat, game.m_nPauseCount > 0 ? 0 : 1);
             ScreenStep(game, SCREEN_COUNTDOWN_START, nSeat, g_GameSetting.wCountDown);
         }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -113,12 +114,23 @@ public:
     {
         Each(SCREEN_SEATING_SCENE, m_seating, [&] { m_game.NotifyServerSeatArranged(); });
         Each(SCREEN_DEAL_SCENE, m_deal, [&] { m_game.NotifyServerReadyToPlay(); });
-        Each(SCREEN_ACTION_CHOICE_OPEN, m_offers, [&] { Choose(); });
+        while (m_offers < m_offersDecoded) {
+            ++m_offers;
+            Choose();
+        }
         Each(SCREEN_MONEY_RESULT_OPEN, m_money, [&] {
             mirrors.push_back(MirrorLines());
             m_game.NotifyServerReadyToNextPlay();
         });
     }
+
+    // A received line; the offers among them are answered once the client decoded them.
+    void Received(const char* pszLine)
+    {
+        if (std::strncmp(pszLine, "103 228 ", 8) == 0) ++m_offersReceived;
+    }
+    // The client decodes at the start of a frame what the frame before received.
+    void FrameStarts() { m_offersDecoded = m_offersReceived; }
 
     std::vector<std::vector<std::string>> mirrors;
     HandEvents events;
@@ -212,6 +224,7 @@ private:
 
     CZarn& m_game;
     int m_seating = 0, m_deal = 0, m_offers = 0, m_money = 0;
+    int m_offersReceived = 0, m_offersDecoded = 0;
 };
 
 // The server's END lines of each hand, the hand number and the other seats' hidden tiles taken
@@ -286,11 +299,13 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
     while (Clock::now() < deadline) {
         client.service.dwNow += 66;
         server.Update();
+        driver.FrameStarts();
         game.UpdateData();
         game.UpdateInput();
         for (;;) {
             int size = sizeof buffer;
             if (server.GetReceiveMessage(buffer, &size) <= 0) break;
+            driver.Received(std::string(buffer, strnlen(buffer, static_cast<size_t>(size))).c_str());
             game.OnReveiveMessage(buffer, size);
         }
         driver.Step();
