@@ -105,8 +105,8 @@ TEST_F(InputTest, AModalDialogTakesOnlyWhatFallsInsideIt)
     ASSERT_EQ(Recorder::Messages(modal), (std::vector<int32_t>{GUIM_MOUSEMOVE, GUIM_SETFOCUS, GUIM_LBUTTONDOWN}));
     EXPECT_EQ(Recorder::log[2].lParam, GUI_MAKEPOINT(10, 20));
     EXPECT_EQ(game.m_pCapture, modal);
-    Release(50, 50);
-    EXPECT_EQ(Recorder::Messages(modal).back(), GUIM_MOUSEMOVE) << "a release outside reaches nobody";
+    Release(60, 60);
+    EXPECT_EQ(Recorder::Messages(modal).back(), GUIM_LBUTTONDOWN) << "a release outside reaches nobody";
     EXPECT_EQ(game.m_pCapture, nullptr);
     // Not focusable: the press takes the focus away and captures nothing.
     modal->SetFocusable(0);
