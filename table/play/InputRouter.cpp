@@ -188,7 +188,9 @@ intptr_t CZarn::RouteRelease(int32_t nMessage, intptr_t wParam, intptr_t lParam)
 intptr_t CZarn::RouteMove(intptr_t lParam)
 {
     const int32_t nX = GUI_POINT_X(lParam), nY = GUI_POINT_Y(lParam);
-    if (nX == guiGetPreviousPointerX() && nY == guiGetPreviousPointerY()) return ToRoot(GUIM_MOUSEMOVE, 0, lParam);
+    // A move to where the pointer already is changes nothing. (A move back to the point before
+    // the current one is a real move: ignoring it would leave the next press at the wrong place.)
+    if (nX == guiGetPointerX() && nY == guiGetPointerY()) return ToRoot(GUIM_MOUSEMOVE, 0, lParam);
     guiSetPointerX(nX);
     guiSetPointerY(nY);
     if (CGObject* pTop = guiGetTopDialog()) {

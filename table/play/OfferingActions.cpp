@@ -195,7 +195,9 @@ int32_t CZarn::ActivateMahJongOption(const MAHJONG_OPTION* pRecord)
 void CZarn::DeactivateMahJongOption()
 {
     ZARN_GUARD_BEGIN
-        if (m_pActionChoiceDlg) guiSendMessage(m_pActionChoiceDlg, GUIM_ACTION, 0, 0);
+        // Only a choice on screen is closed: the message takes pass, which a closed choice must
+        // not send again.
+        if (IsActionChoiceShown()) guiSendMessage(m_pActionChoiceDlg, GUIM_ACTION, 0, 0);
     ZARN_GUARD_END("CZarn::DeactivateMahJongOption")
 }
 

@@ -116,21 +116,29 @@ TEST_F(InputTest, AModalDialogTakesOnlyWhatFallsInsideIt)
     EXPECT_EQ(game.m_pCapture, nullptr);
     Recorder::Clear();
     Release(220, 220);
-    EXPECT_EQ(Recorder::Messages(modal), std::vector<int32_t>{GUIM_MOUSEMOVE});
+    EXPECT_EQ(Recorder::Messages(modal), std::vector<int32_t>{});
 }
 
-// A move back to the position before the current one goes to the root only.
-TEST_F(InputTest, AMoveBackToThePreviousPointGoesToTheRootOnly)
+// A move to the current point goes to the root only; a move back to the point before is a move,
+// so that the press after it lands where the pointer is.
+TEST_F(InputTest, AMoveToTheSamePointGoesToTheRootOnlyAndAMoveBackCounts)
 {
     static int moves = 0;
     moves = 0;
     game.m_pfnInputMoving = [](CZarn*, int32_t, int32_t) { ++moves; };
     Move(10, 10);
     Move(20, 20);
-    EXPECT_EQ(guiGetPointerX(), 20);
+    Move(20, 20);
+    EXPECT_EQ(guiGetPreviousPointerX(), 10);
     Move(10, 10);
-    EXPECT_EQ(guiGetPointerX(), 20);
-    EXPECT_EQ(moves, 3);
+    EXPECT_EQ(guiGetPointerX(), 10);
+    EXPECT_EQ(moves, 4);
+    DealOwn({4, 8});
+    game.EnableDiscard(1);
+    Move(inputtest::PlaceX(0), inputtest::PlaceY());
+    Move(inputtest::PlaceX(1), inputtest::PlaceY());
+    Press(inputtest::PlaceX(0), inputtest::PlaceY());
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{"103 122 4"});
 }
 
 // The option bar with its chat line, for the keys and Enter.
