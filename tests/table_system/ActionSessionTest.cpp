@@ -194,11 +194,7 @@ Session PlaySession(uint64_t seed)
             game->OnReveiveMessage(buffer, size);
         }
         player.Step(session);
-        for (;;) {
-            int size = sizeof buffer;
-            if (game->GetSendMessage(buffer, &size) <= 0) break;
-            server.SendOutMessage(buffer, size);
-        }
+        tabletest::SendAll(server, *game);
         if (!quitSent && ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
             game->QuitGame();
             quitSent = true;
@@ -206,11 +202,7 @@ Session PlaySession(uint64_t seed)
         if (process.Poll() >= 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    for (int i = 0; i < 20 && process.Poll() < 0; ++i) {
-        server.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    session.serverStatus = process.Poll();
+    session.serverStatus = tabletest::FinishServer(process, server);
     session.log = ztest::ReadWholeFile(logPath);
     std::istringstream in(session.log);
     std::string line;

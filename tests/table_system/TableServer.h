@@ -2,6 +2,7 @@
 // library loaded by name like the program loads it.
 #pragma once
 
+#include "interfaces/MJClient.h"
 #include "interfaces/MJServer.h"
 
 #include <cstdlib>
@@ -87,5 +88,26 @@ private:
     void* m_handle = nullptr;
     PFN_ReleaseServer m_release = nullptr;
 };
+
+// Every message the client queued, handed to the server library.
+inline void SendAll(CMJServer& server, CMJClient& client)
+{
+    char buffer[4096];
+    for (;;) {
+        int size = sizeof buffer;
+        if (client.GetSendMessage(buffer, &size) <= 0) break;
+        server.SendOutMessage(buffer, size);
+    }
+}
+
+// The server library's last sends (the quit), then the server's exit status (-1 while it runs).
+inline int FinishServer(ServerProcess& process, CMJServer& server)
+{
+    for (int i = 0; i < 20 && process.Poll() < 0; ++i) {
+        server.Update();
+        usleep(5000);
+    }
+    return process.Poll();
+}
 
 } // namespace tabletest

@@ -240,11 +240,7 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
             game.OnReveiveMessage(buffer, size);
         }
         driver.Step();
-        for (;;) {
-            int size = sizeof buffer;
-            if (game.GetSendMessage(buffer, &size) <= 0) break;
-            server.SendOutMessage(buffer, size);
-        }
+        tabletest::SendAll(server, game);
         // After the last hand the table is left.
         if (!quitSent && driver.mirrors.size() == static_cast<size_t>(hands) &&
             ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
@@ -254,12 +250,7 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
         if (process.Poll() >= 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    // The last sends of the quit.
-    for (int i = 0; i < 20 && process.Poll() < 0; ++i) {
-        server.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.serverStatus = process.Poll();
+    run.serverStatus = tabletest::FinishServer(process, server);
     run.log = ztest::ReadWholeFile(logPath);
     run.server = ServerMirrors(run.log);
     run.client = driver.mirrors;
