@@ -2,6 +2,9 @@
 // wrap rules, the pointer's highlight and the two hand-click handlers.
 #include "InputFixture.h"
 
+#include "gui/Factory.h"
+#include "table/play/FontList.h"
+
 namespace {
 
 using inputtest::InputTest;
@@ -136,6 +139,47 @@ TEST_F(OfferingTest, AnOfferWithOnlyTheDiscardFlagOpensNoChoice)
     EXPECT_EQ(game.ActivateMahJongOption(&record), 0);
     EXPECT_EQ(game.IsHandPlaceUsable(0), 0);
     EXPECT_EQ(g_bOfferPung, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The fonts the widgets ask for are listed; a font given back leaves the list, one not listed is
+// refused, and the release gives back the rest.
+class FontService : public tabletest::TableService {
+public:
+    std::vector<tFont> released;
+    // Two distinct addresses stand for the service's fonts; nothing reads them.
+    char cells[2] = {};
+    int made = 0;
+    tFont CreatePointFont_(int, const char*) override
+    {
+        return made < 2 ? reinterpret_cast<tFont>(&cells[made++]) : nullptr;
+    }
+    int ReleaseFont(tFont pFont) override
+    {
+        released.push_back(pFont);
+        return 1;
+    }
+};
+
+TEST(FontList, ListsWhatTheServiceGaveAndTheReleaseEmptiesIt)
+{
+    FontService service;
+    auto game = std::make_unique<CZarn>();
+    game->AttachServiceInterface(&service);
+    tFont a = CreatePointFont("System", 100);
+    tFont b = CreatePointFont("System", 120);
+    EXPECT_EQ(CreatePointFont("System", 140), nullptr);
+    EXPECT_EQ(GetFontListCount(), 2);
+    EXPECT_EQ(DeleteFont(a), 1);
+    EXPECT_EQ(DeleteFont(a), 0);
+    EXPECT_EQ(GetFontListCount(), 1);
+    game.reset();
+    EXPECT_EQ(service.released, (std::vector<tFont>{a, b}));
+    EXPECT_EQ(GetFontListCount(), 0);
+    guiResetState();
 }
 
 } // namespace
