@@ -1,19 +1,12 @@
 // Stand-ins for procedures whose dialogs are still being built. The action-choice buttons' one
 // behaves as a push button; the screens leave every message to the default handling.
 #include "gui/GuiTypes.h"
-#include "gui/PushButton.h"
 #include "table/DialogProcs.h"
 
-intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)
-{
-    return PushButtonProc(pObject, nMessage, wParam, lParam);
-}
 
 #define PENDING_PROC(NAME)                                                                                             \
     intptr_t NAME(CGObject*, int32_t, intptr_t, intptr_t) { return GUI_NOT_HANDLED; }
 
-PENDING_PROC(MahJongOptionProc)
-PENDING_PROC(SystemSettingProc)
 PENDING_PROC(QuitProc)
 PENDING_PROC(WaitAcceptProc)
 PENDING_PROC(BuyTokenProc)

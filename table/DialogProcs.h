@@ -11,9 +11,10 @@ class CGObject;
 
 #define ZARN_DIALOG_PROC(NAME) intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 
-// The procedure of the action-choice buttons, which the own hand's tile buttons carry too: a
-// press inside the button sends GUIM_COMMAND (its control id, notification 100) to its parent.
-intptr_t MahJongOptionButtonProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam);
+// A button that is clicked on the press: a press inside a shown, enabled button tells its parent
+// at once (GUIM_COMMAND, GUIN_CLICKED); the own hand's tile buttons and the active-draw button
+// use it too.
+intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t wParam, intptr_t lParam);
 
 // Seat panels: each passes its arguments and its seat to the shared procedure.
 ZARN_DIALOG_PROC(PersonalInfoMyOwnProc);
@@ -25,9 +26,15 @@ ZARN_DIALOG_PROC(PersonalInfoPredecessorProc);
 ZARN_DIALOG_PROC(OptionProc);
 ZARN_DIALOG_PROC(TemperProc);
 
-// Screens the option bar and its icons open.
+// The action choice (2527): chow, pung, kong, win, the two ready declarations and pass; its main
+// row shown (without the ready buttons), hidden, disabled; the system settings (2611).
 ZARN_DIALOG_PROC(MahJongOptionProc);
+void ShowMainMahJongOption(CGObject* pDialog);
+void HideMainMahJongOption(CGObject* pDialog);
+void DisableMainMahJongOption(CGObject* pDialog);
 ZARN_DIALOG_PROC(SystemSettingProc);
+
+// Screens the option bar and its icons open.
 ZARN_DIALOG_PROC(QuitProc);
 ZARN_DIALOG_PROC(UserListProc);
 ZARN_DIALOG_PROC(EffectListProc);

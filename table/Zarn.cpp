@@ -7,6 +7,7 @@
 #include "interfaces/MJService.h"
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
+#include "table/play/FontList.h"
 #include "table/protocol/Package.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ CZarn::CZarn()
     // The factory makes the game's records, and every task and job of the toolkit's builders
     // is made through the factory, so that the release finds each in exactly one list.
     SetGameRecordHooks(&MakeGameRecord, &FreeGameUserRecord);
+    SetGameFontHooks(&ZarnCreatePointFont, &ZarnDeleteFont);
     SetTaskObjectMaker(&CZarn::CreateObjectWithHandle);
     m_TaskLists.SetGameJobHandler(&GameJobHandler, this);
 }
@@ -111,6 +113,7 @@ void CZarn::Release()
             pPicture = nullptr;
         }
         ReleaseAllObjects();
+        ReleaseFontList();
         for (CGObject** ppWidget :
              {&m_pToolTip, &m_pLoadingBar, &m_pBackground, &m_pCapture, &m_pGameSettingDlg,
               &m_pOptionDlg, &m_pActionChoiceDlg, &m_pGameSettingInfoDlg, &m_pMoneyResultDlg,

@@ -602,6 +602,57 @@ public:
     void SendChatLine(const char* pszLine);
     // The table's test commands (a chat line that begins with "/").
     void ExecCommand(const char* pszCommand);
+    // Input routing ------------------------------------------------------------------------------
+    // The router of the program's input messages; its answer is 0 when a widget or the router
+    // took the event, otherwise the root widget's.
+    intptr_t RouteInput(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    // The front-most shown, enabled widget of the layer's depth under the screen point, or null.
+    CGObject* Hit(int32_t nLayer, int32_t nX, int32_t nY, int32_t nDepth);
+    // The shown screen the keyboard may close that lies on top of the dialog layer, or null.
+    CGObject* TopClosableScreen();
+    // 1 while the option bar has the keyboard and its chat line is its focus item.
+    int32_t IsChatLineFocused() const;
+    void OnInputPush(int32_t nX, int32_t nY, int32_t nButton) override;
+    void OnInputRelease(int32_t nX, int32_t nY, int32_t nButton) override;
+    // Enter: the chat line takes the keys.
+    static void DefaultKeyUp(CZarn* pGame, int32_t nKey);
+    void StandByChat();
+    void QuickRequestToPlaySpeech(int32_t nGroup, int32_t nIndex);
+    // Key repeat: the list is replaced, its pushed flags cleared or set by key, the clock restarted.
+    void PollingKeyPush(const POLLING_KEY* pKeys, int32_t nCount);
+    void CancelPollingKeyPush();
+    void PushPollingKey(int32_t nKey);
+    void ReleasePollingKey(int32_t nKey);
+    void ResetPollingKeyTime();
+    // The previous position the hand's pointer handler saw, the large system-setting icon's hover
+    // and the flower places' tool-tip texts.
+    int32_t m_nHandMoveX = -1;
+    int32_t m_nHandMoveY = -1;
+    int32_t m_bLargeIconHovered = 0;
+    char m_aszFlowerTip[PLAYER_SEAT_COUNT][FLOWER_SIZE][64] = {};
+
+    // Offering actions ---------------------------------------------------------------------------
+    void EnableDiscard(int32_t bOn);
+    void EnableShowFlower(int32_t bOn);
+    void EnableShuffleTile(int32_t bOn);
+    void EnableSingleShuffleTile(int32_t nIndex, int32_t bOn);
+    // Offers the record's actions: 1 when the action choice opened.
+    int32_t ActivateMahJongOption(const MAHJONG_OPTION* pRecord);
+    void DeactivateMahJongOption();
+    int32_t IsActionChoiceShown() const;
+    // 1 when the place's tile button exists, is shown and enabled; highlighted: in its hover state.
+    int32_t IsHandPlaceUsable(int32_t nPlace);
+    int32_t IsHandPlaceHighlighted(int32_t nPlace);
+    static void SelectShuffleTileModule(CZarn* pGame, int32_t nPlace);
+    static void EmptyHook(CZarn* pGame, int32_t nKey);
+    static void DiscardKeyDown(CZarn* pGame, int32_t nKey);
+    static void ShuffleKeyDown(CZarn* pGame, int32_t nKey);
+    static void ActiveDrawKeyDown(CZarn* pGame, int32_t nKey);
+    static void HandKeyUp(CZarn* pGame, int32_t nKey);
+    static void HandInputMoving(CZarn* pGame, int32_t nX, int32_t nY);
+    // The tiles put aside in the shuffle phase.
+    int32_t GetShuffleTileCount() const;
+    std::vector<int32_t> m_vecShuffleTile;
 
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }
@@ -744,6 +795,25 @@ public:
     std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> m_aanDealPlaceholder = EmptyPlaceholders();
 
 private:
+    // Input routing and the root widget's commands.
+    intptr_t ToRoot(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    intptr_t PassOn(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    intptr_t RoutePress(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    intptr_t RouteRelease(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    intptr_t RouteMove(intptr_t lParam);
+    intptr_t RouteKeyDown(int32_t nKey, intptr_t lParam);
+    intptr_t RouteKeyUp(int32_t nKey, intptr_t lParam);
+    intptr_t RouteChar(int32_t nChar, intptr_t lParam);
+    intptr_t CloseTopScreen(intptr_t wParam, intptr_t lParam);
+    intptr_t RootMessage(int32_t nMessage, intptr_t wParam, intptr_t lParam);
+    intptr_t RootCommand(int32_t nID, int32_t nCode);
+    intptr_t RootNotify(int32_t nSender, GUI_NOTIFY* pNotify);
+    int32_t AddQuitTask();
+    void TakeActionChoice();
+    void StartHandCountDown();
+    void SaveSystemSettings();
+    void NextGameStep();
+
     static constexpr std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> EmptyPlaceholders()
     {
         std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> table{};

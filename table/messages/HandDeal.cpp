@@ -46,7 +46,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
         if (!PopTile(reader, &codes[i], 179)) return;
     if (!AtEnd(reader, 179)) return;
 
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     game.DeactivateMoneyResult();
     game.DeactivateCycleResult();
     game.DeactivateCycleResultGuild();
@@ -71,7 +71,7 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     game.m_nLastClaim = 0;
     game.m_nLastConcealedKongCount = 0;
     game.m_nLastAddedKongCount = 0;
-    ScreenStep(game, SCREEN_DISCARDING, 0, 0);
+    game.EnableDiscard(0);
     game.m_dwOptionFunctions = 0;
     if (g_GameSetting.wItem10 == 1) {
         game.ActivateLuckyTile();
@@ -101,7 +101,7 @@ void OnTurn(CZarn& game, CMessageReader& reader)
     if (game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT)
         game.m_aryPlayer[game.m_nTurnSeat].m_nLastAction = LAST_ACTION_WAITS;
     game.m_nTurnSeat = nSeat;
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     if (nSeat == 0 && game.m_eTableMode == 0) {
         PLAYER& own = game.m_aryPlayer[0];
         game.EnableOptionButton_Pause(own.m_bPause ? 0 : 1);

@@ -62,7 +62,7 @@ void OnOptions(CZarn& game, CMessageReader& reader)
         if (own.m_nWinPatternState != 1) {
             game.RequestDraw();
         } else {
-            ScreenStep(game, SCREEN_DISCARDING, 0, 0);
+            game.EnableDiscard(0);
             game.EnableActiveDrawButton(1);
         }
     }
@@ -70,14 +70,15 @@ void OnOptions(CZarn& game, CMessageReader& reader)
                           game.m_anLastConcealedKong, &game.m_nLastConcealedKongCount);
     SuppressRepeatedOffer(&option.bFlag[OPTION_ADDED_KONG], option.nAddedKongKind, option.nAddedKongCount,
                           game.m_anLastAddedKong, &game.m_nLastAddedKongCount);
-    if (!own.m_bAuto) ScreenStep(game, SCREEN_ACTION_CHOICE_OPEN);
+    if (!own.m_bAuto && game.ActivateMahJongOption(&game.m_MahJongOption))
+        game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
 }
 
 void OnGiveTile(CZarn& game, CMessageReader& reader)
 {
     int32_t nTile = 0;
     if (!PopTile(reader, &nTile, 223) || !AtEnd(reader, 223)) return;
-    ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 1);
+    game.EnableShuffleTile(1);
     const PLAYER& own = game.m_aryPlayer[0];
     const int nIndex = FindInPlayerHand(own, nTile);
     if (nIndex < 0)

@@ -149,9 +149,9 @@ void OnMoney(CZarn& game, CMessageReader& reader)
         if (std::to_string(g_anResultMoney[w]) != texts[w]) g_astrResultText[w] = texts[w];
     RestartMusic(game);
     game.StopGameSettingInfoCountDown();
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     game.ActivateMoneyResult();
-    ScreenStep(game, SCREEN_KEY_POLLING_STOP);
+    game.CancelPollingKeyPush();
     game.EnableOptionButton_Function(0);
     game.EnableOptionButton_Pause(0);
     RefreshAllSeats(game, REFRESH_RESULT);
@@ -204,7 +204,7 @@ void OnResult(CZarn& game, CMessageReader& reader)
         game.ActivateCycleResultGuild();
     else
         game.ActivateCycleResult();
-    ScreenStep(game, SCREEN_KEY_POLLING_STOP);
+    game.CancelPollingKeyPush();
 }
 
 void OnWindNotice(CZarn& game, CMessageReader& reader)

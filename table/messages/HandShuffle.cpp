@@ -19,7 +19,7 @@ bool PopTiles(CMessageReader& reader, int32_t nCode, int32_t* pnTiles, int32_t* 
 void OnShuffleOpen(CZarn& game, CMessageReader& reader)
 {
     ScreenStep(game, SCREEN_SHUFFLE_OPEN);
-    ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 1);
+    game.EnableShuffleTile(1);
 }
 
 void OnShuffleOut(CZarn& game, CMessageReader& reader)
@@ -39,7 +39,7 @@ void OnShuffleIn(CZarn& game, CMessageReader& reader)
     SendRefresh(game, game.m_pShuffleDlg, REFRESH_SHUFFLE_EXCHANGE);
     for (int i = 0; i < nCount; ++i) game.AddToPrivateHand(0, tiles[i]);
     game.DrawPrivateHand(0);
-    ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 0);
+    game.EnableShuffleTile(0);
 }
 
 void OnShuffleBack(CZarn& game, CMessageReader& reader)
@@ -55,5 +55,5 @@ void OnShuffleEnd(CZarn& game, CMessageReader& reader)
     ScreenStep(game, SCREEN_SHUFFLE_CLOSE);
     game.SortPrivateHand(0);
     game.DrawPrivateHand(0);
-    ScreenStep(game, SCREEN_HAND_BUTTONS, 0, 0);
+    game.EnableShuffleTile(0);
 }

@@ -110,7 +110,7 @@ void FinishClaim(CZarn& game, int32_t nSeat, int32_t nLastAction, int nPhrase, i
     player.m_nLastAction = nLastAction;
     game.m_nLastDiscardSeat = -1;
     game.SortPrivateHand(nSeat);
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     game.DrawExposedSuits(nSeat);
     game.DrawPrivateHand(nSeat);
     PlayEffect(game, kEffectClaim);
@@ -147,7 +147,7 @@ void OnDrawTile(CZarn& game, CMessageReader& reader)
         return DropMessage("CZarn::AddToPrivateHand(%d, %d) private hand is full!", nSeat, nTile);
     if (game.RemoveOneInStockpileAtFront() != 0)
         return DropMessage("CZarn::MessageEvent: RemoveOneInStockpileAtFront fail at SC_DRAWTILE!");
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     game.EnableActiveDrawButton(0);
     game.AddToPrivateHand(nSeat, nTile);
     game.m_aryPlayer[nSeat].m_nLastAction = LAST_ACTION_DREW;
@@ -166,8 +166,8 @@ void OnDropTile(CZarn& game, CMessageReader& reader)
     if (game.m_nDiscardCount >= DISCARD_PLACE_COUNT) return DropMessage("Discard too much tile!!");
     PLAYER& player = game.m_aryPlayer[nSeat];
     if (player.m_nPrivateHandCount % 3 == 2 && !OwnHandHolds(game, nSeat, &nTile, 1, 182)) return;
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
-    ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
+    game.DeactivateMahJongOption();
+    game.EnableDiscard(0);
     player.m_nLastAction = LAST_ACTION_DISCARDED;
     game.PutTileToDiscardedArea(nTile);
     game.DrawDiscardPlace(game.m_nDiscardCount - 1);
@@ -196,7 +196,7 @@ void OnShowFlower(CZarn& game, CMessageReader& reader)
     if (player.m_nFlowerCount >= FLOWER_SIZE) return DropMessage("code 184 shows a ninth flower, dropped");
     if (!OwnHandHolds(game, nSeat, &nFlower, 1, 184)) return;
     if (game.GetStockpileTileCount() <= 0) return DropMessage("SC_BUHUA RemoveOneInStockpileAtRear fail!");
-    ScreenStep(game, SCREEN_ACTION_CHOICE_CLOSE);
+    game.DeactivateMahJongOption();
     player.m_nLastAction = LAST_ACTION_SHOWED_FLOWER;
     game.RemoveFromPrivateHand(nSeat, nFlower);
     AddFlowerToPlayer(player, nFlower);

@@ -173,6 +173,10 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
 {
     if (eStep < 0 || eStep >= SCREEN_STEP_COUNT) return;
     ++g_anScreenSteps[eStep];
+    switch (eStep) {
+    case SCREEN_SHUFFLE_TILE_PUT_ASIDE: game.m_vecShuffleTile.push_back(static_cast<int32_t>(nValue)); break;
+    default: break;
+    }
 }
 
 int32_t ScreenStepCount(SCREEN_STEP eStep)

@@ -214,12 +214,12 @@ void OnPause(CZarn& game, CMessageReader& reader)
     if (nSeat == 0) {
         if (player.m_bPause) {
             game.EnableActiveDrawButton(0);
-            ScreenStep(game, SCREEN_DISCARDING, nSeat, 0);
+            game.EnableDiscard(0);
             ++game.m_nPauseCount;
             game.EnableOptionButton_Pause(0);
         } else {
             game.EnableActiveDrawButton(1);
-            if (game.m_dwOptionFunctions & 0x1) ScreenStep(game, SCREEN_DISCARDING, nSeat, 1);
+            if (game.m_dwOptionFunctions & 0x1) game.EnableDiscard(1);
             game.EnableOptionButton_Pause(game.m_nPauseCount > 0 ? 0 : 1);
             game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
         }

@@ -5,7 +5,6 @@
 
 #include "foundation/LogForward.h"
 #include "table/ZarnGuard.h"
-#include "table/messages/MessageSupport.h"
 #include "table/model/Hand.h"
 #include "table/protocol/ProtocolCodes.h"
 
@@ -197,23 +196,5 @@ void CZarn::Pass()
 void CZarn::AbandonPrivateHandToShuffle(int) {}
 void CZarn::RetractPrivateHandFromShuffle(int) {}
 void CZarn::PrivateHandShuffleDone() {}
-
-void CZarn::DiscardModule(CZarn* pGame, int32_t nPlace)
-{
-    if (!pGame) return;
-    const PLAYER& own = pGame->m_aryPlayer[0];
-    const int32_t nIndex = nPlace - SUIT_COUNT * own.m_nExposedSetCount;
-    if (nIndex < 0 || nIndex >= own.m_nPrivateHandCount || nIndex >= PRIVATE_HAND_SIZE) return;
-    // A ready hand chosen before the discard is declared first.
-    if (pGame->m_nPendingWinPattern == 3) pGame->DeclareWinPattern();
-    if (pGame->m_nPendingWinPattern == 4) pGame->DeclareWinPatternAndShow();
-    pGame->m_nPendingWinPattern = 0;
-    const int32_t nKind = CodeToKind(own.m_aPrivateHand[nIndex]);
-    if (nKind >= 1 && nKind <= 8)
-        pGame->ShowFlower(nKind);
-    else
-        pGame->Discard(nKind);
-    ScreenStep(*pGame, SCREEN_HAND_BUTTONS, 0, 0);
-}
 
 void CZarn::EmptyHandRoutine(CZarn*, int32_t) {}

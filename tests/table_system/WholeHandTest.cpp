@@ -5,6 +5,7 @@
 // the deal run as the client's own scene, frame by frame. At the end the
 // client's mirror of the hand must be the server's own, line for line.
 #include "table_messages/TableHarness.h"
+#include "table_system/TableServer.h"
 
 #include "interfaces/MJServer.h"
 #include "support/TempFolder.h"
@@ -27,78 +28,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The stand-in server as a child process; its first stdout line names its port.
-class ServerProcess {
-public:
-    ~ServerProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) close(m_out);
-    }
-    int Start(const std::vector<std::string>& args)
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return 0;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        m_out = fds[0];
-        std::string line;
-        char c = 0;
-        pollfd p{m_out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(m_out, &c, 1) == 1) line += c;
-        return line.starts_with("PORT ") ? std::atoi(line.c_str() + 5) : 0;
-    }
-    // The exit status once it ended, -1 while it runs.
-    int Poll()
-    {
-        int status = 0;
-        if (m_pid <= 0) return m_status;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return -1;
-        m_pid = -1;
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    int m_status = -1;
-};
-
-// The server-connection library, loaded by name like the program loads it.
-class ServerLibrary {
-public:
-    ServerLibrary()
-    {
-        m_handle = dlopen((std::string(ZARN_BIN_DIR) + "/libRovask.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle) return;
-        auto load = reinterpret_cast<PFN_LoadServer>(dlsym(m_handle, "LoadServer"));
-        m_release = reinterpret_cast<PFN_ReleaseServer>(dlsym(m_handle, "ReleaseServer"));
-        if (load) server = load();
-    }
-    ~ServerLibrary()
-    {
-        if (server && m_release) m_release(server);
-        if (m_handle) dlclose(m_handle);
-    }
-    CMJServer* server = nullptr;
-
-private:
-    void* m_handle = nullptr;
-    PFN_ReleaseServer m_release = nullptr;
-};
+using tabletest::ServerLibrary;
+using tabletest::ServerProcess;
 
 // What the driver saw of the hand, for the seeds' expectations.
 struct HandEvents {
@@ -115,9 +46,12 @@ public:
     // (119) and the readiness to play (120) itself.
     void Step()
     {
-        Each(SCREEN_ACTION_CHOICE_OPEN, m_offers, [&] { Choose(); });
-        // A money result received in the frame before has been decoded by now: the player
-        // reads it and presses OK.
+        // An offer or a money result received in the frame before has been decoded by now: the
+        // player answers the offer, or reads the money result and presses OK.
+        while (m_offers < m_offersDecoded) {
+            ++m_offers;
+            Choose();
+        }
         while (m_money < m_moneyDecoded) {
             ++m_money;
             mirrors.push_back(MirrorLines());
@@ -125,11 +59,16 @@ public:
         }
         m_moneyDecoded = m_moneyReceived;
     }
-    // Every message the client receives, before it is decoded in the next frame.
+    // Every message the client receives, before it is decoded in the next frame: the offers and
+    // the money results among them are answered once the client has decoded them.
     void Received(const char* pBuffer, int nSize)
     {
-        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))).starts_with("103 198 ")) ++m_moneyReceived;
+        const std::string line(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize)));
+        if (line.starts_with("103 228 ")) ++m_offersReceived;
+        if (line.starts_with("103 198 ")) ++m_moneyReceived;
     }
+    // The client decodes at the start of a frame what the frame before received.
+    void FrameStarts() { m_offersDecoded = m_offersReceived; }
 
     std::vector<std::vector<std::string>> mirrors;
     HandEvents events;
@@ -222,7 +161,8 @@ private:
     }
 
     CZarn& m_game;
-    int m_offers = 0, m_money = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
+    int m_offers = 0, m_money = 0;
+    int m_offersReceived = 0, m_offersDecoded = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
 };
 
 // The server's END lines of each hand, the hand number and the other seats' hidden tiles taken
@@ -297,6 +237,7 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
     while (Clock::now() < deadline) {
         client.service.dwNow += 66;
         server.Update();
+        driver.FrameStarts();
         game.UpdateData();
         game.UpdateGraphic();
         game.UpdateInput();
@@ -307,11 +248,7 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
             game.OnReveiveMessage(buffer, size);
         }
         driver.Step();
-        for (;;) {
-            int size = sizeof buffer;
-            if (game.GetSendMessage(buffer, &size) <= 0) break;
-            server.SendOutMessage(buffer, size);
-        }
+        tabletest::SendAll(server, game);
         // After the last hand the table is left.
         if (!quitSent && driver.mirrors.size() == static_cast<size_t>(hands) &&
             ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
@@ -321,12 +258,7 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
         if (process.Poll() >= 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    // The last sends of the quit.
-    for (int i = 0; i < 20 && process.Poll() < 0; ++i) {
-        server.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.serverStatus = process.Poll();
+    run.serverStatus = tabletest::FinishServer(process, server);
     run.log = ztest::ReadWholeFile(logPath);
     run.server = ServerMirrors(run.log);
     run.client = driver.mirrors;
