@@ -6,6 +6,7 @@
 
 #include "foundation/LogForward.h"
 #include "foundation/TextException.h"
+#include "gui/Factory.h"
 #include "gui/Animation.h"
 #include "gui/GImage.h"
 #include "gui/Gui.h"
@@ -73,9 +74,11 @@ void ReplaceFont(CGObject* pDialog, int32_t nID, CMJService* pService)
 {
     CGObject* pControl = guiGetDlgItem(pDialog, nID);
     if (!pControl || !pService) return;
-    tFont pFont = pService->CreatePointFont_(120, "System");
+    // Through the game's font list, so that the font is freed exactly once: with the widget, or
+    // by the list at the release.
+    tFont pFont = CreatePointFont("System", 120);
     if (!pFont) ThrowText("Font create failed!");
-    if (tFont pOld = pControl->SetFont(pFont)) pService->ReleaseFont(pOld);
+    if (tFont pOld = pControl->SetFont(pFont)) DeleteFont(pOld);
 }
 
 void OnInit(CGObject* pDialog, int32_t nSeat)

@@ -55,9 +55,10 @@ void OnInit(CGObject* pDialog)
     g_pTemperToolTip = pTip;
     CMJService* pService = nullptr;
     guiQueryService(&pService);
-    tFont pFont = pService ? pService->CreatePointFont_(140, "System") : nullptr;
+    // Through the game's font list, so that the font is freed exactly once.
+    tFont pFont = pService ? CreatePointFont("System", 140) : nullptr;
     if (!pFont) ThrowText("Font create failed!");
-    if (tFont pOld = pTip->SetFont(pFont)) pService->ReleaseFont(pOld);
+    if (tFont pOld = pTip->SetFont(pFont)) DeleteFont(pOld);
     pTip->Show(1);
     LayerPush(TOOLTIP_LAYER, pTip);
     pTip->Create(pDialog);

@@ -51,7 +51,7 @@ CGToolTip* CZarn::MakeToolTip(CGObject* pOwner)
 {
     auto* pTip = static_cast<CGToolTip*>(CreateObject(OBJECT_KIND_TOOLTIP));
     if (!pTip) ThrowText("Memory allocate fail!");
-    tFont pFont = m_pIService ? m_pIService->CreatePointFont_(140, "System") : nullptr;
+    tFont pFont = m_pIService ? CreatePointFont("System", 140) : nullptr;
     if (!pFont) ThrowText("Font create failed!");
     pTip->SetFont(pFont);
     pTip->Show(1);

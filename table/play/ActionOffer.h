@@ -4,14 +4,14 @@
 // ids of the table's controls and the game keys the input code reads.
 #pragma once
 
+#include "interfaces/GameKeys.h"
+#include "table/DialogProcs.h"
 #include "table/messages/OptionRecord.h"
 
 #include <cstdint>
 
 // Resource ids of the table's screens and controls.
 enum TABLE_CONTROL_ID : int32_t {
-    IDC_GAME_SETTING = 1027,
-    IDC_SCORE_DETAIL = 1028,
     IDC_OPTION = 2400,
     IDC_OPTION_HISTORY_UP = 2407,
     IDC_OPTION_HISTORY_DOWN = 2408,
@@ -22,8 +22,6 @@ enum TABLE_CONTROL_ID : int32_t {
     IDC_SYSTEM_ICON_SMALL = 2609,
     IDC_SYSTEM_ICON_LARGE = 2610,
     IDC_SYSTEM_SETTING = 2611,
-    IDC_CYCLE_RESULT = 2649,
-    IDC_CYCLE_RESULT_GUILD = 2666,
     IDC_ACTIVE_DRAW = 2667,
     IDC_QUIT = 2668,
     IDC_QUIT_YES = 2669,
@@ -33,29 +31,22 @@ enum TABLE_CONTROL_ID : int32_t {
     IDC_FLOWER_TIP_FIRST = 2827,   // 2827 + 8 x seat + flower place
 };
 
-// The game keys (the program's numbering) the table reads.
+// The game keys the table reads beyond the shared ones (interfaces/GameKeys.h): digits and
+// letters are their ASCII codes, F1-F12 follow GAME_KEY_F1.
 enum TABLE_GAME_KEY : int32_t {
-    GAME_KEY_ENTER = 8,
-    GAME_KEY_ESCAPE = 21,
-    GAME_KEY_SPACE = 26,
-    GAME_KEY_PAGE_UP = 27,
-    GAME_KEY_PAGE_DOWN = 28,
-    GAME_KEY_LEFT = 31,
-    GAME_KEY_UP = 32,
-    GAME_KEY_RIGHT = 33,
-    GAME_KEY_DOWN = 34,
-    GAME_KEY_1 = 49,
-    GAME_KEY_2 = 50,
-    GAME_KEY_3 = 51,
-    GAME_KEY_6 = 54,
-    GAME_KEY_S = 83,
-    GAME_KEY_T = 84,
-    GAME_KEY_F1 = 118,
-    GAME_KEY_F4 = 121,
-    GAME_KEY_F5 = 122,
-    GAME_KEY_F8 = 125,
-    GAME_KEY_LEFT_SHIFT = 144,
-    GAME_KEY_RIGHT_SHIFT = 145,
+    GAME_KEY_PAGE_UP = GAME_KEY_PRIOR,
+    GAME_KEY_PAGE_DOWN = GAME_KEY_NEXT,
+    GAME_KEY_1 = '1',
+    GAME_KEY_2 = '2',
+    GAME_KEY_3 = '3',
+    GAME_KEY_6 = '6',
+    GAME_KEY_S = 'S',
+    GAME_KEY_T = 'T',
+    GAME_KEY_F4 = GAME_KEY_F1 + 3,
+    GAME_KEY_F5 = GAME_KEY_F1 + 4,
+    GAME_KEY_F8 = GAME_KEY_F1 + 7,
+    GAME_KEY_LEFT_SHIFT = GAME_KEY_LSHIFT,
+    GAME_KEY_RIGHT_SHIFT = GAME_KEY_RSHIFT,
 };
 
 // Bits of the option-function word: bit n allows option type n.

@@ -277,7 +277,7 @@ intptr_t CZarn::RootNotify(int32_t nSender, GUI_NOTIFY* pNotify)
         return 0;
     }
     if (nSender >= kDiceThrowFirst && nSender <= kDiceThrowLast && pNotify->nCode == GUIN_ANIMATION_EVENT) {
-        if (pNotify->nValue == 0) m_eSceneState = m_eSceneResumeState;
+        if (pNotify->nValue2 == 0) EndSceneEventWait(); // the event number; nValue is the frame
         return 0;
     }
     if (nSender == IDC_QUIT && pNotify->nCode == GUIN_MOVE_DONE) {

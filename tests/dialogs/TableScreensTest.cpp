@@ -433,7 +433,8 @@ TEST_F(CycleTest, LeavingQuitsAndContinuingTellsTheRoot)
             EXPECT_EQ(sent, (std::vector<std::string>{"105"}));
             EXPECT_TRUE(rootCommands.empty());
         } else {
-            EXPECT_TRUE(sent.empty());
+            // The root takes the result: the table goes on to the next round.
+            EXPECT_EQ(sent, (std::vector<std::string>{"103 135"}));
             ASSERT_EQ(rootCommands.size(), 1u);
             EXPECT_EQ(GUI_MAKECOMMAND(rootCommands[0].nID, rootCommands[0].nCode), c.id);
         }

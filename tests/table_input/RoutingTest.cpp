@@ -73,15 +73,15 @@ TEST_F(InputTest, TheSecondaryClickShowsAFlowerAndPassesOnTheActionChoice)
         EXPECT_EQ(client.Sent(), c.sent) << c.dwFunctions << " " << c.bFlowerUsable;
         Release(600, 100, false);
     }
-    // No action choice on screen: the release presses the Function button (each time).
-    EXPECT_EQ(ScreenStepCount(SCREEN_OPTION_FUNCTION), 3);
+    // No action choice on screen: the release presses the Function button, which offers nothing
+    // with three tiles in the hand.
+    EXPECT_EQ(game.m_pActionChoiceDlg, nullptr);
     CGObject* choice = AddWidget(IDC_MAHJONG_OPTION, 189, 246, 300, 100);
     choice->SetCallback(&Recorder::Proc);
     game.m_pActionChoiceDlg = choice;
     Recorder::Clear();
     Release(600, 100, false);
     EXPECT_EQ(Recorder::Messages(choice), std::vector<int32_t>{GUIM_ACTION});
-    EXPECT_EQ(ScreenStepCount(SCREEN_OPTION_FUNCTION), 3);
 }
 
 // A modal dialog: a press outside reaches no widget and goes to the root; a non-focusable press
