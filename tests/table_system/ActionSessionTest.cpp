@@ -73,11 +73,18 @@ class Player {
 public:
     Player(CZarn& game, std::vector<std::unique_ptr<CTileButton>>& buttons) : m_game(game), m_buttons(buttons) {}
 
+    // Every message the client receives, before it is decoded in the next frame.
+    void Received(const char* pBuffer, int nSize)
+    {
+        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))).starts_with("103 198 ")) ++m_moneyReceived;
+    }
+    void FrameStarts() { m_moneyDecoded = m_moneyReceived; }
+
     void Step(Session& session)
     {
-        while (m_seating < ScreenStepCount(SCREEN_SEATING_SCENE)) ++m_seating, m_game.NotifyServerSeatArranged();
-        while (m_deal < ScreenStepCount(SCREEN_DEAL_SCENE)) ++m_deal, m_game.NotifyServerReadyToPlay();
-        while (m_money < ScreenStepCount(SCREEN_MONEY_RESULT_OPEN)) ++m_money, m_game.NotifyServerReadyToNextPlay();
+        // The seating and the deal are the client's own scene. A money result decoded by now is
+        // read and closed.
+        while (m_money < m_moneyDecoded) ++m_money, m_game.NotifyServerReadyToNextPlay();
         if (m_game.IsActionChoiceShown()) return Choose(session);
         // One click a turn: the hand may be offered again before the server took the discard.
         if (m_game.m_pfnKeyDown == &CZarn::DiscardKeyDown && m_nClickedAt != m_game.m_nDiscardCount) {
@@ -127,7 +134,7 @@ private:
 
     CZarn& m_game;
     std::vector<std::unique_ptr<CTileButton>>& m_buttons;
-    int m_seating = 0, m_deal = 0, m_money = 0;
+    int m_money = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
     int m_nClickedAt = -1;
 };
 
@@ -186,11 +193,14 @@ Session PlaySession(uint64_t seed)
     while (Clock::now() < deadline) {
         service.dwNow += 66;
         server.Update();
+        player.FrameStarts();
         game->UpdateData();
+        game->UpdateGraphic();
         game->UpdateInput();
         for (;;) {
             int size = sizeof buffer;
             if (server.GetReceiveMessage(buffer, &size) <= 0) break;
+            player.Received(buffer, size);
             game->OnReveiveMessage(buffer, size);
         }
         player.Step(session);
