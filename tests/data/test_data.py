@@ -111,6 +111,8 @@ class ScriptReader(unittest.TestCase):
          lambda s: [i.files[0] for i in s.items] == [b"a\\b.bmp", b"ab.bmp"]),
         (b'SCROLLBAR 1, 0, 0, 1, 1, "a", "b", "c", "d", GSBS_HORZ, more\n', False,
          lambda s: s.items[0].gsbs == 3),
+        (b'SPIN 7, 0, 0, 16, 20, "u.bmp", "d.bmp"\nCHECKBOX "a", 8, 0, 0, 9, 9, "c.bmp", GBS_PUSHLIKE | NOT GS_VISIBLE\n', False,
+         lambda s: s.items[0].files[:2] == [b"u.bmp", b"d.bmp"] and (s.items[1].gbs, s.items[1].gs) == (2, 0)),
         (b'GRAPHIC "", 1, 0, 0, 1, 1, "x\\', True, None),
         (b'\xff\xfe' + 'STRINGTABLE\r\nBEGIN\r\n1 "\u5340"\r\nEND\r\n'.encode("utf-16-le"), False,
          lambda s: s.items[0].children[0].caption == "\u5340".encode("cp950")),

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import formats as F            # noqa: E402
 import ftfont                  # noqa: E402
 import tabledata              # noqa: E402
+import tabledialogs            # noqa: E402
 import texts                   # noqa: E402
 from tilefaces import FONT, alpha_of, tile_face  # noqa: E402
 import zarndata as Z           # noqa: E402
@@ -99,7 +100,7 @@ def gen_profile(out):
     out[Z.PROFILE_TABLE] = F.script_utf16(lines)
 
 
-DIALOGS = {dlg_id: entry[0] for dlg_id, entry in Z.DIALOG_SCRIPTS.items()}
+DIALOGS = {dlg_id: entry.script for dlg_id, entry in Z.DIALOG_SCRIPTS.items()}
 
 
 def gen_string_table(out):
@@ -259,7 +260,7 @@ def gen_libraries(out):
 CONTENT = [
     gen_config, gen_packs, gen_score_templates, gen_profile, gen_pictures, gen_loading_bar,
     gen_string_table, gen_backgrounds, gen_speech, gen_sounds, gen_game_score, gen_libraries,
-] + tabledata.CONTENT
+] + tabledata.CONTENT + tabledialogs.CONTENT
 
 
 def build():

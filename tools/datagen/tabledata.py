@@ -1,11 +1,14 @@
 """The table's data: the tile scripts of every seat, place and wall stack with their pictures,
-the scene scripts (dice throws, rolling dice, die faces, winds) and the table's dialogs.
+the scene scripts (dice throws, rolling dice, die faces, winds) and the table's own controls
+(the option icons, the active-draw button, the temper entries and the curtain's paths).
 
 Positions are laid out for the 800 x 600 table so that the four hands, their flowers, the
-four wall sides and the discard grid never cover each other; the exposed sets of a seat take
-the hand places that the hand leaves free for them (three per set).
+four wall sides and the discard grid never cover each other, and the screen's edges stay free
+for the seat panels and the option bar; the exposed sets of a seat take the hand places that
+the hand leaves free for them (three per set).
 """
 import formats as F
+from dialogwriter import button_pic
 from tilefaces import FONT, tile_face
 import zarndata as Z
 
@@ -22,17 +25,17 @@ FOURTH_SHIFT = [(0, -10), (-10, 0), (0, 10), (10, 0)]   # toward the table's mid
 
 
 def hand_xy(seat, p):
-    return [(120 + 38 * p, 536), (742, 452 - 24 * p), (622 - 28 * p, 8), (28, 140 + 24 * p)][seat]
+    return [(120 + 38 * p, 536), (692, 452 - 24 * p), (622 - 28 * p, 8), (78, 140 + 24 * p)][seat]
 
 
 def flower_xy(seat, f):
-    return [(120 + 28 * f, 488), (702, 420 - 22 * f), (630 - 22 * f, 60), (70, 160 + 22 * f)][seat]
+    return [(120 + 28 * f, 488), (652, 420 - 22 * f), (630 - 22 * f, 60), (120, 160 + 22 * f)][seat]
 
 
 def wall_xy(seat, i, z):
     """Stacks follow the wall's ring: the own side right to left, the previous seat's side
     upward, the opposite side left to right, the next seat's side downward."""
-    x, y = [(626 - 22 * i, 446), (660, 140 + 16 * i), (218 + 22 * i, 100), (110, 412 - 16 * i)][seat]
+    x, y = [(626 - 22 * i, 446), (610, 140 + 16 * i), (218 + 22 * i, 100), (160, 412 - 16 * i)][seat]
     return x, y - UPPER_LIFT * z
 
 
@@ -181,7 +184,7 @@ def gen_scene(out):
     # The throws: one per seat, read when a throw starts (keyed on the key colour).
     tw, th, tframes = 140, 90, 8
     lines = ["# the throw of each seat: ids 2500-2503 end the throw"]
-    for seat, (x, y) in enumerate([(330, 300), (480, 230), (330, 150), (180, 230)]):
+    for seat, (x, y) in enumerate([(330, 300), (466, 230), (330, 150), (194, 230)]):
         name = "throw_dice%d.bmp" % seat
         out[reg + "/" + name] = F.bmp8(throw_strip(seat, tw, th, tframes))
         lines.append('ANIMATION "", %d, %d, %d, %d, %d, %d, %s' % (2500 + seat, x, y, tw, th, tframes, F.quote(name)))
@@ -210,122 +213,26 @@ def gen_scene(out):
             winds.text_centred(ww // 2, k * wh + 8, label, 24, F.RED if k == 1 else F.DARK, FONT)
     out[reg + "/wind_sequence.bmp"] = F.bmp8(winds)
     lines = ["# the seats' winds: item i for seat i"]
-    for x, y in [(384, 400), (604, 262), (384, 136), (164, 262)]:
+    for x, y in [(384, 400), (573, 262), (384, 136), (195, 262)]:
         lines.append('ANIMATION "", -1, %d, %d, %d, %d, 5, "wind_sequence.bmp", NOT GS_VISIBLE' % (x, y, ww, wh))
     out[reg + "/wind_4_sequence_unicode.txt"] = F.script_utf16(lines)
 
 
 # ---------------------------------------------------------------------------------------------
-def button_strip(w, h, label, colour, px=18):
-    """A four-frame push button: normal, hover, pressed, disabled."""
-    pic = F.Canvas(w, h * 4, F.KEY)
-    for k, (fill, ink) in enumerate([(colour, F.WHITE), (F.GOLD, F.DARK), (F.DARK, F.GOLD),
-                                     (F.GREY, F.IVORY)]):
-        pic.fill(1, k * h + 1, w - 2, h - 2, fill)
-        pic.frame(1, k * h + 1, w - 2, h - 2, F.DARK if k != 2 else F.GOLD)
-        pic.text_centred(w // 2 + (1 if k == 2 else 0), k * h + (h - px) // 2, label, px, ink, FONT)
-    return pic
-
-
-def panel(w, h, title, colour, rows=()):
-    pic = F.Canvas(w, h, colour)
-    pic.frame(0, 0, w, h, F.GOLD, 2)
-    if title:
-        pic.text(8, 4, title, 16, F.WHITE, FONT)
-    for x, y, text in rows:
-        pic.text(x, y, text, 16, F.WHITE, FONT)
-    return pic
-
-
-def gen_dialogs(out):
-    reg = Z.DATA_REGULAR
-    pics = {}
-
-    def button(name, w, h, label, colour=F.BLUE, px=18):
-        pics[name] = button_strip(w, h, label, colour, px)
-        return name
-
-    # The action choice: the main row, the chow list (left) and the kong list (right); a list
-    # takes the main row's place while it is open.
-    dw, dh = 420, 240
-    tw, th = SEAT_TILE[0][:2]            # the candidates look like the own hand's tiles
-    bw, bh = 56, 44
-    lines = ["# action choice: placed at (189, 246) by the table", "DIALOG 2527, 189, 246, %d, %d" % (dw, dh), "BEGIN"]
-    pics["mjopt_back.bmp"] = panel(dw, 60, "", F.DARK)
-    lines.append('GRAPHIC "", 2528, 0, 0, %d, 60, "mjopt_back.bmp"' % dw)
-    for k, (cid, label) in enumerate([(2529, "吃"), (2530, "碰"), (2531, "槓"), (2532, "聽"),
-                                      (2533, "明聽"), (2534, "胡"), (2535, "過")]):
-        name = button("mjopt_%d.bmp" % cid, bw, bh, label, F.RED if cid == 2534 else F.BLUE)
-        lines.append('PUSHBUTTON "", %d, %d, 8, %d, %d, 4, "%s"' % (cid, 6 + 58 * k, bw, bh, name))
-    tile = F.Canvas(tw, th * 43, F.KEY)
-    for kind in range(43):
-        face, _ = tile_face(kind, tw, th, SEAT_TILE[0][2])
-        tile.blit(face, 0, kind * th)
-    pics["mjopt_tile.bmp"] = tile
-    pics["mjopt_chow_title.bmp"] = panel(200, 22, "吃哪一組", F.BROWN)
-    pics["mjopt_chow_back.bmp"] = panel(200, dh - 22, "", F.BROWN)
-    pics["mjopt_kong_title.bmp"] = panel(200, 22, "槓哪一張", F.PURPLE)
-    pics["mjopt_kong_back.bmp"] = panel(200, dh - 22, "", F.PURPLE)
-    hidden = ", NOT GS_VISIBLE"
-    lines += ['GRAPHIC "", 2778, 0, 0, 200, 22, "mjopt_chow_title.bmp"' + hidden,
-              'GRAPHIC "", 2536, 0, 22, 200, %d, "mjopt_chow_back.bmp"%s' % (dh - 22, hidden)]
-    for r, (t1, t2, b) in enumerate([(2537, 2538, 2539), (2540, 2541, 2542), (5000, 5001, 5002)]):
-        y = 28 + 60 * r
-        lines += ['ANIMATION "", %d, 10, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t1, y, tw, th, hidden),
-                  'ANIMATION "", %d, %d, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t2, 12 + tw, y, tw, th, hidden),
-                  'PUSHBUTTON "", %d, 100, %d, %d, %d, 4, "%s"%s'
-                  % (b, y + (th - bh) // 2, bw, bh, button("mjopt_%d.bmp" % b, bw, bh, str(r + 1), F.BROWN), hidden)]
-    lines += ['GRAPHIC "", 2779, 210, 0, 200, 22, "mjopt_kong_title.bmp"' + hidden,
-              'GRAPHIC "", 2543, 210, 22, 200, %d, "mjopt_kong_back.bmp"%s' % (dh - 22, hidden)]
-    for r, (t, b) in enumerate([(2544, 2545), (2546, 2547), (2548, 2549), (2550, 2551)]):
-        y = 26 + 53 * r
-        lines += ['ANIMATION "", %d, 220, %d, %d, %d, 43, "mjopt_tile.bmp"%s' % (t, y, tw, th, hidden),
-                  'PUSHBUTTON "", %d, 270, %d, %d, 40, 4, "%s"%s'
-                  % (b, y + (th - 40) // 2, bw, button("mjopt_%d.bmp" % b, bw, 40, str(r + 1), F.PURPLE), hidden)]
-    lines.append("END")
-    out[reg + "/" + Z.DIALOG_SCRIPTS[2527][0]] = F.script_utf16(lines)
-
-    # System settings: seven pairs of choice boxes and OK.
-    sw, sh = 300, 340
-    rows = ["背景音樂", "音效", "語音", "趣味動畫", "聊天泡泡", "系統游標", "金額顯示"]
-    pics["sys_back.bmp"] = panel(sw, sh, "系統設定", F.RAMP + 24 * 3 + 14,
-                                 [(16, 44 + 34 * r, t) for r, t in enumerate(rows)])
-    check = F.Canvas(16, 32, F.KEY)
-    check.fill(1, 1, 14, 14, F.WHITE)
-    check.frame(1, 1, 14, 14, F.DARK)
-    check.fill(4, 4, 8, 8, F.RED)            # row 0: the selected look
-    check.fill(1, 17, 14, 14, F.WHITE)
-    check.frame(1, 17, 14, 14, F.DARK)       # row 1: not selected
-    pics["sys_check.bmp"] = check
-    lines = ["# system settings: the first box of a pair takes the value 1",
-             "DIALOG 2611, 250, 120, %d, %d" % (sw, sh), "BEGIN",
-             'GRAPHIC "", -1, 0, 0, %d, %d, "sys_back.bmp"' % (sw, sh)]
-    pairs = [(2612 + 2 * r, 2613 + 2 * r, "開", "關") for r in range(6)] + [(2625, 2624, "總額", "增減")]
-    for r, (on, off, on_text, off_text) in enumerate(pairs):
-        y = 44 + 34 * r
-        lines += ['CHECKBOX "%s", %d, 140, %d, 60, 16, "sys_check.bmp"' % (on_text, on, y),
-                  'CHECKBOX "%s", %d, 210, %d, 60, 16, "sys_check.bmp"' % (off_text, off, y)]
-    lines += ['PUSHBUTTON "", ID_OK, 110, %d, 80, 32, 4, "%s"' % (sh - 44, button("sys_ok.bmp", 80, 32, "確定", F.GREEN)),
-              "END"]
-    out[reg + "/" + Z.DIALOG_SCRIPTS[2611][0]] = F.script_utf16(lines)
-    for name, pic in pics.items():
-        out[reg + "/" + name] = F.bmp8(pic)
-
-
 def gen_controls(out):
     reg = Z.DATA_REGULAR
     # The two option icons: 2609 always shown, 2610 popping up beside it.
-    icon = button_strip(32, 32, "設", F.TEAL, 16)
+    icon = button_pic(32, 32, "設", F.TEAL, px=16)
     out[reg + "/sysicon.bmp"] = F.bmp8(icon)
-    out[reg + "/sysicon2.bmp"] = F.bmp8(button_strip(64, 32, "系統", F.TEAL, 16))
+    out[reg + "/sysicon2.bmp"] = F.bmp8(button_pic(64, 32, "系統", F.TEAL, px=16))
     out[reg + "/systemsetting_icon_unicode.txt"] = F.script_utf16([
         "# the option icons: 2609 is always shown, 2610 pops up while the pointer is over 2609",
         'PUSHBUTTON "系統設定", 2609, 760, 4, 32, 32, 2, "sysicon.bmp"',
         'PUSHBUTTON "系統設定", 2610, 692, 4, 64, 32, 2, "sysicon2.bmp", NOT GS_VISIBLE'])
-    out[reg + "/activedraw.bmp"] = F.bmp8(button_strip(80, 40, "摸牌", F.RED))
+    out[reg + "/activedraw.bmp"] = F.bmp8(button_pic(80, 40, "摸牌", F.RED, px=18))
     out[reg + "/active_draw.txt"] = F.script_ansi([
-        "# the active-draw button, shown while the player may draw",
-        'PUSHBUTTON "", 2667, 680, 488, 80, 40, 4, "activedraw.bmp", NOT GS_VISIBLE'])
+        "# the active-draw button, shown while the player may draw, beside the own hand's end",
+        'PUSHBUTTON "", 2667, 566, 486, 80, 40, 4, "activedraw.bmp", NOT GS_VISIBLE'])
     # Temper entries: an icon, the emote number and the default text each.
     lines = ["# temper entries: icon, emote number, default text"]
     for n, (word, colour) in enumerate([("你好", F.GOLD), ("謝謝", F.GREEN), ("快點", F.RED),
@@ -351,4 +258,4 @@ def gen_controls(out):
             out[reg + "/curtain_%s_trace_%s.txt" % (part, way)] = F.script_ansi(lines)
 
 
-CONTENT = [gen_tile_scripts, gen_scene, gen_dialogs, gen_controls]
+CONTENT = [gen_tile_scripts, gen_scene, gen_controls]

@@ -33,6 +33,8 @@ class Lint:
         self.breaches = []
         self.profile = None       # dialog id -> script name, once the profile is read
         self.listings = {}
+        self.libraries = {}
+        self.scripts = {}
 
     def breach(self, path, msg):
         self.breaches.append("%s: %s" % (path, msg))
@@ -86,6 +88,12 @@ class Lint:
             return f.read()
 
     def script(self, rel):
+        """The parsed script, read and judged once however many checks look at it."""
+        if rel not in self.scripts:
+            self.scripts[rel] = self.parse_script(rel)
+        return self.scripts[rel]
+
+    def parse_script(self, rel):
         data = self.read(rel)
         if data is None:
             return None
@@ -373,6 +381,9 @@ class Lint:
         for tid in Z.ZONE_TEXT_IDS:
             if tid in seen and re.search(rb"[ \t]", seen[tid].caption):
                 self.breach(Z.STRING_TABLE, "zone text %d holds a blank" % tid)
+        # The default table name goes to the server as one word of the join line.
+        if Z.TABLE_NAME_TEXT in seen and re.search(rb"[ \t]", seen[Z.TABLE_NAME_TEXT].caption):
+            self.breach(Z.STRING_TABLE, "table name text %d holds a blank" % Z.TABLE_NAME_TEXT)
 
     def check_profile(self):
         s = self.script(Z.PROFILE_TABLE)
@@ -440,6 +451,12 @@ class Lint:
 
     # -- resource libraries -----------------------------------------------------------------
     def library(self, lib):
+        """(bitmaps by number or name, strings by number) of a resource library, read once."""
+        if lib not in self.libraries:
+            self.libraries[lib] = self.read_library(lib)
+        return self.libraries[lib]
+
+    def read_library(self, lib):
         rel = lib + Z.LIB_SUFFIX
         if self.resolve(rel) is None:
             return None, None
@@ -584,6 +601,15 @@ def _pipe(path):
     os.mkfifo(path, 0o600)
 
 
+def _dialog_edit(tree, dlg_id, fn):
+    _edit(os.path.join(tree, REG, Z.DIALOG_SCRIPTS[dlg_id].script), _utf16_edit(fn))
+
+
+def _in_dialog(dlg_id, old, new):
+    """The change that replaces a text of a dialog's script."""
+    return lambda tree: _dialog_edit(tree, dlg_id, lambda s: s.replace(old, new))
+
+
 REG, LANG = Z.DATA_REGULAR, Z.DATA_LANGUAGE
 VARIANTS = {
     "missing-file": (lambda t: os.remove(os.path.join(t, Z.SOUND_REGULAR, "effx05.wav")),
@@ -678,10 +704,10 @@ VARIANTS = {
                                      _utf16_edit(lambda s: s.replace(", NOT GS_VISIBLE", "", 1))),
                      "item 0 starts visible"),
     # The table's dialogs.
-    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-control": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                        _utf16_edit(lambda s: re.sub(r"PUSHBUTTON [^\r]*2534[^\r]*\r\n", "", s))),
                        "dialog 2527: control 2534 missing"),
-    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527][0]),
+    "option-frames": (lambda t: _edit(os.path.join(t, REG, Z.DIALOG_SCRIPTS[2527].script),
                                       _utf16_edit(lambda s: re.sub(r"(2537, 10, \d+, \d+, \d+, )43,", r"\g<1>42,", s))),
                       "control 2537 has 42 frames, 43 needed"),
     "checkbox-picture": (lambda t: os.remove(os.path.join(t, REG, "sys_check.bmp")),
@@ -691,10 +717,42 @@ VARIANTS = {
                    "systemsetting_icon_unicode.txt: 1 items, 2 needed"),
     "active-draw-picture": (lambda t: os.remove(os.path.join(t, REG, "activedraw.bmp")),
                             "picture activedraw.bmp of control 2667 is in neither"),
-    "active-draw-place": (lambda t: _edit(os.path.join(t, REG, "active_draw.txt"), lambda d: d.replace(b"2667, 680, 488,", b"2667, 600, 540,")),
+    "active-draw-place": (lambda t: _edit(os.path.join(t, REG, "active_draw.txt"), lambda d: d.replace(b"2667, 566, 486,", b"2667, 600, 540,")),
                           "overlaps Data/Regular/active_draw.txt line 2"),
     "dialog-profile": (lambda t: _edit(os.path.join(t, Z.PROFILE_TABLE), _utf16_edit(lambda s: re.sub(r"\r\n2611 [^\r]*", "", s))),
                        "dialog 2611 must name system_setting_unicode.txt"),
+    # The seat panels and the other screens.
+    "seat-viewer-missing": (lambda t: _dialog_edit(t, 2000, lambda s: re.sub(r"VIEWER [^\r]*\r\n", "", s)),
+                            "dialog 2000: control 2002 missing"),
+    "seat-panel-overlap": (_in_dialog(2200, "DIALOG 2200, 724,", "DIALOG 2200, 690,"),
+                           "overlaps Data/Regular/personalinfo_immediatesuccessor_unicode.txt"),
+    "seat-item-visible": (lambda t: _dialog_edit(t, 2100, lambda s: re.sub(r"(ANIMATION [^\r]*2021,[^\r]*), NOT GS_VISIBLE", r"\1", s)),
+                          "control 2021 starts visible"),
+    "temper-emote-frame": (lambda t: _edit(os.path.join(t, REG, Z.TEMPER_SCRIPT),
+                                           _utf16_edit(lambda s: s + 'GRAPHIC "多謝", 9, 0, 0, 32, 32, "temper01.bmp"\r\n')),
+                           "control 2743 has 9 frames, temper entry 9 needs frame 9"),
+    "medal-place": (lambda t: _edit(os.path.join(t, "DeVuzad.res", "strings.txt"), lambda d: d.replace(b"21001\t32,32,", b"21001\t40,40,")),
+                    "medal place 2014 is 32 x 32, medal 1 of DeVuzad is 40 x 40"),
+    "spin-picture": (lambda t: os.remove(os.path.join(t, REG, "dlg_spin16x20d.bmp")),
+                     "picture dlg_spin16x20d.bmp of control 1020 is in neither"),
+    "money-item-frames": (lambda t: _dialog_edit(t, 2570, lambda s: re.sub(r"(2571, 16, 216, 160, 26, )83,", r"\g<1>80,", s)),
+                          "control 2571 has 80 frames, 83 needed"),
+    "quit-width": (_in_dialog(2668, "2670, 24, 0, 84,", "2670, 24, 0, 82,"),
+                   "control 2670 is 82 wide"),
+    "dialog-id-clash": (_in_dialog(2671, ", 2688, ", ", 2690, "),
+                        "control id 2690 is the id of dialog 2690"),
+    "option-pushlike": (lambda t: _dialog_edit(t, 2400, lambda s: re.sub(r"(2415,[^\r]*), GBS_PUSHLIKE", r"\1", s)),
+                        "control 2415 must be a push-like check box"),
+    "temper-frames": (_in_dialog(2733, "2734, 6, 6, 32, 32, 1,", "2734, 6, 6, 32, 32, 4,"),
+                      "control 2734 has 4 frames; its picture is replaced"),
+    "dialog-off-screen": (_in_dialog(1028, "DIALOG 1028, 0, 0, 600,", "DIALOG 1028, 0, 0, 820,"),
+                          "dialog 1028 of 820 x 440 at -10, 80 lies off"),
+    "chat-background": (lambda t: _bmp_resize(os.path.join(t, REG, "opt_chat.bmp"), 200, 18),
+                        "EDITBOX 2409 of 248 x 18 has a background of only 200 x 18"),
+    "table-name-blank": (lambda t: _edit(os.path.join(t, Z.STRING_TABLE), _utf16_edit(lambda s: s.replace('\r\n21 "自訂規則"', '\r\n21 "自訂 規則"'))),
+                         "table name text 21 holds a blank"),
+    "format-text-30": (lambda t: _edit(os.path.join(t, Z.STRING_TABLE), _utf16_edit(lambda s: s.replace('\r\n30 "特殊規則"', '\r\n30 "特殊規則 %s"'))),
+                       "text 30 has conversions 's', '' needed"),
 }
 
 

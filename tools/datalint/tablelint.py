@@ -2,10 +2,13 @@
 the table's dialogs. Each check takes the Lint object (its readers and breach list) and the
 sizes of every bitmap of the tree."""
 
+import re
+
 import zarndata as Z
 
 REG = Z.DATA_REGULAR
-TYPE_NAMES = {5: "GRAPHIC", 6: "PUSHBUTTON", 8: "ANIMATION", 10: "CHECKBOX"}
+TYPE_NAMES = {5: "GRAPHIC", 6: "PUSHBUTTON", 7: "STATIC", 8: "ANIMATION", 9: "TEXT", 10: "CHECKBOX",
+              11: "EDITBOX", 12: "SPIN", 13: "LISTBOX", 16: "VIEWER"}
 
 
 def type_name(t):
@@ -102,8 +105,9 @@ def check_sheet(lint, sizes, reader, seat, layer, folder, name, rel, items, rect
         rects.append((rel, it.line, it.x, it.y, it.w, it.h, area, {i} if reader == "sheet" else None))
 
 
-def check_layout(lint, rects):
-    """Every place on the screen, and no place over a place of another group."""
+def check_layout(lint, rects, allowed=frozenset()):
+    """Every place on the screen, and no place over a place of another group (unless the two
+    files may cover each other)."""
     for rel, line, x, y, w, h, _, _ in rects:
         if x < 0 or y < 0 or x + w > Z.SCREEN_W or y + h > Z.SCREEN_H:
             lint.breach(rel, "line %d: place %d, %d, %d x %d lies off the %d x %d table"
@@ -116,6 +120,8 @@ def check_layout(lint, rects):
             if ra[2] >= rb[2] + rb[4] or rb[2] >= ra[2] + ra[4] or ra[3] >= rb[3] + rb[5] or rb[3] >= ra[3] + ra[5]:
                 continue
             if ra[6] == rb[6] and (ra[7] is None or rb[7] is None or ra[7] & rb[7]):
+                continue
+            if frozenset((ra[0], rb[0])) in allowed:
                 continue
             if (ra[0], rb[0]) not in reported:
                 reported.add((ra[0], rb[0]))
@@ -154,38 +160,132 @@ def check_scene(lint, sizes):
 
 
 # ---------------------------------------------------------------------------------------------
-def dialog_picture(lint, sizes, rel, it):
+def dialog_picture(lint, sizes, rel, it, k=0):
     """The builder looks a picture up in the common data folder, then in the language one."""
-    name = item_file(it)
+    name = it.files[k].decode("cp950", "replace")
     for folder in (REG, Z.DATA_LANGUAGE):
         if lint.resolve_quiet(folder + "/" + name):
             return folder, sizes.get(folder + "/" + name, (None, None))[:2]
-    lint.breach(rel, "line %d: picture %s of control %d is in neither %s nor %s"
-                % (it.line, name, it.id, REG, Z.DATA_LANGUAGE))
+    need = " (the dialog cannot be built without it)" if it.type in REQUIRED_PICTURES else ""
+    lint.breach(rel, "line %d: picture %s of control %d is in neither %s nor %s%s"
+                % (it.line, name, it.id, REG, Z.DATA_LANGUAGE, need))
     return None, None
+
+
+# Controls whose pictures the builder must load (a missing one fails the whole dialog), and
+# how many files each names.
+REQUIRED_PICTURES = {10: 1, 11: 1, 12: 2, 13: 1}
+
+
+def check_box_rows(it):
+    """Rows a check box picture is cut into: four when push-like, three with a third state."""
+    return 4 if it.gbs & 0x02 else (3 if it.gbs & 0x01 else 2)
 
 
 def check_control(lint, sizes, rel, it, dw, dh, within="its"):
     if it.x < 0 or it.y < 0 or it.x + it.w > dw or it.y + it.h > dh:
         lint.breach(rel, "line %d: control %d lies outside %s %d x %d %s"
                     % (it.line, it.id, within, dw, dh, "dialog" if within == "its" else "table"))
-    if it.type == 10 or (it.type in (5, 6, 8) and it.files[0]):
+    if it.type in REQUIRED_PICTURES:
+        for k in range(REQUIRED_PICTURES[it.type]):
+            folder, wh = dialog_picture(lint, sizes, rel, it, k)
+            if folder is not None and wh[0] is not None:
+                check_required_picture(lint, rel, it, wh)
+        return
+    if it.type in (5, 6, 8) and it.files[0]:
         folder, wh = dialog_picture(lint, sizes, rel, it)
         if folder is None or wh[0] is None:
             return
-        frames = {6: it.param, 8: it.frames, 10: 2}.get(it.type, 1)
-        if it.type == 10 and wh[1] % 2:
-            lint.breach(rel, "line %d: check box picture of %d rows cannot be cut into 2 frames" % (it.line, wh[1]))
-        elif it.type != 10 and (wh[0] < it.w or wh[1] < max(1, frames) * it.h):
+        frames = {6: it.param, 8: it.frames}.get(it.type, 1)
+        if wh[0] < it.w or wh[1] < max(1, frames) * it.h:
             lint.breach(rel, "line %d: control %d shows %d frames of %d x %d, its picture is %d x %d"
                         % ((it.line, it.id, max(1, frames), it.w, it.h) + wh))
 
 
-def check_dialogs(lint, sizes):
-    for dlg_id, (script, place, controls) in sorted(Z.DIALOG_SCRIPTS.items()):
-        rel = "%s/%s" % (REG, script)
-        if lint.profile is not None and lint.profile.get(dlg_id) != script:
-            lint.breach(Z.PROFILE_TABLE, "dialog %d must name %s" % (dlg_id, script))
+def check_required_picture(lint, rel, it, wh):
+    w, h = wh
+    if it.type == 10:
+        rows = check_box_rows(it)
+        if h % rows:
+            lint.breach(rel, "line %d: check box picture of %d rows cannot be cut into %d frames" % (it.line, h, rows))
+        elif h // rows > it.h or w > it.w:
+            lint.breach(rel, "line %d: check box %d of %d x %d, its frames are %d x %d"
+                        % (it.line, it.id, it.w, it.h, w, h // rows))
+    elif it.type == 12:
+        # Each spin button is a quarter of its picture high and stands in one half of the spin.
+        if h % 4 or h // 4 * 2 != it.h or w > it.w:
+            lint.breach(rel, "line %d: spin %d of %d x %d needs button pictures of 4 frames of %d x %d, one is %d x %d"
+                        % (it.line, it.id, it.w, it.h, it.w, it.h // 2, w, h))
+    elif w < it.w or h < it.h:
+        lint.breach(rel, "line %d: %s %d of %d x %d has a background of only %d x %d"
+                    % (it.line, type_name(it.type), it.id, it.w, it.h, w, h))
+
+
+def dialog_place(spec, d, placed):
+    """Where the dialog stands on the screen, or None when its parent is unknown."""
+    if spec.place is None:
+        return d.x, d.y
+    if spec.place == "centre":
+        return int((Z.SCREEN_W - d.w) / 2), int((Z.SCREEN_H - d.h) / 2)
+    if spec.place[0] == "in":
+        parent = placed.get(spec.place[1])
+        return None if parent is None else (parent[0] + d.x, parent[1] + d.y)
+    return spec.place
+
+
+def check_dialog_controls(lint, rel, dlg_id, d, controls):
+    by_id = {}
+    for it in d.children:
+        if it.id in by_id and it.id != -1:
+            lint.breach(rel, "line %d: control id %d is already used on line %d" % (it.line, it.id, by_id[it.id].line))
+        by_id.setdefault(it.id, it)
+        if it.id != dlg_id and it.id in Z.DIALOG_SCRIPTS:
+            lint.breach(rel, "line %d: control id %d is the id of dialog %d: opening that dialog would find this control"
+                        % (it.line, it.id, it.id))
+    for cid, (t, frames, flags) in sorted(controls.items()):
+        it = by_id.get(cid)
+        if it is None:
+            lint.breach(rel, "dialog %d: control %d missing" % (dlg_id, cid))
+            continue
+        if t is not None and it.type != t:
+            lint.breach(rel, "line %d: control %d is a %s, a %s is needed" % (it.line, cid, type_name(it.type), type_name(t)))
+            continue
+        count = it.param if it.type == 6 else it.frames
+        if frames and count < frames:
+            lint.breach(rel, "line %d: control %d has %d frames, %d needed" % (it.line, cid, count, frames))
+        if "1" in flags and count > 1:
+            lint.breach(rel, "line %d: control %d has %d frames; its picture is replaced by one of a single frame"
+                        % (it.line, cid, count))
+        if "h" in flags and it.gs & 0x10:
+            lint.breach(rel, "line %d: control %d starts visible; it is shown when needed (NOT GS_VISIBLE)" % (it.line, cid))
+        if "p" in flags and not it.gbs & 0x02:
+            lint.breach(rel, "line %d: control %d must be a push-like check box (GBS_PUSHLIKE)" % (it.line, cid))
+        if "4" in flags and it.w % 4:
+            lint.breach(rel, "line %d: control %d is %d wide; the panel slides by its width in steps of 4"
+                        % (it.line, cid, it.w))
+
+
+MEDAL_PLACES = (2014, 2015, 2016, 2017)
+TEMPER_PICTURE = 2743
+
+
+def check_temper_frames(lint, rel, d):
+    """The panel shows an emote as the frame numbered by the emote's id."""
+    entries = lint.script("%s/%s" % (REG, Z.TEMPER_SCRIPT))
+    ids = [it.id for it in entries.items] if entries else []
+    shown = [it for it in d.children if it.id == TEMPER_PICTURE and it.type == 8]
+    if ids and shown and shown[0].frames <= max(ids):
+        lint.breach(rel, "line %d: control %d has %d frames, temper entry %d needs frame %d"
+                    % (shown[0].line, TEMPER_PICTURE, shown[0].frames, max(ids), max(ids)))
+
+
+def check_dialogs(lint, sizes, rects, allowed):
+    placed, medal_places = {}, []
+    order = sorted(Z.DIALOG_SCRIPTS.items(), key=lambda e: (isinstance(e[1].place, tuple) and e[1].place[0] == "in", e[0]))
+    for dlg_id, spec in order:
+        rel = "%s/%s" % (REG, spec.script)
+        if lint.profile is not None and lint.profile.get(dlg_id) != spec.script:
+            lint.breach(Z.PROFILE_TABLE, "dialog %d must name %s" % (dlg_id, spec.script))
         s = lint.script(rel)
         if s is None:
             continue
@@ -193,23 +293,45 @@ def check_dialogs(lint, sizes):
         if not dialogs:
             continue          # named by the profile check
         d = dialogs[0]
-        x, y = place if place else (d.x, d.y)
-        if x < 0 or y < 0 or x + d.w > Z.SCREEN_W or y + d.h > Z.SCREEN_H:
-            lint.breach(rel, "dialog %d of %d x %d at %d, %d lies off the %d x %d table"
-                        % (dlg_id, d.w, d.h, x, y, Z.SCREEN_W, Z.SCREEN_H))
-        by_id = {}
+        at = dialog_place(spec, d, placed)
+        if at is not None:
+            placed[dlg_id] = at
+            x, y = at
+            if x < 0 or y < 0 or x + d.w > Z.SCREEN_W or y + d.h > Z.SCREEN_H:
+                lint.breach(rel, "dialog %d of %d x %d at %d, %d lies off the %d x %d table"
+                            % (dlg_id, d.w, d.h, x, y, Z.SCREEN_W, Z.SCREEN_H))
         for it in d.children:
             check_control(lint, sizes, rel, it, d.w, d.h)
-            by_id.setdefault(it.id, it)
-        for cid, (t, frames) in sorted(controls.items()):
-            it = by_id.get(cid)
-            if it is None:
-                lint.breach(rel, "dialog %d: control %d missing" % (dlg_id, cid))
-            elif it.type != t:
-                lint.breach(rel, "line %d: control %d is a %s, a %s is needed" % (it.line, cid, type_name(it.type), type_name(t)))
-            elif frames and (it.param if t == 6 else it.frames) < frames:
-                lint.breach(rel, "line %d: control %d has %d frames, %d needed"
-                            % (it.line, cid, it.param if t == 6 else it.frames, frames))
+            if dlg_id in Z.SEAT_PANELS and it.id in MEDAL_PLACES:
+                medal_places.append((rel, it))
+        check_dialog_controls(lint, rel, dlg_id, d, spec.controls)
+        if dlg_id in Z.SEAT_PANELS:
+            check_temper_frames(lint, rel, d)
+        if spec.permanent and at is not None:
+            # What it shows while a hand is played must keep off the tiles and the other screens.
+            for it in d.children:
+                if it.gs & 0x10 and it.w > 0 and it.h > 0:
+                    rects.append((rel, it.line, at[0] + it.x, at[1] + it.y, it.w, it.h, ("dialog", dlg_id), None))
+            if spec.permanent is not True:
+                allowed.update(frozenset((rel, "%s/%s" % (REG, name))) for name in spec.permanent)
+    check_medal_places(lint, medal_places)
+
+
+def check_medal_places(lint, panels):
+    """The medal widgets take the frame size of their medal and lie over the panel's medal
+    places: a larger medal would cover its neighbours and leave the panel."""
+    for lib in Z.LIB_MEDALS:
+        _, strings = lint.library(lib)
+        for n, desc in sorted((strings or {}).items()):
+            m = re.match(r"(\d+),(\d+),", desc) if 21000 < n < 31000 else None
+            if not m:
+                continue
+            fw, fh = int(m.group(1)), int(m.group(2))
+            for rel, it in panels:
+                if fw > it.w or fh > it.h:
+                    lint.breach(rel, "line %d: medal place %d is %d x %d, medal %d of %s is %d x %d"
+                                % (it.line, it.id, it.w, it.h, n - 21000, lib, fw, fh))
+                    return
 
 
 def check_controls(lint, sizes, rects):
@@ -239,6 +361,7 @@ def run(lint, sizes):
     rects = []
     check_tiles(lint, sizes, rects)
     check_scene(lint, sizes)
-    check_dialogs(lint, sizes)
+    allowed = set()
+    check_dialogs(lint, sizes, rects, allowed)
     check_controls(lint, sizes, rects)
-    check_layout(lint, rects)
+    check_layout(lint, rects, allowed)
