@@ -357,6 +357,38 @@ public:
     // hand message takes its mark from it.
     int32_t m_nDeclaredWinPattern = 0;
 
+    // Shuffle phase ------------------------------------------------------------------------------
+    // Requests 218 and 219 by tile code: 218 always, 219 only for a code in the shuffle list.
+    void AbandonPrivateHandToShuffleByCode(int32_t nCode);
+    void RetractPrivateHandFromShuffleByCode(int32_t nCode);
+    void ActivateShufflePrivateHand();
+    void DeactivateShufflePrivateHand();
+    // A hand tile clicked in the phase: put aside only while the shuffle screen is shown.
+    void TileToShuffleClicked(int32_t nCode);
+    void ShufflePrivateHandDoneClicked();
+    // The tiles put aside in this phase, as the server confirmed them.
+    std::vector<int32_t> m_vecShuffleTile;
+
+    // Ceremonies -----------------------------------------------------------------------------------
+    int32_t LoadLicenseLevelUp();
+    // The curtain and its four paths; 0 when a path script is missing (the paths read stay).
+    int32_t LoadCurtain();
+    int32_t IsLicenseLevelUpPending();
+    void ActivateLicense();
+    void DeactivateLicense();
+    void DropCurtain();
+    void RiseCurtain();
+    void ReleaseColoredRibbon();
+    // The quit question on the root widget: 0 when its dialog cannot be had.
+    int32_t AskQuitQuestion();
+    // The root's handling of the message box's answer and of the licence screen's end: 1 when
+    // the command was one of them.
+    int32_t OnRitesCommand(intptr_t wParam);
+
+    // Test commands --------------------------------------------------------------------------------
+    // A chat line without its leading "/".
+    void ExecCommand(const char* pszText);
+
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }
     int32_t IsGameRunning() const { return m_bGameRunning; }

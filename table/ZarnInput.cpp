@@ -27,5 +27,6 @@ intptr_t CZarn::MessageProc(CGObject* pObject, int32_t nMessage, intptr_t wParam
         if (wParam == 0) static_cast<CZarn*>(pObject)->OnDataLoaded();
         return GUI_NOT_HANDLED;
     }
+    if (nMessage == GUIM_COMMAND && static_cast<CZarn*>(pObject)->OnRitesCommand(wParam)) return 0;
     return guiDefaultProc(pObject, nMessage, wParam, lParam);
 }

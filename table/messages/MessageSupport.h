@@ -90,8 +90,6 @@ enum SCREEN_STEP : int32_t {
     SCREEN_LUCKY_TILE_CLOSE,
     SCREEN_BUY_FAIL_OPEN,
     SCREEN_BUY_SCREENS_CLOSE,
-    SCREEN_SHUFFLE_OPEN,
-    SCREEN_SHUFFLE_CLOSE,
     SCREEN_ROUND_SHOWN,             // the game-setting information shows the round
     SCREEN_OPTION_BAR_RESET,        // option-bar controls 2415 and 2416
     SCREEN_AUTO_BUTTON,             // value: enabled

@@ -193,11 +193,6 @@ void CZarn::Pass()
     ZARN_GUARD_END("CZarn::Pass")
 }
 
-// The shuffle phase's actions come with the shuffle screen.
-void CZarn::AbandonPrivateHandToShuffle(int) {}
-void CZarn::RetractPrivateHandFromShuffle(int) {}
-void CZarn::PrivateHandShuffleDone() {}
-
 void CZarn::DiscardModule(CZarn* pGame, int32_t nPlace)
 {
     if (!pGame) return;
