@@ -61,7 +61,8 @@ void CZarn::PrivateHandShuffleDone()
 void CZarn::ActivateShufflePrivateHand()
 {
     ZARN_GUARD_BEGIN
-        m_pShuffleDlg = guiCreateDialog(IDC_SHUFFLE_PRIVATE_HAND, this, ShufflePrivateHandProc);
+        if (CGObject* pDialog = guiCreateDialog(IDC_SHUFFLE_PRIVATE_HAND, this, ShufflePrivateHandProc))
+            m_pShuffleDlg = pDialog;
         if (!m_pShuffleDlg) return;
         guiShowWindow(m_pShuffleDlg, 1);
         guiSetFocus(m_pShuffleDlg);

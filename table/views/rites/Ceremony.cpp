@@ -69,7 +69,7 @@ void CZarn::ActivateLicense()
 {
     ZARN_GUARD_BEGIN
         if (m_bLevelUpPending != 1) return;
-        m_pLicenceDlg = guiCreateDialog(IDC_LICENSE, this, LicenseProc);
+        if (CGObject* pDialog = guiCreateDialog(IDC_LICENSE, this, LicenseProc)) m_pLicenceDlg = pDialog;
         m_bLevelUpPending = 0;
         if (m_pLicenceDlg) guiShowWindow(m_pLicenceDlg, 1);
     ZARN_GUARD_END("CZarn::ActivateLicense")
@@ -102,7 +102,7 @@ void CZarn::RiseCurtain()
 void CZarn::ReleaseColoredRibbon()
 {
     ZARN_GUARD_BEGIN
-        m_pRibbonDlg = guiCreateDialog(IDC_COLORED_RIBBON, this, ColoredRibbonProc);
+        if (CGObject* pDialog = guiCreateDialog(IDC_COLORED_RIBBON, this, ColoredRibbonProc)) m_pRibbonDlg = pDialog;
         if (m_pRibbonDlg) guiShowWindow(m_pRibbonDlg, 1);
     ZARN_GUARD_END("CZarn::ReleaseColoredRibbon")
 }

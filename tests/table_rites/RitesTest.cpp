@@ -1,0 +1,371 @@
+// The shuffle phase, the ceremonies, the quit question and the test commands of a table: the
+// game object fed with server lines, and the screens' procedures on hand-built dialogs driven
+// by the settable gui clock.
+#include "table_messages/TableHarness.h"
+
+#include "dialogs/DialogSupport.h"
+#include "gui/Dialog.h"
+#include "gui/Factory.h"
+#include "gui/Gui.h"
+#include "table/DialogProcs.h"
+#include "table/messages/MessageSupport.h"
+#include "table/play/Shuffle.h"
+#include "table/views/rites/RitesState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tabletest;
+
+// Procedures with their own helpers (the dialogs' files).
+void ShowLicenseItem(CGObject* pDialog);
+
+namespace {
+
+// A widget that keeps the notices it gets.
+struct Notices {
+    std::vector<int32_t> codes;
+    std::vector<intptr_t> values2;
+};
+Notices* g_pNotices = nullptr;
+intptr_t NoticeRecorder(CGObject*, int32_t nMessage, intptr_t, intptr_t lParam)
+{
+    if (nMessage == GUIM_NOTIFY && g_pNotices) {
+        const auto* pNotify = reinterpret_cast<const GUI_NOTIFY*>(lParam);
+        g_pNotices->codes.push_back(pNotify->nCode);
+        g_pNotices->values2.push_back(pNotify->nValue2);
+    }
+    return 0;
+}
+
+class RitesTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_pNotices = &notices; }
+    void TearDown() override
+    {
+        g_pNotices = nullptr;
+        client.reset();
+        ReleaseAllObjects();
+        guiResetState();
+    }
+    CZarn& Game() { return *client->game; }
+    CGObject* Recorder()
+    {
+        auto* pObject = static_cast<CGObject*>(CreateObject(OBJECT_KIND_STATIC));
+        pObject->SetCallback(NoticeRecorder);
+        return pObject;
+    }
+    // A dialog under the game object with the controls: kind and id.
+    CGDialog* Dialog(GUICALLBACK pfnProc, std::initializer_list<std::pair<int32_t, int32_t>> controls)
+    {
+        auto* pDialog = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
+        pDialog->SetParent(&Game());
+        for (const auto& [nKind, nID] : controls) {
+            auto* pItem = static_cast<CGObject*>(CreateObject(nKind));
+            pItem->SetID(nID);
+            pItem->SetWidth(10);
+            pItem->SetHeight(10);
+            pItem->Show(1);
+            pItem->Enable(1);
+            pDialog->AddChild(pItem);
+            pItem->SetParent(pDialog);
+        }
+        pDialog->SetCallback(pfnProc);
+        pDialog->Show(1);
+        return pDialog;
+    }
+    // Runs the gui clock on by the milliseconds, in steps of the interval, dispatching what fires.
+    void Run(uint32_t dwMilliseconds, uint32_t dwStep = 10)
+    {
+        for (uint32_t t = 0; t < dwMilliseconds; t += dwStep) {
+            guiAdvanceTick(dwStep);
+            guiRunTimers();
+            guiDispatchMessages();
+        }
+    }
+    static int32_t Enabled(CGObject* pDialog, int32_t nID) { return guiGetDlgItem(pDialog, nID)->IsEnabled(); }
+    static int32_t Visible(CGObject* pDialog, int32_t nID) { return guiGetDlgItem(pDialog, nID)->IsVisible(); }
+    static void Notify(CGObject* pDialog, CZarn& game, int32_t nCode, intptr_t nValue = 0, intptr_t nValue2 = 0)
+    {
+        SendRefresh(game, pDialog, nCode, nValue, nValue2);
+    }
+
+    std::unique_ptr<TableClient> client = std::make_unique<TableClient>();
+    Notices notices;
+};
+
+constexpr int W1 = 0 * 64 + 1 * 4, W1b = W1 + 1, T5 = 1 * 64 + 5 * 4, S9 = 2 * 64 + 9 * 4, E = 4 * 64;
+
+// The phase as the server runs it: tiles put aside, one taken back, the choice finished, the
+// exchange and the close. The client's requests change nothing until the server confirms.
+TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
+{
+    client->FeedAll(TableSetUp());
+    const int32_t hand[13] = {W1, W1b, T5, S9, E, W1 + 8, W1 + 12, T5 + 4, T5 + 8, S9 - 4, S9 - 8, E + 4, E + 8};
+    ASSERT_EQ(Game().Deal(0, hand, 13), 1);
+    client->Sent();
+    Game().m_pShuffleDlg = Recorder();
+    Game().m_pShuffleDlg->Show(0);
+
+    client->Feed("227");
+    EXPECT_EQ(Game().m_pShuffleDlg->IsVisible(), 1);
+    Game().AbandonPrivateHandToShuffle(CZarn::CodeToKind(W1));
+    Game().AbandonPrivateHandToShuffle(20); // no such tile in the hand
+    Game().TileToShuffleClicked(T5);
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 218 4", "103 218 84"}));
+    EXPECT_TRUE(Game().m_vecShuffleTile.empty());
+
+    client->Feed("225 3 4 5 84");
+    EXPECT_EQ(Game().m_vecShuffleTile, (std::vector<int32_t>{W1, W1b, T5}));
+    EXPECT_EQ(client->Hand(0).size(), 10u);
+    EXPECT_EQ(notices.codes, (std::vector<int32_t>{18, 18, 18}));
+    EXPECT_EQ(notices.values2, (std::vector<intptr_t>{W1, W1b, T5}));
+
+    // The first of the two of a kind goes back; a code never put aside sends nothing.
+    Game().RetractPrivateHandFromShuffle(CZarn::CodeToKind(W1));
+    Game().RetractPrivateHandFromShuffleByCode(S9);
+    Game().RetractPrivateHandFromShuffleByCode(T5);
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 219 4", "103 219 84"}));
+    client->Feed("224 4");
+    EXPECT_EQ(Game().m_vecShuffleTile, (std::vector<int32_t>{W1b, T5}));
+    EXPECT_EQ(client->Hand(0).size(), 11u);
+    EXPECT_EQ(notices.codes.back(), 19);
+    EXPECT_EQ(notices.values2.back(), W1);
+    client->Feed("224 200"); // never put aside: the hand keeps its size
+    EXPECT_EQ(client->Hand(0).size(), 11u);
+
+    Game().ShufflePrivateHandDoneClicked();
+    Game().NotifyServerShufflePrivateHandDone();
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 221", "103 220"}));
+    EXPECT_EQ(Game().m_pShuffleDlg->IsVisible(), 1); // the server closes the phase
+
+    client->Feed("226 2 100 101");
+    EXPECT_EQ(notices.codes.back(), 22);
+    EXPECT_EQ(client->Hand(0).size(), 13u);
+    client->Feed("222");
+    EXPECT_EQ(Game().m_pShuffleDlg->IsVisible(), 0);
+    EXPECT_TRUE(Game().m_vecShuffleTile.empty());
+    Game().TileToShuffleClicked(W1 + 8); // the screen is hidden: nothing
+    EXPECT_TRUE(client->Sent().empty());
+}
+
+TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
+{
+    client->FeedAll(TableSetUp());
+    client->Sent();
+    const int32_t A = OBJECT_KIND_ANIMATION, B = OBJECT_KIND_PUSHBUTTON;
+    CGDialog* pDialog = Dialog(ShufflePrivateHandProc, {{A, 2746}, {A, 2747}, {A, 2748}, {A, 2749}, {B, 2772},
+                                                        {B, 2773}, {B, 2774}, {B, 2775}, {B, 2750}, {B, 0},
+                                                        {OBJECT_KIND_TEXT, 2608}});
+    Game().m_pShuffleDlg = pDialog;
+    guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0);
+    guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0); // shown again: one timer still
+    EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "20");
+    EXPECT_EQ(Enabled(pDialog, 0), 0);
+    EXPECT_EQ(Visible(pDialog, 2746), 0);
+
+    for (int32_t nTile : {W1, W1b}) Notify(pDialog, Game(), 18, 0, nTile);
+    EXPECT_EQ(Enabled(pDialog, 0), 0);
+    EXPECT_EQ(Enabled(pDialog, 2773), 1);
+    Notify(pDialog, Game(), 18, 0, T5);
+    EXPECT_EQ(Enabled(pDialog, 0), 1); // usable from the third tile
+    Notify(pDialog, Game(), 19, 0, W1b);
+    EXPECT_EQ(Enabled(pDialog, 0), 0);
+    EXPECT_EQ(Visible(pDialog, 2747), 0);
+
+    // A slot's button asks for its tile back; the tile stays until the server confirms.
+    Game().m_vecShuffleTile = {W1, T5};
+    PressItem(pDialog, 2772);
+    guiDispatchMessages();
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 219 4"}));
+
+    Run(5000, 1000);
+    EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "15");
+    Run(16000, 1000); // the countdown runs out: the finish button presses itself
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 221"}));
+    EXPECT_EQ(Enabled(pDialog, 0), 0);
+
+    SHUFFLE_EXCHANGE exchange;
+    exchange.nCount = 40; // more than a hand: read no further than the record
+    for (int i = 0; i < PRIVATE_HAND_SIZE; ++i) exchange.anTile[i] = S9;
+    Notify(pDialog, Game(), 22, reinterpret_cast<intptr_t>(&exchange));
+    EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "00");
+    Run(3000, 50);
+    EXPECT_TRUE(client->Sent().empty());
+    Run(2100, 50); // rolled 3 s, shown 2 s, then the notice
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 220"}));
+    Run(5000, 50);
+    EXPECT_TRUE(client->Sent().empty());
+}
+
+// The curtain moves each part along its path, one point a tick; rising ends the dialog.
+TEST_F(RitesTest, CurtainWalksItsPathsAndEndsWhenRisen)
+{
+    CGDialog* pDialog = Dialog(CurtainProc, {{OBJECT_KIND_STATIC, 2905}, {OBJECT_KIND_STATIC, 2906}});
+    Game().m_pCurtainDlg = pDialog;
+    g_vecCurtainPrimaryDown.clear();
+    g_vecCurtainSecondaryDown.clear();
+    g_vecCurtainPrimaryUp.clear();
+    g_vecCurtainSecondaryUp.clear();
+    for (int i = 0; i < 10; ++i) g_vecCurtainPrimaryDown.push_back({i, 10 * i});
+    for (int i = 0; i < 12; ++i) g_vecCurtainSecondaryDown.push_back({100 + i, 20 * i});
+    g_vecCurtainPrimaryUp = {{5, 5}};
+    pDialog->Show(0);
+
+    Game().DropCurtain();
+    EXPECT_EQ(pDialog->IsVisible(), 1);
+    Run(33 * 10, 33);
+    EXPECT_EQ(guiGetDlgItem(pDialog, 2905)->GetY(), 90);
+    EXPECT_EQ(guiGetDlgItem(pDialog, 2906)->GetY(), 180);
+    EXPECT_EQ(guiGetTimerCount(), 1);
+    Run(33 * 2, 33);
+    EXPECT_EQ(guiGetDlgItem(pDialog, 2905)->GetY(), 90); // stopped after ten
+    EXPECT_EQ(guiGetDlgItem(pDialog, 2906)->GetY(), 220);
+    EXPECT_EQ(guiGetTimerCount(), 0);
+    EXPECT_EQ(pDialog->IsVisible(), 1); // down, it stays
+
+    Game().RiseCurtain();
+    Run(33 * 2, 33);
+    EXPECT_EQ(guiGetDlgItem(pDialog, 2905)->GetY(), 5);
+    EXPECT_EQ(pDialog->IsVisible(), 0);
+}
+
+TEST_F(RitesTest, LicenceShowsOncePerLevelStepAndItsEndRaisesTheCurtain)
+{
+    CGObject* pLicence = Recorder();
+    pLicence->Show(0);
+    Game().m_pLicenceDlg = pLicence;
+    Game().m_pCurtainDlg = Recorder();
+    Game().ActivateLicense();
+    EXPECT_EQ(pLicence->IsVisible(), 0); // nothing pending
+    Game().m_bLevelUpPending = 1;
+    Game().ActivateLicense();
+    EXPECT_EQ(pLicence->IsVisible(), 1);
+    EXPECT_EQ(Game().IsLicenseLevelUpPending(), 0);
+
+    guiSendMessage(&Game(), GUIM_COMMAND, GUI_MAKECOMMAND(IDC_LICENSE, 0), 0);
+    EXPECT_EQ(notices.codes, (std::vector<int32_t>{29}));
+}
+
+// Rewards fill three rows; a type-2 reward takes two rows; the level picture by the level.
+TEST_F(RitesTest, LicenceRewardsFillThreeRows)
+{
+    struct Case {
+        int32_t nLevel;
+        std::vector<QUEST_ITEM> items;
+        std::vector<int32_t> shown;
+    };
+    const Case cases[] = {
+        {5, {{1, 0, 500}, {1, 1, 3960}, {1, 2, 7}, {1, 0, 200}}, {2894, 2897, 2917, 2927}},
+        {0, {{1, 2, 7}, {1, 0, 1000}}, {2900, 2918, 2921}},
+        {17, {{13, 0, 2000}, {13, 3, 1000}, {1, 0, 123}, {1, 1, 5}}, {2903}},
+    };
+    std::vector<std::pair<int32_t, int32_t>> controls;
+    for (int32_t nID = 2879; nID <= 2928; ++nID) controls.push_back({OBJECT_KIND_STATIC, nID});
+    for (const Case& c : cases) {
+        auto* pDialog = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
+        for (const auto& [nKind, nID] : controls) {
+            auto* pItem = static_cast<CGObject*>(CreateObject(nKind));
+            pItem->SetID(nID);
+            pDialog->AddChild(pItem);
+            pItem->SetParent(pDialog);
+        }
+        g_nLicenseLevel = c.nLevel;
+        g_nQuestItemCount = static_cast<int32_t>(c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i) g_aQuestItem[i] = c.items[i];
+        ShowLicenseItem(pDialog);
+        std::vector<int32_t> shown;
+        for (int32_t nID = 2879; nID <= 2928; ++nID)
+            if (Visible(pDialog, nID) == 1) shown.push_back(nID);
+        std::sort(shown.begin(), shown.end());
+        std::vector<int32_t> expected = c.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << "level " << c.nLevel;
+    }
+}
+
+// The quit question: the answer decides; Escape answers Cancel.
+TEST_F(RitesTest, QuitQuestionAnswerDecides)
+{
+    CGDialog* pBox = Dialog(MessageBoxProc, {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1},
+                                             {OBJECT_KIND_TEXT, 2731}});
+    g_strMessageBoxText = "Leave?";
+    guiSendMessage(pBox, GUIM_INITDIALOG, 0, 0);
+    EXPECT_STREQ(guiGetDlgItem(pBox, 2731)->GetText(), "Leave?");
+    guiSendMessage(pBox, GUIM_KEYUP, 21, 0);
+    guiDispatchMessages();
+    EXPECT_TRUE(client->Sent().empty());
+    EXPECT_EQ(pBox->IsVisible(), 0);
+
+    pBox->Show(1);
+    guiSendMessage(pBox, GUIM_KEYUP, 26, 0);
+    guiDispatchMessages();
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"105"}));
+}
+
+// Quitting from the quit panel: its quit button asks, and OK sends the quit.
+TEST_F(RitesTest, QuitPanelQuitsOnlyOnOK)
+{
+    CGDialog* pPanel = Dialog(QuitProc, {{OBJECT_KIND_PUSHBUTTON, 2669}, {OBJECT_KIND_PUSHBUTTON, 2670}});
+    guiSendMessage(pPanel, GUIM_INITDIALOG, 0, 0);
+    PressItem(pPanel, 2670); // not playing: leaves at once
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"105"}));
+    guiSendMessage(pPanel, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_MESSAGE_BOX, 1), 0);
+    EXPECT_TRUE(client->Sent().empty());
+    guiSendMessage(pPanel, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_MESSAGE_BOX, 0), 0);
+    EXPECT_EQ(client->Sent(), (std::vector<std::string>{"105"}));
+
+    PressItem(pPanel, 2669); // the slide: both buttons wait for its end
+    EXPECT_EQ(Enabled(pPanel, 2669), 0);
+    EXPECT_EQ(Enabled(pPanel, 2670), 0);
+}
+
+TEST_F(RitesTest, TestCommandsActLocallyOnly)
+{
+    client->FeedAll(TableSetUp());
+    client->Sent();
+    CGObject* pCurtain = Recorder();
+    CGObject* pPanel = Recorder();
+    CGObject* pLicence = Recorder();
+    Game().m_pCurtainDlg = pCurtain;
+    Game().m_aryPlayer[0].m_pSeatPanel = pPanel;
+    Game().m_pLicenceDlg = pLicence;
+    struct Case {
+        const char* pszLine;
+        std::vector<int32_t> codes; // notices to the curtain and the own panel
+        int32_t nAvatarSteps;
+    };
+    const Case cases[] = {
+        {"DropCurtain", {30}, 0},
+        {"DropCurtain(7)", {30}, 0},
+        {"dropcurtain", {}, 0},
+        {"RiseCurtain", {29}, 0},
+        {"LevelUp", {27}, 0},
+        {"UpdatePersonalAvatar(2)", {}, 1},
+        {"UpdatePersonalAvatar( -0)", {}, 1},
+        {"UpdatePersonalAvatar(7)", {}, 0},
+        {"UpdatePersonalAvatar", {}, 0},
+        {"UpdatePersonalAvatar(2", {}, 0},
+        {"NoSuchCommand(1)", {}, 0},
+        {"", {}, 0},
+        {nullptr, {}, 0},
+    };
+    for (const Case& c : cases) {
+        notices.codes.clear();
+        ResetScreenStepCounts();
+        Game().ExecCommand(c.pszLine);
+        EXPECT_EQ(notices.codes, c.codes) << (c.pszLine ? c.pszLine : "NULL");
+        EXPECT_EQ(ScreenStepCount(SCREEN_USER_PICTURES), c.nAvatarSteps) << (c.pszLine ? c.pszLine : "NULL");
+    }
+    for (int i = 0; i < 2; ++i) { // the command sets the pending flag each time
+        pLicence->Show(0);
+        Game().ExecCommand("ActivateLicense");
+        EXPECT_EQ(pLicence->IsVisible(), 1);
+        EXPECT_EQ(g_nLicenseLevel, 1);
+        EXPECT_EQ(g_nQuestItemCount, 3);
+    }
+    EXPECT_TRUE(client->Sent().empty());
+}
+
+} // namespace
