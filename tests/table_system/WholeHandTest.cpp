@@ -4,6 +4,7 @@
 // through the player's actions, as a player would choose in the action choice. At the end the
 // client's mirror of the hand must be the server's own, line for line.
 #include "table_messages/TableHarness.h"
+#include "table_system/ServerPeer.h"
 
 #include "interfaces/MJServer.h"
 #include "support/TempFolder.h"
@@ -24,79 +25,9 @@
 
 namespace {
 
+using tablesystem::ServerLibrary;
+using tablesystem::ServerProcess;
 using Clock = std::chrono::steady_clock;
-
-// The stand-in server as a child process; its first stdout line names its port.
-class ServerProcess {
-public:
-    ~ServerProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) close(m_out);
-    }
-    int Start(const std::vector<std::string>& args)
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return 0;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        m_out = fds[0];
-        std::string line;
-        char c = 0;
-        pollfd p{m_out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(m_out, &c, 1) == 1) line += c;
-        return line.starts_with("PORT ") ? std::atoi(line.c_str() + 5) : 0;
-    }
-    // The exit status once it ended, -1 while it runs.
-    int Poll()
-    {
-        int status = 0;
-        if (m_pid <= 0) return m_status;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return -1;
-        m_pid = -1;
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    int m_status = -1;
-};
-
-// The server-connection library, loaded by name like the program loads it.
-class ServerLibrary {
-public:
-    ServerLibrary()
-    {
-        m_handle = dlopen((std::string(ZARN_BIN_DIR) + "/libRovask.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle) return;
-        auto load = reinterpret_cast<PFN_LoadServer>(dlsym(m_handle, "LoadServer"));
-        m_release = reinterpret_cast<PFN_ReleaseServer>(dlsym(m_handle, "ReleaseServer"));
-        if (load) server = load();
-    }
-    ~ServerLibrary()
-    {
-        if (server && m_release) m_release(server);
-        if (m_handle) dlclose(m_handle);
-    }
-    CMJServer* server = nullptr;
-
-private:
-    void* m_handle = nullptr;
-    PFN_ReleaseServer m_release = nullptr;
-};
 
 // What the driver saw of the hand, for the seeds' expectations.
 struct HandEvents {
