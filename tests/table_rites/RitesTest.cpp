@@ -4,6 +4,7 @@
 #include "table_messages/TableHarness.h"
 
 #include "dialogs/DialogSupport.h"
+#include "gui/Animation.h"
 #include "gui/Dialog.h"
 #include "gui/Factory.h"
 #include "gui/Gui.h"
@@ -246,6 +247,73 @@ TEST_F(RitesTest, LicenceShowsOncePerLevelStepAndItsEndRaisesTheCurtain)
 
     guiSendMessage(&Game(), GUIM_COMMAND, GUI_MAKECOMMAND(IDC_LICENSE, 0), 0);
     EXPECT_EQ(notices.codes, (std::vector<int32_t>{29}));
+}
+
+// The whole ceremony on the gui clock: the curtain comes down, the licence card opens and shows
+// the level with the ribbon, OK closes the card, and its end raises the curtain.
+TEST_F(RitesTest, CeremonyOpensAnimatesAndCloses)
+{
+    const int32_t A = OBJECT_KIND_ANIMATION, S = OBJECT_KIND_STATIC, B = OBJECT_KIND_PUSHBUTTON;
+    std::initializer_list<std::pair<int32_t, int32_t>> none = {};
+    CGDialog* pRibbon = Dialog(ColoredRibbonProc, {{A, 2908}, {A, 2909}});
+    pRibbon->Show(0);
+    CGDialog* pLicence = Dialog(LicenseProc, none);
+    pLicence->Show(0);
+    for (const auto& [nKind, nID] : std::vector<std::pair<int32_t, int32_t>>{{A, 2877}, {B, 0}, {B, 2878}}) {
+        auto* pItem = static_cast<CGObject*>(CreateObject(nKind));
+        pItem->SetID(nID);
+        pItem->SetWidth(10);
+        pItem->SetHeight(10);
+        pLicence->AddChild(pItem);
+        pItem->SetParent(pLicence);
+    }
+    for (int32_t nID = 2879; nID <= 2928; ++nID) {
+        auto* pItem = static_cast<CGObject*>(CreateObject(S));
+        pItem->SetID(nID);
+        pItem->Show(0);
+        pLicence->AddChild(pItem);
+        pItem->SetParent(pLicence);
+    }
+    for (int32_t nID : {2908, 2909}) static_cast<CGAnimation*>(guiGetDlgItem(pRibbon, nID))->SetFrameCount(4);
+    static_cast<CGAnimation*>(guiGetDlgItem(pLicence, 2877))->SetFrameCount(6);
+    guiGetDlgItem(pLicence, 2877)->Show(1);
+    guiGetDlgItem(pLicence, 0)->Show(0);
+    guiGetDlgItem(pLicence, 2878)->Show(0);
+    Game().m_pLicenceDlg = pLicence;
+    Game().m_pRibbonDlg = pRibbon;
+    Game().m_pCurtainDlg = Recorder();
+    g_nLicenseLevel = 3;
+    g_nQuestItemCount = 1;
+    g_aQuestItem[0] = {1, 0, 500};
+
+    Game().m_bLevelUpPending = 1;
+    Game().DropCurtain();
+    Game().ActivateLicense();
+    EXPECT_EQ(pLicence->IsVisible(), 1);
+    EXPECT_EQ(Visible(pLicence, 2881), 0); // the card is still opening
+    auto Frames = [&](int nTicks) {
+        for (int i = 0; i < nTicks; ++i) {
+            Game().ProcessGraphic(33);
+            guiAdvanceTick(33);
+            guiRunTimers();
+            guiDispatchMessages();
+        }
+    };
+    Frames(8);
+    EXPECT_EQ(Visible(pLicence, 2881), 1);
+    EXPECT_EQ(Visible(pLicence, 2897), 1);
+    EXPECT_EQ(Visible(pLicence, 0), 1);
+    EXPECT_EQ(pRibbon->IsVisible(), 1);
+    EXPECT_EQ(guiGetDlgItem(pRibbon, 2909)->GetDrawFlags(), 1);
+    Frames(20); // 83 ms a frame: the ribbon has played and ended
+    EXPECT_EQ(pRibbon->IsVisible(), 0);
+
+    PressItem(pLicence, 0);
+    EXPECT_EQ(Visible(pLicence, 2881), 0);
+    EXPECT_EQ(pLicence->IsVisible(), 1); // the card closes first
+    Frames(8);
+    EXPECT_EQ(pLicence->IsVisible(), 0);
+    EXPECT_EQ(notices.codes, (std::vector<int32_t>{30, 29}));
 }
 
 // Rewards fill three rows; a type-2 reward takes two rows; the level picture by the level.
