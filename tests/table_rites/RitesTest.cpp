@@ -10,6 +10,7 @@
 #include "gui/Gui.h"
 #include "table/DialogProcs.h"
 #include "table/messages/MessageSupport.h"
+#include "table/messages/ResultRecords.h"
 #include "table/play/Shuffle.h"
 #include "table/views/rites/RitesState.h"
 
@@ -21,6 +22,8 @@ using namespace tabletest;
 
 // Procedures with their own helpers (the dialogs' files).
 void ShowLicenseItem(CGObject* pDialog);
+extern int32_t g_nTokenSelect;
+extern int32_t g_nLuckyTileCount;
 
 namespace {
 
@@ -387,6 +390,68 @@ TEST_F(RitesTest, QuitPanelQuitsOnlyOnOK)
     PressItem(pPanel, 2669); // the slide: both buttons wait for its end
     EXPECT_EQ(Enabled(pPanel, 2669), 0);
     EXPECT_EQ(Enabled(pPanel, 2670), 0);
+}
+
+TEST_F(RitesTest, WaitingDotsCountFourThenNone)
+{
+    const int32_t S = OBJECT_KIND_STATIC;
+    CGDialog* pDialog = Dialog(WaitAcceptProc, {{S, 2714}, {S, 2715}, {S, 2716}, {S, 2717}, {OBJECT_KIND_TEXT, 2713}});
+    std::vector<int> shown;
+    for (int second = 0; second < 6; ++second) {
+        Run(1000, 100);
+        int n = 0;
+        for (int32_t nID = 2714; nID <= 2717; ++nID) n += Visible(pDialog, nID);
+        shown.push_back(n);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+    Notify(pDialog, Game(), 11, reinterpret_cast<intptr_t>("waiting"));
+    EXPECT_STREQ(guiGetDlgItem(pDialog, 2713)->GetText(), "waiting");
+}
+
+// Whatever ends the purchase sends the confirmed item, if any, and always the end of the choice.
+TEST_F(RitesTest, TokenPurchaseEndsWithItsRequests)
+{
+    const int32_t A = OBJECT_KIND_ANIMATION, B = OBJECT_KIND_PUSHBUTTON;
+    g_nItemCount = 3;
+    g_aItem[2].nValue = 77;
+    struct Case {
+        bool bConfirm;
+        std::vector<std::string> sent;
+    };
+    for (const Case& c : {Case{false, {"103 145"}}, Case{true, {"103 144 77", "103 145"}}}) {
+        CGDialog* pDialog = Dialog(BuyTokenProc, {{B, 1}, {B, 2720}, {B, 2721}, {B, 2722}, {A, 2719}, {A, 2554}, {A, 2555}});
+        if (c.bConfirm) {
+            g_nTokenSelect = 2; // the confirmation answers OK for item 2
+            guiSendMessage(pDialog, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_BUY_TOKEN_CONFIRM, 0), 0);
+        } else {
+            Run(9000, 500);
+            EXPECT_TRUE(client->Sent().empty());
+            Run(2000, 500); // ten seconds: the dialog closes by itself
+        }
+        EXPECT_EQ(pDialog->IsVisible(), 0);
+        EXPECT_EQ(client->Sent(), c.sent);
+    }
+}
+
+TEST_F(RitesTest, LuckyTilesRevealFiveAndLogASixth)
+{
+    CGDialog* pDialog = Dialog(LuckyTileProc, {});
+    for (int32_t nID = 2782; nID <= 2786; ++nID) {
+        auto* pItem = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
+        pItem->SetID(nID);
+        pItem->SetFrameCount(43);
+        pDialog->AddChild(pItem);
+        pItem->SetParent(pDialog);
+    }
+    Notify(pDialog, Game(), 26);
+    for (int nKind = 16; nKind < 22; ++nKind) Notify(pDialog, Game(), 25, nKind);
+    EXPECT_TRUE(client->log.Has("LuckyTileProc: too many lucky tile!!"));
+    Run(1100, 20);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<CGAnimation*>(guiGetDlgItem(pDialog, 2782 + i))->GetFrame(), CZarn::KindToSuitsFirstIndex(16 + i));
+    EXPECT_EQ(guiGetTimerCount(), 0);
+    Notify(pDialog, Game(), 26);
+    EXPECT_EQ(g_nLuckyTileCount, 0);
 }
 
 TEST_F(RitesTest, TestCommandsActLocallyOnly)
