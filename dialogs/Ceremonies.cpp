@@ -9,6 +9,7 @@
 #include "table/views/rites/RitesState.h"
 
 #include <cstddef>
+#include <cstdint>
 
 int32_t g_bCurtainDown = 0;
 int32_t g_nCurtainPrimaryStep = 0;
@@ -67,13 +68,16 @@ CGAnimation* AnimationOf(CGObject* pDialog, int32_t nID)
     return dynamic_cast<CGAnimation*>(guiGetDlgItem(pDialog, nID));
 }
 
+// The animation's frame count; 0 when the dialog has no such animation.
 int32_t FrameCount(CGObject* pDialog, int32_t nID)
 {
-    return static_cast<int32_t>(guiSendDlgItemMessage(pDialog, nID, GAM_GETFRAMECOUNT, 0, 0));
+    const intptr_t nCount = guiSendDlgItemMessage(pDialog, nID, GAM_GETFRAMECOUNT, 0, 0);
+    return nCount > 0 && nCount <= INT32_MAX ? static_cast<int32_t>(nCount) : 0;
 }
 
 void SetFrameEvent(CGObject* pDialog, int32_t nID, int32_t nFrame, int32_t nValue)
 {
+    if (nFrame < 0) return;
     guiSendDlgItemMessage(pDialog, nID, GAM_SETFRAMEEVENT, nFrame, (1 << 16) | nValue);
 }
 
