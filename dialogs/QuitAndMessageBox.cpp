@@ -17,6 +17,8 @@ constexpr int32_t kSlideButton = 2669, kQuitButton = 2670;
 constexpr int32_t kGameStarts = 16;
 
 // The panel slides out (step +nStep) by the quit button's width, or back to its place at rest.
+// The move ends only on its target exactly, so the distance is kept a multiple of the larger
+// step (4): any button width still lets both slides stop.
 void Slide(CGObject* pPanel, int32_t nStep)
 {
     CZarn* pGame = GameOf(pPanel);
@@ -24,7 +26,7 @@ void Slide(CGObject* pPanel, int32_t nStep)
     int32_t nTargetX = g_nQuitPanelX;
     if (pPanel->GetX() == g_nQuitPanelX) {
         CGObject* pQuit = guiGetDlgItem(pPanel, kQuitButton);
-        nTargetX = pPanel->GetX() + (pQuit ? pQuit->GetWidth() : 0);
+        nTargetX = pPanel->GetX() + (pQuit ? pQuit->GetWidth() / 4 * 4 : 0);
     } else {
         nStep = -nStep;
     }

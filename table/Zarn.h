@@ -384,6 +384,8 @@ public:
     // The root's handling of the message box's answer and of the licence screen's end: 1 when
     // the command was one of them.
     int32_t OnRitesCommand(intptr_t wParam);
+    // The quit panel's slide has ended: its buttons take clicks again. 1 when it was that notice.
+    int32_t OnRitesNotice(intptr_t wParam, intptr_t lParam);
 
     // Test commands --------------------------------------------------------------------------------
     // A chat line without its leading "/".

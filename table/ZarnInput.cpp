@@ -28,5 +28,6 @@ intptr_t CZarn::MessageProc(CGObject* pObject, int32_t nMessage, intptr_t wParam
         return GUI_NOT_HANDLED;
     }
     if (nMessage == GUIM_COMMAND && static_cast<CZarn*>(pObject)->OnRitesCommand(wParam)) return 0;
+    if (nMessage == GUIM_NOTIFY && static_cast<CZarn*>(pObject)->OnRitesNotice(wParam, lParam)) return 0;
     return guiDefaultProc(pObject, nMessage, wParam, lParam);
 }

@@ -387,9 +387,23 @@ TEST_F(RitesTest, QuitPanelQuitsOnlyOnOK)
     guiSendMessage(pPanel, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_MESSAGE_BOX, 0), 0);
     EXPECT_EQ(client->Sent(), (std::vector<std::string>{"105"}));
 
-    PressItem(pPanel, 2669); // the slide: both buttons wait for its end
-    EXPECT_EQ(Enabled(pPanel, 2669), 0);
-    EXPECT_EQ(Enabled(pPanel, 2670), 0);
+    // The slide: both buttons wait for its end, out by the quit button's width (10, kept a
+    // multiple of the step so that the move stops) and back.
+    pPanel->SetPosition(700, 500, 0);
+    guiSendMessage(pPanel, GUIM_INITDIALOG, 0, 0);
+    pPanel->SetID(IDC_QUIT);
+    Game().m_pQuitButton = pPanel;
+    for (int32_t nTarget : {708, 700}) {
+        PressItem(pPanel, 2669);
+        EXPECT_EQ(Enabled(pPanel, 2669), 0);
+        EXPECT_EQ(Enabled(pPanel, 2670), 0);
+        for (int i = 0; i < 20; ++i) {
+            guiAdvanceTick(5);
+            Game().TaskUpdate();
+        }
+        EXPECT_EQ(pPanel->GetX(), nTarget);
+        EXPECT_EQ(Enabled(pPanel, 2669), 1);
+    }
 }
 
 TEST_F(RitesTest, WaitingDotsCountFourThenNone)

@@ -132,3 +132,13 @@ int32_t CZarn::OnRitesCommand(intptr_t wParam)
     }
     return 0;
 }
+
+int32_t CZarn::OnRitesNotice(intptr_t wParam, intptr_t lParam)
+{
+    if (wParam != IDC_QUIT || !lParam) return 0;
+    const GUI_NOTIFY* pNotify = reinterpret_cast<const GUI_NOTIFY*>(lParam);
+    if (pNotify->nCode != GUIN_MOVE_DONE || !m_pQuitButton) return 0;
+    for (const int32_t nID : {2669, 2670})
+        if (CGObject* pButton = guiGetDlgItem(m_pQuitButton, nID)) guiEnableWindow(pButton, 1);
+    return 1;
+}
