@@ -319,6 +319,57 @@ TEST_F(RitesTest, CeremonyOpensAnimatesAndCloses)
     EXPECT_EQ(notices.codes, (std::vector<int32_t>{30, 29}));
 }
 
+// Curtain path scripts: one point per root item, only x and y read; a missing script ends the
+// reading with the paths read so far; a second loading does not double them.
+class PathService : public TableService {
+public:
+    struct Point { int x, y, width; };
+    std::map<std::string, std::vector<Point>> scripts;
+    void MakePath(char* pszPath, const char*, const char*, const char* pszName, const char*) override
+    {
+        std::snprintf(pszPath, 260, "%s", pszName);
+    }
+    RC* OpenResourceScript(const char* pszPath) override
+    {
+        auto it = scripts.find(pszPath);
+        return it == scripts.end() ? nullptr : reinterpret_cast<RC*>(&it->second);
+    }
+    void CloseResourceScript(RC*) override { ++closed; }
+    int GetRootItemCount(RC* pScript) override { return static_cast<int>(Points(pScript).size()); }
+    RC_ITEM_NODE* GetRootItem(RC* pScript, int n) override
+    {
+        return reinterpret_cast<RC_ITEM_NODE*>(&Points(pScript).at(static_cast<size_t>(n)));
+    }
+    int GetItemX(RC_ITEM_NODE* pNode) override { return reinterpret_cast<Point*>(pNode)->x; }
+    int GetItemY(RC_ITEM_NODE* pNode) override { return reinterpret_cast<Point*>(pNode)->y; }
+    int closed = 0;
+
+private:
+    static std::vector<Point>& Points(RC* pScript) { return *reinterpret_cast<std::vector<Point>*>(pScript); }
+};
+
+TEST_F(RitesTest, CurtainPathsAreReadFromTheirScripts)
+{
+    PathService paths;
+    Game().AttachServiceInterface(&paths);
+    for (int i = 0; i < 10; ++i) paths.scripts["curtain_primary_trace_down.txt"].push_back({i, -i, 99});
+    for (int i = 0; i < 12; ++i) paths.scripts["curtain_primary_trace_up.txt"].push_back({2 * i, i, 99});
+    EXPECT_EQ(Game().LoadCurtain(), 0); // the secondary scripts are missing
+    EXPECT_EQ(g_vecCurtainPrimaryDown.size(), 10u);
+    EXPECT_EQ(g_vecCurtainPrimaryUp.size(), 12u);
+    EXPECT_EQ(g_vecCurtainPrimaryUp[11].x, 22);
+    EXPECT_EQ(g_vecCurtainPrimaryDown[9].y, -9);
+    EXPECT_TRUE(g_vecCurtainSecondaryDown.empty());
+    EXPECT_EQ(paths.closed, 2);
+
+    paths.scripts["curtain_secondary_trace_down.txt"] = {{1, 1, 0}};
+    paths.scripts["curtain_secondary_trace_up.txt"] = {{2, 2, 0}};
+    EXPECT_EQ(Game().LoadCurtain(), 1);
+    EXPECT_EQ(g_vecCurtainPrimaryDown.size(), 10u);
+    EXPECT_EQ(g_vecCurtainSecondaryUp.size(), 1u);
+    Game().AttachServiceInterface(&client->service);
+}
+
 // Rewards fill three rows; a type-2 reward takes two rows; the level picture by the level.
 TEST_F(RitesTest, LicenceRewardsFillThreeRows)
 {
