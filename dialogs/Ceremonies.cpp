@@ -78,6 +78,8 @@ int32_t FrameCount(CGObject* pDialog, int32_t nID)
 void SetFrameEvent(CGObject* pDialog, int32_t nID, int32_t nFrame, int32_t nValue)
 {
     if (nFrame < 0) return;
+    // Shown again, the screen sets its events afresh instead of adding a second one.
+    guiSendDlgItemMessage(pDialog, nID, GAM_CLEARFRAMEEVENT, nFrame, nValue);
     guiSendDlgItemMessage(pDialog, nID, GAM_SETFRAMEEVENT, nFrame, (1 << 16) | nValue);
 }
 

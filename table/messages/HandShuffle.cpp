@@ -32,8 +32,15 @@ void OnShuffleOut(CZarn& game, CMessageReader& reader)
 {
     int32_t tiles[PRIVATE_HAND_SIZE], nCount = 0;
     if (!PopTiles(reader, 225, tiles, &nCount)) return;
+    const PLAYER& own = game.m_aryPlayer[0];
     for (int i = 0; i < nCount; ++i) {
-        if (!game.RemoveFromPrivateHand(0, tiles[i])) continue;
+        const int32_t* pBegin = own.m_aPrivateHand.data;
+        const int32_t* pEnd = pBegin + own.m_nPrivateHandCount;
+        if (std::find(pBegin, pEnd, tiles[i]) == pEnd) {
+            DropMessage("code 225 tile %d is not in the hand, skipped", tiles[i]);
+            continue;
+        }
+        game.RemoveFromPrivateHand(0, tiles[i]);
         game.m_vecShuffleTile.push_back(tiles[i]);
         SendRefresh(game, game.m_pShuffleDlg, kShuffleTileOut, 0, tiles[i]);
     }

@@ -137,7 +137,9 @@ TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
     EXPECT_EQ(notices.codes.back(), 19);
     EXPECT_EQ(notices.values2.back(), W1);
     client->Feed("224 200"); // never put aside: the hand keeps its size
+    client->Feed("225 1 200"); // not in the hand: nothing leaves it
     EXPECT_EQ(client->Hand(0).size(), 11u);
+    EXPECT_EQ(Game().m_vecShuffleTile.size(), 2u);
 
     Game().ShufflePrivateHandDoneClicked();
     Game().NotifyServerShufflePrivateHandDone();

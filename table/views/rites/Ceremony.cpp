@@ -78,7 +78,8 @@ void CZarn::ActivateLicense()
 void CZarn::DeactivateLicense()
 {
     ZARN_GUARD_BEGIN
-        if (m_pLicenceDlg) guiEndDialog(m_pLicenceDlg);
+        // Only a shown screen ends: its end raises the curtain.
+        if (m_pLicenceDlg && m_pLicenceDlg->IsVisible() == 1) guiEndDialog(m_pLicenceDlg);
     ZARN_GUARD_END("CZarn::DeactivateLicense")
 }
 
