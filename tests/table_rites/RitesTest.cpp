@@ -136,10 +136,12 @@ TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
     EXPECT_EQ(client->Hand(0).size(), 11u);
     EXPECT_EQ(notices.codes.back(), 19);
     EXPECT_EQ(notices.values2.back(), W1);
-    client->Feed("224 200"); // never put aside: the hand keeps its size
-    client->Feed("225 1 200"); // not in the hand: nothing leaves it
+    client->Feed("224 152"); // never put aside: the hand keeps its size
+    client->Feed("225 1 152"); // not in the hand: nothing leaves it
     EXPECT_EQ(client->Hand(0).size(), 11u);
     EXPECT_EQ(Game().m_vecShuffleTile.size(), 2u);
+    EXPECT_TRUE(client->log.Has("code 224 tile 152 was not put aside"));
+    EXPECT_TRUE(client->log.Has("code 225 tile 152 is not in the hand"));
 
     Game().ShufflePrivateHandDoneClicked();
     Game().NotifyServerShufflePrivateHandDone();
