@@ -213,9 +213,7 @@ intptr_t LicenseProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intpt
             return GUI_NOT_HANDLED;
         }
         case GUIM_ENDDIALOG:
-            if (pDialog->GetParent())
-                guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(IDC_LICENSE, 0),
-                               reinterpret_cast<intptr_t>(pDialog));
+            PostAnswer(pDialog, IDC_LICENSE, 0);
             return 0;
         default: return GUI_NOT_HANDLED;
         }

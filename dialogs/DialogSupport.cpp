@@ -76,4 +76,17 @@ int32_t ClickedID(int32_t nMessage, intptr_t wParam)
     return GUI_COMMAND_ID(wParam);
 }
 
+void PressForKey(CGObject* pDialog, intptr_t nKey)
+{
+    if (nKey == GAME_KEY_ESCAPE) PressItem(pDialog, ID_CANCEL);
+    else if (nKey == GAME_KEY_SPACE) PressItem(pDialog, ID_OK);
+}
+
+void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer)
+{
+    if (pDialog && pDialog->GetParent())
+        guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(nDialogID, nAnswer),
+                       reinterpret_cast<intptr_t>(pDialog));
+}
+
 int32_t TilePictureOf(int32_t nCode) { return CZarn::KindToSuitsFirstIndex(CZarn::CodeToKind(nCode)); }

@@ -41,5 +41,10 @@ void PlayEffectSound(int32_t nEffect);
 const GUI_NOTIFY* GameNotice(int32_t nMessage, intptr_t wParam, intptr_t lParam);
 // The notification of a click command on the control id, or -1.
 int32_t ClickedID(int32_t nMessage, intptr_t wParam);
+// Escape presses Cancel, Space presses OK; other keys do nothing.
+void PressForKey(CGObject* pDialog, intptr_t nKey);
+// The dialog's answer to its opener: GUIM_COMMAND (answer << 16) | id posted to the parent, with
+// the dialog as lParam.
+void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer);
 // The suits-first picture index of a tile code.
 int32_t TilePictureOf(int32_t nCode);

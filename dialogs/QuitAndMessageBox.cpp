@@ -51,16 +51,11 @@ intptr_t MessageBoxProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, in
         case GUIM_COMMAND: {
             const int32_t nID = ClickedID(nMessage, wParam);
             if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
-            if (pDialog->GetParent())
-                guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(IDC_MESSAGE_BOX, nID),
-                               reinterpret_cast<intptr_t>(pDialog));
+            PostAnswer(pDialog, IDC_MESSAGE_BOX, nID);
             guiEndDialog(pDialog);
             return 0;
         }
-        case GUIM_KEYUP:
-            if (wParam == GAME_KEY_ESCAPE) PressItem(pDialog, ID_CANCEL);
-            else if (wParam == GAME_KEY_SPACE) PressItem(pDialog, ID_OK);
-            return 0;
+        case GUIM_KEYUP: PressForKey(pDialog, wParam); return 0;
         default: return GUI_NOT_HANDLED;
         }
     DIALOG_GUARD_END("MessageBoxProc", pDialog, nMessage, wParam, lParam)

@@ -29,15 +29,6 @@ void ShowDigits(CGObject* pDialog, int32_t nValue)
     SetItemFrame(pDialog, kTens, nValue / 10 % 10);
 }
 
-// The command a confirmation hands to its opener: (answer << 16) | 2723.
-void Answer(CGObject* pDialog, int32_t nAnswer)
-{
-    if (pDialog->GetParent())
-        guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(IDC_BUY_TOKEN_CONFIRM, nAnswer),
-                       reinterpret_cast<intptr_t>(pDialog));
-    guiEndDialog(pDialog);
-}
-
 } // namespace
 
 void UpdateDot(CGObject* pDialog)
@@ -130,10 +121,7 @@ intptr_t BuyTokenProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intp
             }
             return GUI_NOT_HANDLED;
         }
-        case GUIM_KEYDOWN:
-            if (wParam == GAME_KEY_ESCAPE) PressItem(pDialog, ID_CANCEL);
-            else if (wParam == GAME_KEY_SPACE) PressItem(pDialog, ID_OK);
-            return 0;
+        case GUIM_KEYDOWN: PressForKey(pDialog, wParam); return 0;
         case GUIM_ENDDIALOG: {
             guiKillTimer(pDialog, kTimer);
             if (g_pBuyTokenConfirmDlg) {
@@ -172,13 +160,11 @@ intptr_t BuyTokenConfirmProc(CGObject* pDialog, int32_t nMessage, intptr_t wPara
         case GUIM_COMMAND: {
             const int32_t nID = ClickedID(nMessage, wParam);
             if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
-            Answer(pDialog, nID);
+            PostAnswer(pDialog, IDC_BUY_TOKEN_CONFIRM, nID);
+            guiEndDialog(pDialog);
             return 0;
         }
-        case GUIM_KEYUP:
-            if (wParam == GAME_KEY_ESCAPE) PressItem(pDialog, ID_CANCEL);
-            else if (wParam == GAME_KEY_SPACE) PressItem(pDialog, ID_OK);
-            return 0;
+        case GUIM_KEYUP: PressForKey(pDialog, wParam); return 0;
         default: return GUI_NOT_HANDLED;
         }
     DIALOG_GUARD_END("BuyTokenConfirmProc", pDialog, nMessage, wParam, lParam)
