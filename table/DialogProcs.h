@@ -82,3 +82,24 @@ ZARN_DIALOG_PROC(WaitAcceptProc);
 ZARN_DIALOG_PROC(BuyTokenProc);
 ZARN_DIALOG_PROC(BuyFailProc);
 ZARN_DIALOG_PROC(LuckyTileProc);
+
+// Shuffle phase, waiting and token screens.
+inline constexpr int32_t IDC_WAIT_ACCEPT = 2712;
+inline constexpr int32_t IDC_BUY_TOKEN = 2718;
+inline constexpr int32_t IDC_BUY_TOKEN_CONFIRM = 2723;
+inline constexpr int32_t IDC_BUY_FAIL = 2725;
+inline constexpr int32_t IDC_SHUFFLE_PRIVATE_HAND = 2745;
+inline constexpr int32_t IDC_LUCKY_TILE = 2781;
+ZARN_DIALOG_PROC(BuyTokenConfirmProc);
+ZARN_DIALOG_PROC(ShufflePrivateHandProc);
+
+// Ceremonies, the quit panel and the message box.
+inline constexpr int32_t IDC_QUIT = 2668;
+inline constexpr int32_t IDC_MESSAGE_BOX = 2730;
+inline constexpr int32_t IDC_LICENSE = 2876;
+inline constexpr int32_t IDC_CURTAIN = 2904;
+inline constexpr int32_t IDC_COLORED_RIBBON = 2907;
+ZARN_DIALOG_PROC(MessageBoxProc);
+ZARN_DIALOG_PROC(LicenseProc);
+ZARN_DIALOG_PROC(CurtainProc);
+ZARN_DIALOG_PROC(ColoredRibbonProc);

@@ -652,7 +652,37 @@ public:
     static void HandInputMoving(CZarn* pGame, int32_t nX, int32_t nY);
     // The tiles put aside in the shuffle phase.
     int32_t GetShuffleTileCount() const;
+
+    // Shuffle phase ------------------------------------------------------------------------------
+    // Requests 218 and 219 by tile code: 218 always, 219 only for a code in the shuffle list.
+    void AbandonPrivateHandToShuffleByCode(int32_t nCode);
+    void RetractPrivateHandFromShuffleByCode(int32_t nCode);
+    void ActivateShufflePrivateHand();
+    void DeactivateShufflePrivateHand();
+    // A hand tile clicked in the phase: put aside only while the shuffle screen is shown.
+    void TileToShuffleClicked(int32_t nCode);
+    void ShufflePrivateHandDoneClicked();
+    // The tiles put aside in this phase, as the server confirmed them.
     std::vector<int32_t> m_vecShuffleTile;
+
+    // Ceremonies -----------------------------------------------------------------------------------
+    int32_t LoadLicenseLevelUp();
+    // The curtain and its four paths; 0 when a path script is missing (the paths read stay).
+    int32_t LoadCurtain();
+    int32_t IsLicenseLevelUpPending();
+    void ActivateLicense();
+    void DeactivateLicense();
+    void DropCurtain();
+    void RiseCurtain();
+    void ReleaseColoredRibbon();
+    // The quit question on the root widget: 0 when its dialog cannot be had.
+    int32_t AskQuitQuestion();
+    // The root's handling of the message box's answer and of the licence screen's end: 1 when
+    // the command was one of them.
+    int32_t OnRitesCommand(intptr_t wParam);
+    // The quit panel's slide has ended: its buttons take clicks again. 1 when it was that notice.
+    int32_t OnRitesNotice(intptr_t wParam, intptr_t lParam);
+
 
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }

@@ -27,7 +27,8 @@ void Usage()
                  "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
                  "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
                  "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
-                 "                      [--exit REASON[:TEXT]] [--exit-hand N]\n");
+                 "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
+                 "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long* pValue)
@@ -79,6 +80,13 @@ int main(int argc, char** argv)
                  (options.nExitHand = static_cast<int>(v), true);
         else if (a == "--flowers")
             ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bFlowers = v == 1, true);
+        else if (a == "--shuffle")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bShuffle = v == 1, true);
+        else if (a == "--buy")
+            ok = hasValue && ParseNumber(value, 0, 2, &v) &&
+                 (options.nBuy = static_cast<int>(v), true);
+        else if (a == "--level-up")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bLevelUp = v == 1, true);
         else if (a == "--account")
             ok = hasValue && *value && std::strchr(value, ' ') == nullptr &&
                  (options.strAccount = value, true);

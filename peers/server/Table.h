@@ -21,7 +21,10 @@ struct TABLE_OPTIONS {
     int nExitReason = -1;    // an exit notice to send, -1 none
     std::string strExitText; // its text, when bExitText
     bool bExitText = false;
-    int nExitHand = 0; // the notice goes out after this many hands (0: right after the join)
+    int nExitHand = 0;     // the notice goes out after this many hands (0: right after the join)
+    bool bShuffle = false; // each deal is followed by the shuffle phase of the local seat
+    int nBuy = 0;          // token purchases: 0 not sold, 1 sold, 2 refused
+    bool bLevelUp = false; // the local player's rank level rises after the last hand
 };
 
 // One exposed set: type 1 sequence, 2 triplet, 3 quadruplet, 4 concealed quadruplet; the codes in
@@ -80,6 +83,8 @@ private:
     // One hand (TableHand.cpp).
     void PlayHand(int nHand);
     bool Deal(int nHand);
+    // The local seat puts up to four tiles aside, may take them back, and gets them exchanged.
+    void ShufflePhase();
     bool DrawFront(int nOrder);
     bool ReplaceFlowers(int nOrder);
     bool TakeRear(int nOrder);

@@ -17,6 +17,13 @@ std::string Numbers(const std::vector<int>& values)
     return text;
 }
 
+std::string Join(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : " ") + field;
+    return text;
+}
+
 bool Holds(const std::vector<int>& hand, int nCode)
 {
     return std::find(hand.begin(), hand.end(), nCode) != hand.end();
@@ -190,10 +197,49 @@ bool CTable::Deal(int nHand)
     Send("103 179" + Numbers(m_aSeat[0].vHand));
     Await({120, 145});
     Send("103 178");
+    if (m_Options.bShuffle) ShufflePhase();
     // Flowers dealt are shown before the first discard, the banker first.
     for (int i = 0; i < 4; ++i)
         if (!ReplaceFlowers((m_nBanker + i) % 4)) return false;
     return true;
+}
+
+void CTable::ShufflePhase()
+{
+    std::vector<int>& hand = m_aSeat[0].vHand;
+    std::vector<int> aside;
+    Send("103 227");
+    for (;;) {
+        std::vector<std::string> fields = Await({218, 219, 221});
+        const int code = CodeOf(fields);
+        if (code == 221) {
+            if (fields.size() != 2) Refuse(Join(fields), "a shuffle done with fields");
+            break;
+        }
+        int tile = -1;
+        if (fields.size() != 3 || !ParseInt(fields[2], &tile))
+            Refuse(Join(fields), "a shuffle request without its tile");
+        if (code == 218) {
+            auto it = std::find(hand.begin(), hand.end(), tile);
+            if (it == hand.end() || aside.size() >= 4)
+                Refuse(Join(fields), "a tile put aside that the hand cannot give");
+            hand.erase(it);
+            aside.push_back(tile);
+            Send("103 225 1 " + std::to_string(tile));
+        } else {
+            auto it = std::find(aside.begin(), aside.end(), tile);
+            if (it == aside.end()) Refuse(Join(fields), "a tile taken back that was not put aside");
+            aside.erase(it);
+            hand.push_back(tile);
+            Send("103 224 " + std::to_string(tile));
+        }
+    }
+    // The stand-in deals the same tiles back, so the wall stays as it was dealt.
+    Send("103 226 " + std::to_string(aside.size()) + Numbers(aside));
+    hand.insert(hand.end(), aside.begin(), aside.end());
+    if (!aside.empty()) m_aSeat[0].nLastTile = aside.back();
+    Await({220});
+    Send("103 222");
 }
 
 TABLE_ACTION CTable::SimulatedAction(int nOrder, bool bDrew)

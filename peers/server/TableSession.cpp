@@ -56,6 +56,12 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
         if (n != 2) return false;
         ToggleTakeOver();
         return true;
+    case 144: // a token item bought: sold, or refused with the request result
+        if (n != 3 || !ParseInt(fields[2], &value) || m_Options.nBuy == 0) return false;
+        Send(m_Options.nBuy == 1 ? "103 213" : "103 212 144 0 0");
+        return true;
+    case 145: // the token choice is over
+        return n == 2;
     case 141: // keep-alive
     case 108: // the chief's start request, repeated
     case 135: // the cycle result was read
@@ -173,6 +179,8 @@ void CTable::Run()
             PlayHand(hand);
             if (m_Options.nExitReason >= 0 && m_Options.nExitHand == hand) SendExitNotice();
         }
+        if (m_Options.bLevelUp)
+            Send("103 236 " + m_aSeat[0].strAccount + " 2 Level2 1 1 1 500 done done");
         Send("103 200");
         AwaitDeparture();
     } catch (const ClientGone& gone) {

@@ -76,8 +76,6 @@ void RefreshAllSeats(CZarn& game, int32_t nKind);
 // each step here only keeps the state the mirror needs and shows nothing.
 enum SCREEN_STEP : int32_t {
     SCREEN_MONEY_RESULT_OPEN,
-    SCREEN_SHUFFLE_OPEN,
-    SCREEN_SHUFFLE_CLOSE,
     SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
     SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall
     // What the input router, the root widget's commands and the hand's input modes ask of the

@@ -297,7 +297,7 @@ intptr_t CZarn::RouteChar(int32_t nChar, intptr_t lParam)
             guiSendMessage(pEdit, GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>(""));
             // "/name" runs a test command; "/" alone and "//..." are chat.
             if (szLine[0] == '/' && szLine[1] != '/' && szLine[1] != '\0')
-                ScreenStep(*this, SCREEN_TEST_COMMAND, -1, reinterpret_cast<intptr_t>(szLine + 1));
+                ExecCommand(szLine + 1);
             else
                 Chat(szLine);
             return 0;

@@ -192,9 +192,5 @@ void CZarn::Pass()
     ZARN_GUARD_END("CZarn::Pass")
 }
 
-// The shuffle phase's actions come with the shuffle screen.
-void CZarn::AbandonPrivateHandToShuffle(int) {}
-void CZarn::RetractPrivateHandFromShuffle(int) {}
-void CZarn::PrivateHandShuffleDone() {}
 
 void CZarn::EmptyHandRoutine(CZarn*, int32_t) {}

@@ -61,9 +61,11 @@ intptr_t CZarn::RootMessage(int32_t nMessage, intptr_t wParam, intptr_t lParam)
         if (wParam == 0) OnDataLoaded();
         return GUI_NOT_HANDLED;
     case GUIM_COMMAND:
-        if (OnCreatorDialogResult(wParam)) return 0;
+        if (OnCreatorDialogResult(wParam) || OnRitesCommand(wParam)) return 0;
         return RootCommand(GUI_COMMAND_ID(wParam), GUI_COMMAND_CODE(wParam));
-    case GUIM_NOTIFY: return RootNotify(static_cast<int32_t>(wParam), reinterpret_cast<GUI_NOTIFY*>(lParam));
+    case GUIM_NOTIFY:
+        if (OnRitesNotice(wParam, lParam)) return 0;
+        return RootNotify(static_cast<int32_t>(wParam), reinterpret_cast<GUI_NOTIFY*>(lParam));
     default: return guiDefaultProc(this, nMessage, wParam, lParam);
     }
 }
@@ -181,7 +183,8 @@ void CZarn::NextGameStep()
         m_aryPlayer[nSeat].m_nMoneyLast = 0;
         UpdatePersonalMoney(nSeat);
     }
-    ScreenStep(*this, SCREEN_LEVEL_UP_CEREMONY);
+    // A rank level-up that came with the game: the curtain comes down and the licence follows.
+    if (IsLicenseLevelUpPending()) DropCurtain();
 }
 
 intptr_t CZarn::RootCommand(int32_t nID, int32_t nCode)
@@ -245,7 +248,7 @@ intptr_t CZarn::RootCommand(int32_t nID, int32_t nCode)
         return GUI_NOT_HANDLED;
     case IDC_LICENSE:
         if (nCode != 0) return GUI_NOT_HANDLED;
-        ScreenStep(*this, SCREEN_CURTAIN_RISE);
+        RiseCurtain();
         return 0;
     default: return GUI_NOT_HANDLED;
     }

@@ -101,9 +101,10 @@ void CZarn::DisconnectGame()
 void CZarn::ClickQuitGame()
 {
     ZARN_GUARD_BEGIN
+        // While a game runs the player is asked first; the answer decides (OnRitesCommand).
+        // Without the question's dialog leaving goes ahead.
         if (m_bGameRunning == 1 && m_eTableMode == 0) {
-            // The question of the quit box comes with the message box dialog; until it can be
-            // asked, leaving goes ahead.
+            if (AskQuitQuestion()) return;
             ClientLogPrintf("CZarn::ClickQuitGame: no quit question in this build, quitting");
         }
         QuitGame();
