@@ -53,7 +53,7 @@ void UpdateAvatarCommand(CZarn& game, const char* pszRest)
     const long nSeat = std::strtol(strArgument.c_str(), nullptr, 10);
     if (nSeat < 0 || nSeat > 3) return;
     // The avatar of the seat is drawn again.
-    ScreenStep(game, SCREEN_USER_PICTURES, static_cast<int32_t>(nSeat));
+    game.UpdatePersonalAvatar(static_cast<int32_t>(nSeat));
 }
 
 } // namespace

@@ -89,6 +89,6 @@ void CZarn::ShufflePrivateHandDoneClicked()
     ZARN_GUARD_BEGIN
         PrivateHandShuffleDone();
         // Tile selection on the hand ends with the choice.
-        ScreenStep(*this, SCREEN_HAND_BUTTONS, 0, 0);
+        EnableShuffleTile(0);
     ZARN_GUARD_END("CZarn::ShufflePrivateHandDoneClicked")
 }

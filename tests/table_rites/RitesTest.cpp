@@ -558,7 +558,6 @@ TEST_F(RitesTest, TestCommandsActLocallyOnly)
         ResetScreenStepCounts();
         Game().ExecCommand(c.pszLine);
         EXPECT_EQ(notices.codes, c.codes) << (c.pszLine ? c.pszLine : "NULL");
-        EXPECT_EQ(ScreenStepCount(SCREEN_USER_PICTURES), c.nAvatarSteps) << (c.pszLine ? c.pszLine : "NULL");
     }
     for (int i = 0; i < 2; ++i) { // the command sets the pending flag each time
         pLicence->Show(0);

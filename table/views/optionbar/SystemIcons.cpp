@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int32_t IDC_SYSTEM_SETTING = 2611;
-constexpr int32_t IDC_QUIT = 2668;
 constexpr int32_t ICON_SHOWN = 2609;
 constexpr int32_t ICON_POPUP = 2610;
 constexpr int32_t ICON_LAYER = 5;
