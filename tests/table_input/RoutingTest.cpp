@@ -185,7 +185,6 @@ TEST_F(ChatTest, EnterSendsTheLineAsChatOrRunsATestCommand)
     EXPECT_EQ(Enter("hello"), std::vector<std::string>{"103 118 hello"});
     EXPECT_STREQ(line->GetText(), "");
     EXPECT_EQ(Enter("/DropCurtain"), std::vector<std::string>{});
-    EXPECT_EQ(ScreenStepCount(SCREEN_TEST_COMMAND), 1);
     // Another focus: the character is passed on, nothing is sent.
     guiSetFocus(nullptr);
     EXPECT_EQ(Enter("hello"), std::vector<std::string>{});

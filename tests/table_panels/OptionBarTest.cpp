@@ -51,7 +51,7 @@ TEST_F(OptionBar, AFullChatLineIsSentAtOnce)
 TEST_F(OptionBar, SlashLinesGoToTheCommandsAndDoubleSlashesToTheChat)
 {
     struct { const char* line; const char* sent; const char* command; } cases[] = {
-        {"/speed", nullptr, "CZarn::ExecCommand(speed)"},
+        {"/speed", nullptr, nullptr}, // an unknown test command: nothing is sent
         {"//not a command", "103 118 //not a command", nullptr},
         {"/", "103 118 /", nullptr},
         {"hello", "103 118 hello", nullptr},

@@ -64,7 +64,6 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
     game.OnGameServerConnected();
 
     SHUFFLE_STAGE stage = WAIT_OPEN;
-    int seating = 0, deal = 0;
     std::vector<int32_t> dealt, aside, closed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char buffer[4096];
@@ -74,13 +73,12 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
         client.service.dwNow += 66;
         server.Update();
         game.UpdateData();
+        game.UpdateGraphic(); // the client's own scene reports the seating and the deal
         for (;;) {
             int size = sizeof buffer;
             if (server.GetReceiveMessage(buffer, &size) <= 0) break;
             game.OnReveiveMessage(buffer, size);
         }
-        if (seating < ScreenStepCount(SCREEN_SEATING_SCENE)) ++seating, game.NotifyServerSeatArranged();
-        if (deal < ScreenStepCount(SCREEN_DEAL_SCENE)) ++deal, game.NotifyServerReadyToPlay();
         const PLAYER& own = game.m_aryPlayer[0];
         switch (stage) {
         case WAIT_OPEN:
