@@ -10,7 +10,6 @@
 #include "interfaces/GameOption.h"
 #include "interfaces/MJService.h"
 #include "table/ZarnGuard.h"
-#include "table/loading/PartCall.h"
 #include "table/loading/PhraseTables.h"
 
 int32_t g_nPhraseTextID[PHRASE_TEXT_COUNT] = {};
@@ -125,7 +124,7 @@ void CZarn::OnDataLoaded()
             if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
             m_hBGM = Handle__{};
         }
-        ZARN_PART_CALL(*this, 0, EnableDiscard(0));
+        EnableDiscard(0);
         if (m_pSystemSettingIcon) m_nIconX = m_pSystemSettingIcon->GetY();
         if (m_pSystemSettingIcon2) m_nIconX2 = m_pSystemSettingIcon2->GetY();
         m_bTableLoading = 0;

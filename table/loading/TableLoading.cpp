@@ -13,7 +13,6 @@
 #include "interfaces/MJService.h"
 #include "table/ZarnGuard.h"
 #include "table/loading/DataPath.h"
-#include "table/loading/PartCall.h"
 
 #include <cstring>
 #include <string>
@@ -293,7 +292,7 @@ void CZarn::Loading(int32_t nStep)
             bDone = (this->*kSeatLoaders[nStep - 1][0])();
             bDone &= (this->*kSeatLoaders[nStep - 1][1])();
         } else if (nStep == 6) {
-            bDone = ZARN_PART_CALL(*this, 1, LoadLicenseLevelUp());
+            bDone = LoadLicenseLevelUp();
         }
         m_nLastLoadingStep = nStep;
         ++m_nLoadingStepsRun;
@@ -307,15 +306,15 @@ void CZarn::LoadInitialData()
         // Each loader logs what it misses; the results are not looked at.
         LoadDice();
         LoadWindTileForSequence();
-        ZARN_PART_CALL(*this, 0, LoadPersonalInformation());
-        ZARN_PART_CALL(*this, 0, LoadOption());
+        LoadPersonalInformation();
+        LoadOption();
         LoadGameSettingInfo();
         LoadMahJongOption();
         LoadMoneyResult();
-        ZARN_PART_CALL(*this, 0, LoadSystemSetting());
-        ZARN_PART_CALL(*this, 0, LoadActiveDrawButton());
-        ZARN_PART_CALL(*this, 0, LoadQuitButton());
-        ZARN_PART_CALL(*this, 0, LoadCurtain());
+        LoadSystemSetting();
+        LoadActiveDrawButton();
+        LoadQuitButton();
+        LoadCurtain();
         m_nLastLoadingStep = kLoadingSteps;
         ++m_nLoadingStepsRun;
     ZARN_GUARD_END("CZarn::LoadInitialData")

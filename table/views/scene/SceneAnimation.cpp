@@ -10,7 +10,6 @@
 #include "interfaces/MJService.h"
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
-#include "table/loading/PartCall.h"
 #include "table/messages/MessageSupport.h"
 #include "table/messages/ResultRecords.h"
 
@@ -242,7 +241,7 @@ void CZarn::SceneNotifyPanels(int32_t nCode, int32_t eNext)
 {
     if (!AllSeatPanelsPresent()) return SceneNext(eNext);
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
-        if (nCode == 0) ZARN_PART_CALL(*this, 0, UpdatePersonalInformation(nSeat));
+        if (nCode == 0) UpdatePersonalInformation(nSeat);
         SendRefresh(*this, m_aryPlayer[nSeat].m_pSeatPanel, nCode);
     }
     if (nCode == 0) StartSeatPanelWait();
