@@ -41,7 +41,8 @@ using WordLanes = uint32_t __attribute__((vector_size(64)));
 constexpr size_t kLaneWords = sizeof(WordLanes) / 4;
 
 // Scrambles (or unscrambles) nWords words from src into dst.
-ZARN_WORD_RUN void WordRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key, bool bUnscramble)
+ZARN_WORD_RUN void WordRun(const uint8_t* src, uint8_t* dst, size_t nWords, uint32_t key,
+                           bool bUnscramble)
 {
     const unsigned up = key & 31, down = (32 - up) & 31;
     size_t i = 0;
@@ -126,17 +127,19 @@ int EncodeFrameBody(int nKind, uint32_t dwKey, const void* pMessage, int nLength
     return body;
 }
 
-int EncodeFrame(int nKind, const FRAME_KEYS& keys, const void* pMessage, int nLength, uint8_t* pFrame)
+int EncodeFrame(int nKind, const FRAME_KEYS& keys, const void* pMessage, int nLength,
+                uint8_t* pFrame)
 {
-    int body = EncodeFrameBody(nKind, FrameKey(keys, nKind), pMessage, nLength, pFrame + FRAME_HEADER_SIZE);
+    int body = EncodeFrameBody(nKind, FrameKey(keys, nKind), pMessage, nLength,
+                               pFrame + FRAME_HEADER_SIZE);
     if (body < 0) return -1;
     pFrame[0] = FrameMarker(nKind);
     StoreWord(pFrame + 1, static_cast<uint32_t>(body));
     return FRAME_HEADER_SIZE + body;
 }
 
-FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& keys, uint8_t* pPacket,
-                         FRAME_DECODED* pResult)
+FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& keys,
+                         uint8_t* pPacket, FRAME_DECODED* pResult)
 {
     if (nSize < static_cast<size_t>(FRAME_HEADER_SIZE)) return FRAME_NEED_MORE;
     int kind;

@@ -41,7 +41,10 @@ inline uint32_t FrameKey(const FRAME_KEYS& keys, int nKind)
 {
     return nKind == FRAME_PLUS ? keys.dwPlus : keys.dwMinus;
 }
-inline uint8_t FrameMarker(int nKind) { return nKind == FRAME_PLUS ? FRAME_MARKER_PLUS : FRAME_MARKER_MINUS; }
+inline uint8_t FrameMarker(int nKind)
+{
+    return nKind == FRAME_PLUS ? FRAME_MARKER_PLUS : FRAME_MARKER_MINUS;
+}
 
 inline uint32_t ScrambleWord(uint32_t w, uint32_t k)
 {
@@ -64,7 +67,8 @@ int FrameBodyLength(int nKind, int nLength);
 int EncodeFrameBody(int nKind, uint32_t dwKey, const void* pMessage, int nLength, uint8_t* pBody);
 // A whole frame (header and body) into pFrame (room for FRAME_HEADER_SIZE + FRAME_MAX_BODY);
 // returns its size or -1.
-int EncodeFrame(int nKind, const FRAME_KEYS& keys, const void* pMessage, int nLength, uint8_t* pFrame);
+int EncodeFrame(int nKind, const FRAME_KEYS& keys, const void* pMessage, int nLength,
+                uint8_t* pFrame);
 
 enum FRAME_STATUS : int {
     FRAME_OK,          // one frame decoded
@@ -83,5 +87,5 @@ struct FRAME_DECODED {
 // Decodes the frame at the start of the nSize bytes. On FRAME_OK the packet is in pPacket (room
 // for FRAME_MAX_BODY bytes). A body whose length is not a multiple of 4 is completed with zero
 // bytes before it is unscrambled; nothing is read outside the nSize bytes.
-FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& keys, uint8_t* pPacket,
-                         FRAME_DECODED* pResult);
+FRAME_STATUS DecodeFrame(const uint8_t* pData, size_t nSize, const FRAME_KEYS& keys,
+                         uint8_t* pPacket, FRAME_DECODED* pResult);

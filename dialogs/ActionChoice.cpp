@@ -34,14 +34,23 @@ constexpr uint8_t kBackAlpha = 64;
 constexpr uint8_t kButtonAlpha = 192;
 
 // The chow list's rows: two tiles and the button; the kong list's rows: the tile and the button.
-constexpr int32_t kChowRow[CHOW_CANDIDATE_LIMIT][3] = {{2537, 2538, 2539}, {2540, 2541, 2542}, {5000, 5001, 5002}};
-constexpr int32_t kKongRow[KONG_CHOICE_COUNT][2] = {{2544, 2545}, {2546, 2547}, {2548, 2549}, {2550, 2551}};
-constexpr int32_t kMainButtons[] = {IDC_CHOW, IDC_PUNG, IDC_KONG, IDC_READY, IDC_READY_AND_SHOW, IDC_WIN, IDC_PASS};
+constexpr int32_t kChowRow[CHOW_CANDIDATE_LIMIT][3] = {
+    {2537, 2538, 2539}, {2540, 2541, 2542}, {5000, 5001, 5002}};
+constexpr int32_t kKongRow[KONG_CHOICE_COUNT][2] = {
+    {2544, 2545}, {2546, 2547}, {2548, 2549}, {2550, 2551}};
+constexpr int32_t kMainButtons[] = {IDC_CHOW,           IDC_PUNG, IDC_KONG, IDC_READY,
+                                    IDC_READY_AND_SHOW, IDC_WIN,  IDC_PASS};
 
 CGDialog* AsDialog(CGObject* pDialog) { return dynamic_cast<CGDialog*>(pDialog); }
 
-void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow) { guiShowWindow(guiGetDlgItem(pDialog, nID), bShow); }
-void EnableItem(CGObject* pDialog, int32_t nID, int32_t bOn) { guiEnableWindow(guiGetDlgItem(pDialog, nID), bOn); }
+void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow)
+{
+    guiShowWindow(guiGetDlgItem(pDialog, nID), bShow);
+}
+void EnableItem(CGObject* pDialog, int32_t nID, int32_t bOn)
+{
+    guiEnableWindow(guiGetDlgItem(pDialog, nID), bOn);
+}
 
 void FocusItem(CGObject* pDialog, int32_t nID)
 {
@@ -60,7 +69,10 @@ void ShowTile(CGObject* pDialog, int32_t nID, int32_t nKind)
     ShowItem(pDialog, nID, 1);
 }
 
-CZarn* GameOf(CGObject* pDialog) { return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr; }
+CZarn* GameOf(CGObject* pDialog)
+{
+    return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr;
+}
 
 void StopKeyPolling(CGObject* pDialog)
 {
@@ -90,7 +102,8 @@ void HandOver(CGObject* pDialog, bool bAtOnce)
 
 void HideLists(CGObject* pDialog)
 {
-    for (int32_t nID : {IDC_CHOW_TITLE, IDC_KONG_TITLE, IDC_CHOW_BACK, IDC_KONG_BACK}) ShowItem(pDialog, nID, 0);
+    for (int32_t nID : {IDC_CHOW_TITLE, IDC_KONG_TITLE, IDC_CHOW_BACK, IDC_KONG_BACK})
+        ShowItem(pDialog, nID, 0);
     for (const auto& row : kChowRow)
         for (int32_t nID : row) ShowItem(pDialog, nID, 0);
     for (const auto& row : kKongRow)
@@ -114,11 +127,15 @@ intptr_t Init(CGObject* pDialog)
     ShowItem(pDialog, IDC_READY, 1);
     ShowItem(pDialog, IDC_READY_AND_SHOW, 1);
     EnableItem(pDialog, IDC_PASS, 1);
-    const bool bAnyKong = g_bOfferKong == 1 || g_bOfferConcealedKong == 1 || g_bOfferUpgradeKong == 1;
+    const bool bAnyKong =
+        g_bOfferKong == 1 || g_bOfferConcealedKong == 1 || g_bOfferUpgradeKong == 1;
     const struct {
         bool bOffered;
         int32_t nID;
-    } offers[] = {{g_bOfferWin == 1, IDC_WIN}, {bAnyKong, IDC_KONG}, {g_bOfferPung == 1, IDC_PUNG}, {g_bOfferChow == 1, IDC_CHOW}};
+    } offers[] = {{g_bOfferWin == 1, IDC_WIN},
+                  {bAnyKong, IDC_KONG},
+                  {g_bOfferPung == 1, IDC_PUNG},
+                  {g_bOfferChow == 1, IDC_CHOW}};
     for (const auto& offer : offers) {
         EnableItem(pDialog, offer.nID, offer.bOffered ? 1 : 0);
         if (offer.bOffered) FocusItemIfFree(pDialog, offer.nID);
@@ -232,24 +249,29 @@ intptr_t Clicked(CGObject* pDialog, int32_t nID)
             return 0;
         }
     switch (nID) {
-    case IDC_CHOW: return ChowClicked(pDialog);
+    case IDC_CHOW:
+        return ChowClicked(pDialog);
     case IDC_PUNG:
         HideMainMahJongOption(pDialog);
         g_nMahJongOptionChoice = CHOICE_PUNG;
         HandOver(pDialog, false);
         return 0;
-    case IDC_KONG: return KongClicked(pDialog);
+    case IDC_KONG:
+        return KongClicked(pDialog);
     case IDC_READY:
     case IDC_READY_AND_SHOW:
     case IDC_WIN:
-        g_nMahJongOptionChoice = nID == IDC_READY ? CHOICE_READY : nID == IDC_WIN ? CHOICE_WIN : CHOICE_READY_AND_SHOW;
+        g_nMahJongOptionChoice = nID == IDC_READY ? CHOICE_READY
+                                 : nID == IDC_WIN ? CHOICE_WIN
+                                                  : CHOICE_READY_AND_SHOW;
         HandOver(pDialog, false);
         return 0;
     case IDC_PASS:
         g_nMahJongOptionChoice = CHOICE_PASS;
         HandOver(pDialog, true);
         return 0;
-    default: return GUI_NOT_HANDLED;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -283,7 +305,8 @@ intptr_t KeyPressed(CGObject* pDialog, int32_t nKey)
 
 } // namespace
 
-intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t wParam,
+                                 intptr_t lParam)
 {
     if (!pButton) return GUI_NOT_HANDLED;
     const bool bLive = pButton->IsVisible() == 1 && pButton->IsEnabled() == 1;
@@ -291,8 +314,10 @@ intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t w
     if (nMessage == GUIM_LBUTTONDOWN) {
         if (!bLive) return 0;
         pButton->OnInputPush(nX, nY, 0);
-        if (CGObject::IsPointInRect(0, 0, pButton->GetWidth(), pButton->GetHeight(), nX, nY) && pButton->GetParent())
-            guiSendMessage(pButton->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(pButton->GetID(), GUIN_CLICKED),
+        if (CGObject::IsPointInRect(0, 0, pButton->GetWidth(), pButton->GetHeight(), nX, nY) &&
+            pButton->GetParent())
+            guiSendMessage(pButton->GetParent(), GUIM_COMMAND,
+                           GUI_MAKECOMMAND(pButton->GetID(), GUIN_CLICKED),
                            reinterpret_cast<intptr_t>(pButton));
         return 0;
     }
@@ -301,49 +326,56 @@ intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t w
         return 0;
     }
     GUICALLBACK pfnOwn = pButton->GetDefaultCallback();
-    return pfnOwn ? pfnOwn(pButton, nMessage, wParam, lParam) : guiDefaultProc(pButton, nMessage, wParam, lParam);
+    return pfnOwn ? pfnOwn(pButton, nMessage, wParam, lParam)
+                  : guiDefaultProc(pButton, nMessage, wParam, lParam);
 }
 
 void ShowMainMahJongOption(CGObject* pDialog)
 {
     ZARN_GUARD_BEGIN
-        for (int32_t nID : {IDC_MAIN_BACK, IDC_CHOW, IDC_PUNG, IDC_KONG, IDC_WIN, IDC_PASS}) ShowItem(pDialog, nID, 1);
+    for (int32_t nID : {IDC_MAIN_BACK, IDC_CHOW, IDC_PUNG, IDC_KONG, IDC_WIN, IDC_PASS})
+        ShowItem(pDialog, nID, 1);
     ZARN_GUARD_END("ShowMainMahJongOption(%p)", static_cast<void*>(pDialog))
 }
 
 void HideMainMahJongOption(CGObject* pDialog)
 {
     ZARN_GUARD_BEGIN
-        ShowItem(pDialog, IDC_MAIN_BACK, 0);
-        for (int32_t nID : kMainButtons) ShowItem(pDialog, nID, 0);
+    ShowItem(pDialog, IDC_MAIN_BACK, 0);
+    for (int32_t nID : kMainButtons) ShowItem(pDialog, nID, 0);
     ZARN_GUARD_END("HideMainMahJongOption(%p)", static_cast<void*>(pDialog))
 }
 
 void DisableMainMahJongOption(CGObject* pDialog)
 {
     ZARN_GUARD_BEGIN
-        for (int32_t nID : kMainButtons) EnableItem(pDialog, nID, 0);
+    for (int32_t nID : kMainButtons) EnableItem(pDialog, nID, 0);
     ZARN_GUARD_END("DisableMainMahJongOption(%p)", static_cast<void*>(pDialog))
 }
 
 intptr_t MahJongOptionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZARN_GUARD_BEGIN
-        if (!pDialog) return GUI_NOT_HANDLED;
-        switch (nMessage) {
-        case GUIM_INITDIALOG: return Init(pDialog);
-        case GUIM_COMMAND:
-            if (GUI_COMMAND_CODE(wParam) != GUIN_CLICKED) return GUI_NOT_HANDLED;
-            return Clicked(pDialog, GUI_COMMAND_ID(wParam));
-        case GUIM_KEYDOWN: return KeyPressed(pDialog, static_cast<int32_t>(wParam));
-        case GUIM_ACTION:
-            ShowItem(pDialog, IDC_PASS, 1);
-            EnableItem(pDialog, IDC_PASS, 1);
-            PressButton(pDialog, IDC_PASS);
-            return 0;
-        case GUIM_ENDDIALOG: StopKeyPolling(pDialog); return 0;
-        default: return GUI_NOT_HANDLED;
-        }
+    if (!pDialog) return GUI_NOT_HANDLED;
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        return Init(pDialog);
+    case GUIM_COMMAND:
+        if (GUI_COMMAND_CODE(wParam) != GUIN_CLICKED) return GUI_NOT_HANDLED;
+        return Clicked(pDialog, GUI_COMMAND_ID(wParam));
+    case GUIM_KEYDOWN:
+        return KeyPressed(pDialog, static_cast<int32_t>(wParam));
+    case GUIM_ACTION:
+        ShowItem(pDialog, IDC_PASS, 1);
+        EnableItem(pDialog, IDC_PASS, 1);
+        PressButton(pDialog, IDC_PASS);
+        return 0;
+    case GUIM_ENDDIALOG:
+        StopKeyPolling(pDialog);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     ZARN_GUARD_END("MahJongOptionProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
                    static_cast<int>(wParam), static_cast<int>(lParam))
 }

@@ -41,12 +41,9 @@ struct REWARD_ROW {
     int32_t anPicture[3];
 };
 constexpr REWARD_ROW kRewardRows[] = {
-    {13, -1, 1000, {2903, 2919, 2928}},
-    {-1, 0, 200, {2899, 2915, 2924}},
-    {-1, 0, 300, {2898, 2914, 2923}},
-    {-1, 0, 500, {2897, 2913, 2922}},
-    {-1, 0, 1000, {2896, 2912, 2921}},
-    {-1, 0, 2000, {2895, 2911, 2920}},
+    {13, -1, 1000, {2903, 2919, 2928}}, {-1, 0, 200, {2899, 2915, 2924}},
+    {-1, 0, 300, {2898, 2914, 2923}},   {-1, 0, 500, {2897, 2913, 2922}},
+    {-1, 0, 1000, {2896, 2912, 2921}},  {-1, 0, 2000, {2895, 2911, 2920}},
     {-1, 1, 3960, {2901, 2917, 2926}},
 };
 // A type-2 reward takes two rows from row 0 or 1, one in row 2.
@@ -114,10 +111,12 @@ void StartCurtain(CGObject* pDialog, int32_t bDown)
 }
 
 // One step of a curtain part along its path: false when the path has ended.
-bool StepCurtainPart(CGObject* pDialog, int32_t nID, const std::vector<CURTAIN_POINT>& path, int32_t& nStep)
+bool StepCurtainPart(CGObject* pDialog, int32_t nID, const std::vector<CURTAIN_POINT>& path,
+                     int32_t& nStep)
 {
     if (nStep < 0 || static_cast<size_t>(nStep) >= path.size()) return false;
-    if (CGObject* pPart = guiGetDlgItem(pDialog, nID)) pPart->SetPosition(path[nStep].x, path[nStep].y, 0);
+    if (CGObject* pPart = guiGetDlgItem(pDialog, nID))
+        pPart->SetPosition(path[nStep].x, path[nStep].y, 0);
     ++nStep;
     return true;
 }
@@ -125,9 +124,10 @@ bool StepCurtainPart(CGObject* pDialog, int32_t nID, const std::vector<CURTAIN_P
 void StepCurtain(CGObject* pDialog)
 {
     const bool bDown = g_bCurtainDown == 1;
-    StepCurtainPart(pDialog, kCurtainPrimary, bDown ? g_vecCurtainPrimaryDown : g_vecCurtainPrimaryUp,
-                    g_nCurtainPrimaryStep);
-    StepCurtainPart(pDialog, kCurtainSecondary, bDown ? g_vecCurtainSecondaryDown : g_vecCurtainSecondaryUp,
+    StepCurtainPart(pDialog, kCurtainPrimary,
+                    bDown ? g_vecCurtainPrimaryDown : g_vecCurtainPrimaryUp, g_nCurtainPrimaryStep);
+    StepCurtainPart(pDialog, kCurtainSecondary,
+                    bDown ? g_vecCurtainSecondaryDown : g_vecCurtainSecondaryUp,
                     g_nCurtainSecondaryStep);
     const size_t nPrimary = (bDown ? g_vecCurtainPrimaryDown : g_vecCurtainPrimaryUp).size();
     const size_t nSecondary = (bDown ? g_vecCurtainSecondaryDown : g_vecCurtainSecondaryUp).size();
@@ -143,132 +143,141 @@ void StepCurtain(CGObject* pDialog)
 void ShowLicenseItem(CGObject* pDialog)
 {
     ZGUARD_BEGIN
-        ShowItem(pDialog, kRulesButton, 1);
-        ShowItem(pDialog, ID_OK, 1);
-        if (g_nLicenseLevel >= 1 && g_nLicenseLevel <= 16) ShowItem(pDialog, kLevelPicture[g_nLicenseLevel - 1], 1);
-        int32_t nRow = 0;
-        const int32_t nCount = g_nQuestItemCount < QUEST_ITEM_LIMIT ? g_nQuestItemCount : QUEST_ITEM_LIMIT;
-        for (int32_t i = 0; i < nCount && nRow < 3; ++i) {
-            const QUEST_ITEM& item = g_aQuestItem[i];
-            if (item.nType == 2 && item.nID != 13) {
-                for (const int32_t nPicture : kOtherRewardPictures[nRow])
-                    if (nPicture) ShowItem(pDialog, nPicture, 1);
-                nRow = nRow < 2 ? nRow + 2 : 3;
-                continue;
-            }
-            const REWARD_ROW* pRow = RewardRowOf(item);
-            if (!pRow) continue;
-            ShowItem(pDialog, pRow->anPicture[nRow], 1);
-            ++nRow;
+    ShowItem(pDialog, kRulesButton, 1);
+    ShowItem(pDialog, ID_OK, 1);
+    if (g_nLicenseLevel >= 1 && g_nLicenseLevel <= 16)
+        ShowItem(pDialog, kLevelPicture[g_nLicenseLevel - 1], 1);
+    int32_t nRow = 0;
+    const int32_t nCount =
+        g_nQuestItemCount < QUEST_ITEM_LIMIT ? g_nQuestItemCount : QUEST_ITEM_LIMIT;
+    for (int32_t i = 0; i < nCount && nRow < 3; ++i) {
+        const QUEST_ITEM& item = g_aQuestItem[i];
+        if (item.nType == 2 && item.nID != 13) {
+            for (const int32_t nPicture : kOtherRewardPictures[nRow])
+                if (nPicture) ShowItem(pDialog, nPicture, 1);
+            nRow = nRow < 2 ? nRow + 2 : 3;
+            continue;
         }
+        const REWARD_ROW* pRow = RewardRowOf(item);
+        if (!pRow) continue;
+        ShowItem(pDialog, pRow->anPicture[nRow], 1);
+        ++nRow;
+    }
     ZGUARD_END(ClientLogPrintf, "ShowLicenseItem(%p)", static_cast<void*>(pDialog))
 }
 
 void HideLicenseItem(CGObject* pDialog)
 {
     ZGUARD_BEGIN
-        ShowItem(pDialog, kRulesButton, 0);
-        ShowItem(pDialog, ID_OK, 0);
-        for (const int32_t nPicture : kLevelPicture) ShowItem(pDialog, nPicture, 0);
-        for (int32_t nID = 2895; nID <= 2903; ++nID) ShowItem(pDialog, nID, 0);
-        for (int32_t nID = 2911; nID <= 2928; ++nID) ShowItem(pDialog, nID, 0);
+    ShowItem(pDialog, kRulesButton, 0);
+    ShowItem(pDialog, ID_OK, 0);
+    for (const int32_t nPicture : kLevelPicture) ShowItem(pDialog, nPicture, 0);
+    for (int32_t nID = 2895; nID <= 2903; ++nID) ShowItem(pDialog, nID, 0);
+    for (int32_t nID = 2911; nID <= 2928; ++nID) ShowItem(pDialog, nID, 0);
     ZGUARD_END(ClientLogPrintf, "HideLicenseItem(%p)", static_cast<void*>(pDialog))
 }
 
 intptr_t LicenseProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: {
-            SetDelay(pDialog, kLicenseAnimation, 33);
-            const int32_t nFrames = FrameCount(pDialog, kLicenseAnimation);
-            SetFrameEvent(pDialog, kLicenseAnimation, nFrames - 1, kEventOpened);
-            PlayOnce(pDialog, kLicenseAnimation, 0, nFrames - 1);
-            PlayEffectSound(25);
-            return 0;
-        }
-        case GUIM_NOTIFY: {
-            const int32_t nEvent = AnimationEvent(nMessage, lParam, kLicenseAnimation);
-            if (nEvent == kEventOpened) {
-                ShowLicenseItem(pDialog);
-                if (CZarn* pGame = GameOf(pDialog)) pGame->ReleaseColoredRibbon();
-            } else if (nEvent == kEventClosed) {
-                guiEndDialog(pDialog);
-            } else {
-                return GUI_NOT_HANDLED;
-            }
-            return 0;
-        }
-        case GUIM_COMMAND: {
-            const int32_t nID = ClickedID(nMessage, wParam);
-            if (nID == ID_OK) {
-                HideLicenseItem(pDialog);
-                SetFrameEvent(pDialog, kLicenseAnimation, 0, kEventClosed);
-                PlayOnce(pDialog, kLicenseAnimation, FrameCount(pDialog, kLicenseAnimation) - 1, 0);
-                return 0;
-            }
-            if (nID == kRulesButton) {
-                CMJService* pService = nullptr;
-                if (guiQueryService(&pService) && pService) pService->OpenInExplorer(kRankRulesPage);
-                return 0;
-            }
+    switch (nMessage) {
+    case GUIM_INITDIALOG: {
+        SetDelay(pDialog, kLicenseAnimation, 33);
+        const int32_t nFrames = FrameCount(pDialog, kLicenseAnimation);
+        SetFrameEvent(pDialog, kLicenseAnimation, nFrames - 1, kEventOpened);
+        PlayOnce(pDialog, kLicenseAnimation, 0, nFrames - 1);
+        PlayEffectSound(25);
+        return 0;
+    }
+    case GUIM_NOTIFY: {
+        const int32_t nEvent = AnimationEvent(nMessage, lParam, kLicenseAnimation);
+        if (nEvent == kEventOpened) {
+            ShowLicenseItem(pDialog);
+            if (CZarn* pGame = GameOf(pDialog)) pGame->ReleaseColoredRibbon();
+        } else if (nEvent == kEventClosed) {
+            guiEndDialog(pDialog);
+        } else {
             return GUI_NOT_HANDLED;
         }
-        case GUIM_ENDDIALOG:
-            PostAnswer(pDialog, IDC_LICENSE, 0);
+        return 0;
+    }
+    case GUIM_COMMAND: {
+        const int32_t nID = ClickedID(nMessage, wParam);
+        if (nID == ID_OK) {
+            HideLicenseItem(pDialog);
+            SetFrameEvent(pDialog, kLicenseAnimation, 0, kEventClosed);
+            PlayOnce(pDialog, kLicenseAnimation, FrameCount(pDialog, kLicenseAnimation) - 1, 0);
             return 0;
-        default: return GUI_NOT_HANDLED;
         }
+        if (nID == kRulesButton) {
+            CMJService* pService = nullptr;
+            if (guiQueryService(&pService) && pService) pService->OpenInExplorer(kRankRulesPage);
+            return 0;
+        }
+        return GUI_NOT_HANDLED;
+    }
+    case GUIM_ENDDIALOG:
+        PostAnswer(pDialog, IDC_LICENSE, 0);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("LicenseProc", pDialog, nMessage, wParam, lParam)
 }
 
 intptr_t CurtainProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
-            if (pNotice->nCode == kCurtainComeDown) {
-                StartCurtain(pDialog, 1);
-                PlayEffectSound(23);
-                return 0;
-            }
-            if (pNotice->nCode == kCurtainRise) {
-                StartCurtain(pDialog, 0);
-                return 0;
-            }
-            return GUI_NOT_HANDLED;
-        }
-        switch (nMessage) {
-        case GUIM_INITDIALOG: return 1;
-        case GUIM_TIMER:
-            if (wParam != kCurtainTimer) return GUI_NOT_HANDLED;
-            StepCurtain(pDialog);
+    if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
+        if (pNotice->nCode == kCurtainComeDown) {
+            StartCurtain(pDialog, 1);
+            PlayEffectSound(23);
             return 0;
-        case GUIM_ENDDIALOG: guiKillTimer(pDialog, kCurtainTimer); return 0;
-        default: return GUI_NOT_HANDLED;
         }
+        if (pNotice->nCode == kCurtainRise) {
+            StartCurtain(pDialog, 0);
+            return 0;
+        }
+        return GUI_NOT_HANDLED;
+    }
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        return 1;
+    case GUIM_TIMER:
+        if (wParam != kCurtainTimer) return GUI_NOT_HANDLED;
+        StepCurtain(pDialog);
+        return 0;
+    case GUIM_ENDDIALOG:
+        guiKillTimer(pDialog, kCurtainTimer);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("CurtainProc", pDialog, nMessage, wParam, lParam)
 }
 
 intptr_t ColoredRibbonProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: {
-            SetDelay(pDialog, kRibbonBack, 83);
-            PlayOnce(pDialog, kRibbonBack, 0, FrameCount(pDialog, kRibbonBack) - 1);
-            SetDelay(pDialog, kRibbonFront, 83);
-            if (CGObject* pFront = guiGetDlgItem(pDialog, kRibbonFront)) pFront->SetDrawFlags(1);
-            const int32_t nFrames = FrameCount(pDialog, kRibbonFront);
-            SetFrameEvent(pDialog, kRibbonFront, nFrames - 1, kEventRibbonDone);
-            PlayOnce(pDialog, kRibbonFront, 0, nFrames - 1);
-            PlayEffectSound(24);
-            return 1;
-        }
-        case GUIM_NOTIFY:
-            if (AnimationEvent(nMessage, lParam, kRibbonFront) != kEventRibbonDone) return GUI_NOT_HANDLED;
-            guiEndDialog(pDialog);
-            return 0;
-        default: return GUI_NOT_HANDLED;
-        }
+    switch (nMessage) {
+    case GUIM_INITDIALOG: {
+        SetDelay(pDialog, kRibbonBack, 83);
+        PlayOnce(pDialog, kRibbonBack, 0, FrameCount(pDialog, kRibbonBack) - 1);
+        SetDelay(pDialog, kRibbonFront, 83);
+        if (CGObject* pFront = guiGetDlgItem(pDialog, kRibbonFront)) pFront->SetDrawFlags(1);
+        const int32_t nFrames = FrameCount(pDialog, kRibbonFront);
+        SetFrameEvent(pDialog, kRibbonFront, nFrames - 1, kEventRibbonDone);
+        PlayOnce(pDialog, kRibbonFront, 0, nFrames - 1);
+        PlayEffectSound(24);
+        return 1;
+    }
+    case GUIM_NOTIFY:
+        if (AnimationEvent(nMessage, lParam, kRibbonFront) != kEventRibbonDone)
+            return GUI_NOT_HANDLED;
+        guiEndDialog(pDialog);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("ColoredRibbonProc", pDialog, nMessage, wParam, lParam)
 }

@@ -37,7 +37,10 @@ void ShowChoice(CGObject* pDialog)
     SetCheck(pDialog, kContinue, g_bCycleLeave == 1 ? 1 : 0);
 }
 
-void ShowCountDown(CGObject* pDialog) { ShowCountDownText(pDialog, kCountDown, g_nCycleResultCountDown); }
+void ShowCountDown(CGObject* pDialog)
+{
+    ShowCountDownText(pDialog, kCountDown, g_nCycleResultCountDown);
+}
 
 void InitDialog(CGObject* pDialog, const CYCLE_KIND& kind)
 {
@@ -47,14 +50,18 @@ void InitDialog(CGObject* pDialog, const CYCLE_KIND& kind)
         const int32_t nBase = kFirstWind + 4 * w;
         PLAYER* pPlayer = nullptr;
         USER* pUser = UserOfWind(pGame, w, &pPlayer);
-        if (pUser) SetItemText(pDialog, nBase, pUser->szNickname);
-        else if (!kind.bGuild && pPlayer) SetItemText(pDialog, nBase, pPlayer->m_strNickname.GetString());
-        else SetItemText(pDialog, nBase, "");
+        if (pUser)
+            SetItemText(pDialog, nBase, pUser->szNickname);
+        else if (!kind.bGuild && pPlayer)
+            SetItemText(pDialog, nBase, pPlayer->m_strNickname.GetString());
+        else
+            SetItemText(pDialog, nBase, "");
         std::string strText;
         FormatNumberedText(strText, 67, "d", g_anCycleResult[w]);
         SetItemText(pDialog, nBase + 1, strText);
         const int32_t nKind = g_anCycleResultKind[w];
-        SetItemText(pDialog, nBase + 2, nKind >= 3 && nKind <= 5 ? LoadNumberedText(71 + nKind - 3) : std::string());
+        SetItemText(pDialog, nBase + 2,
+                    nKind >= 3 && nKind <= 5 ? LoadNumberedText(71 + nKind - 3) : std::string());
         if (kind.bGuild) {
             char szValue[16];
             std::snprintf(szValue, sizeof szValue, "%d", g_anCycleGuildValue[w]);
@@ -83,7 +90,8 @@ void EndDialog(CGObject* pDialog, const CYCLE_KIND& kind)
     if (g_bCycleLeave == 1) {
         pGame->QuitGame();
     } else {
-        guiPostMessage(pGame, GUIM_COMMAND, GUI_MAKECOMMAND(kind.nResourceID, 0), reinterpret_cast<intptr_t>(pDialog));
+        guiPostMessage(pGame, GUIM_COMMAND, GUI_MAKECOMMAND(kind.nResourceID, 0),
+                       reinterpret_cast<intptr_t>(pDialog));
     }
 }
 
@@ -121,13 +129,20 @@ void Timer(CGObject* pDialog, int32_t nID)
 intptr_t CycleProc(const CYCLE_KIND& kind, CGObject* pDialog, int32_t nMessage, intptr_t wParam)
 {
     switch (nMessage) {
-    case GUIM_INITDIALOG: InitDialog(pDialog, kind); return 1;
+    case GUIM_INITDIALOG:
+        InitDialog(pDialog, kind);
+        return 1;
     case GUIM_COMMAND:
         if (GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) Click(pDialog, GUI_COMMAND_ID(wParam));
         return 0;
-    case GUIM_TIMER: Timer(pDialog, static_cast<int32_t>(wParam)); return 0;
-    case GUIM_ENDDIALOG: EndDialog(pDialog, kind); return 0;
-    default: return GUI_NOT_HANDLED;
+    case GUIM_TIMER:
+        Timer(pDialog, static_cast<int32_t>(wParam));
+        return 0;
+    case GUIM_ENDDIALOG:
+        EndDialog(pDialog, kind);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -136,15 +151,15 @@ intptr_t CycleProc(const CYCLE_KIND& kind, CGObject* pDialog, int32_t nMessage, 
 intptr_t CycleResultProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        return CycleProc(kPlain, pDialog, nMessage, wParam);
-    ZGUARD_END(ClientLogPrintf, "CycleResultProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    return CycleProc(kPlain, pDialog, nMessage, wParam);
+    ZGUARD_END(ClientLogPrintf, "CycleResultProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
 intptr_t CycleResultGuildProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        return CycleProc(kGuild, pDialog, nMessage, wParam);
-    ZGUARD_END(ClientLogPrintf, "CycleResultGuildProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    return CycleProc(kGuild, pDialog, nMessage, wParam);
+    ZGUARD_END(ClientLogPrintf, "CycleResultGuildProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }

@@ -32,7 +32,8 @@ CMJService* DialogService()
 
 void SetItemText(CGObject* pDialog, int32_t nID, const char* pszText)
 {
-    guiSendDlgItemMessage(pDialog, nID, GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>(pszText ? pszText : ""));
+    guiSendDlgItemMessage(pDialog, nID, GUIM_SETTEXT, 0,
+                          reinterpret_cast<intptr_t>(pszText ? pszText : ""));
 }
 
 void SetItemText(CGObject* pDialog, int32_t nID, const std::string& strText)
@@ -44,12 +45,16 @@ std::string GetItemText(CGObject* pDialog, int32_t nID, int32_t nBufferSize)
 {
     if (!guiGetDlgItem(pDialog, nID) || nBufferSize <= 0) return std::string();
     std::vector<char> buffer(static_cast<size_t>(nBufferSize) + 1, '\0');
-    guiSendDlgItemMessage(pDialog, nID, GUIM_GETTEXT, nBufferSize, reinterpret_cast<intptr_t>(buffer.data()));
+    guiSendDlgItemMessage(pDialog, nID, GUIM_GETTEXT, nBufferSize,
+                          reinterpret_cast<intptr_t>(buffer.data()));
     buffer.back() = '\0';
     return buffer.data();
 }
 
-void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow) { guiShowWindow(guiGetDlgItem(pDialog, nID), bShow); }
+void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow)
+{
+    guiShowWindow(guiGetDlgItem(pDialog, nID), bShow);
+}
 
 void EnableItem(CGObject* pDialog, int32_t nID, int32_t bEnable)
 {
@@ -84,7 +89,8 @@ void PressItem(CGObject* pDialog, int32_t nID)
     if (!pItem) return;
     guiSendMessage(pItem, GUIM_LBUTTONDOWN, 0, 0);
     // The item may be gone with its dialog's end; look it up again.
-    if (CGObject* pAgain = guiGetDlgItem(pDialog, nID)) guiSendMessage(pAgain, GUIM_LBUTTONUP, 0, 0);
+    if (CGObject* pAgain = guiGetDlgItem(pDialog, nID))
+        guiSendMessage(pAgain, GUIM_LBUTTONUP, 0, 0);
 }
 
 void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval)
@@ -95,8 +101,7 @@ void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval)
 
 void StopTimer(CGObject* pDialog, int32_t nID)
 {
-    while (guiKillTimer(pDialog, nID) == 1) {
-    }
+    while (guiKillTimer(pDialog, nID) == 1) {}
 }
 
 void PostDialogResult(CGObject* pDialog, int32_t nResourceID, int32_t nCode)
@@ -122,7 +127,8 @@ bool FormatNumberedText(std::string& strOut, int32_t nID, const char* pszSignatu
     const std::string strFormat = LoadNumberedText(nID);
     if (strFormat.empty()) return false;
     if (!FormatMatches(strFormat.c_str(), pszSignature)) {
-        ClientLogPrintf("numbered text %d does not match its arguments (%s)", nID, pszSignature ? pszSignature : "");
+        ClientLogPrintf("numbered text %d does not match its arguments (%s)", nID,
+                        pszSignature ? pszSignature : "");
         return false;
     }
     char szOut[4096];
@@ -168,20 +174,22 @@ void ClearAvatarViewer(CGObject* pDialog, int32_t nViewerID)
     auto* pViewer = dynamic_cast<CGViewer*>(guiGetDlgItem(pDialog, nViewerID));
     if (!pViewer) return;
     std::vector<CGObject*> attached;
-    for (int32_t i = 0; i < pViewer->GetAttachedCount(); ++i) attached.push_back(pViewer->GetAttached(i));
+    for (int32_t i = 0; i < pViewer->GetAttachedCount(); ++i)
+        attached.push_back(pViewer->GetAttached(i));
     pViewer->DetachAll();
     for (CGObject* pWidget : attached) DeleteGraphicObject(pWidget);
 }
 
-int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user, bool (*pfnSkip)(int32_t nLayer),
-                           int32_t nOffsetX, int32_t nOffsetY)
+int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user,
+                           bool (*pfnSkip)(int32_t nLayer), int32_t nOffsetX, int32_t nOffsetY)
 {
     auto* pViewer = dynamic_cast<CGViewer*>(guiGetDlgItem(pDialog, nViewerID));
     if (!pViewer) return 0;
     int32_t nAttached = 0;
     for (int32_t i = 0; i < user.aAvatarLayer.Size_() && i < 100; ++i) {
         const USER_AVATAR_LAYER& layer = user.aAvatarLayer[i];
-        if (!IsValidHandle(layer.hPicture) || (pfnSkip && pfnSkip(i)) || layer.nFrameCount <= 0) continue;
+        if (!IsValidHandle(layer.hPicture) || (pfnSkip && pfnSkip(i)) || layer.nFrameCount <= 0)
+            continue;
         auto* pWidget = static_cast<CGAnimation*>(CreateObject(OBJECT_KIND_ANIMATION));
         if (!pWidget) {
             ClientLogPrintf("Memory allocate fail!");

@@ -72,5 +72,5 @@ void ClearAvatarViewer(CGObject* pDialog, int32_t nViewerID);
 // layers the filter refuses, placed at the layer's position less the offset, 1 ms a frame, shown
 // and attached to the viewer. A widget that cannot be made is logged and its layer skipped.
 // Returns the count attached.
-int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user, bool (*pfnSkip)(int32_t nLayer),
-                           int32_t nOffsetX, int32_t nOffsetY);
+int32_t AttachAvatarLayers(CGObject* pDialog, int32_t nViewerID, USER& user,
+                           bool (*pfnSkip)(int32_t nLayer), int32_t nOffsetX, int32_t nOffsetY);

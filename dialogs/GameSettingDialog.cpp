@@ -39,21 +39,40 @@ struct CHOICE_GROUP {
 };
 
 const CHOICE_GROUP kGroups[] = {
-    {{1001, 1002}, {0, 1}, 2, [] { return int32_t(g_GameSetting.wPrivateTable); },
-     [](int32_t v) { g_GameSetting.wPrivateTable = uint16_t(v); }, [](int32_t v) { return IsAllowedPrivateTable(uint16_t(v)); }},
-    {{1006, 1007, 1008, 1009}, {1, 2, 3, 4}, 4, [] { return int32_t(g_GameSetting.wItem3); },
-     [](int32_t v) { g_GameSetting.wItem3 = uint16_t(v); }, [](int32_t v) { return IsAllowedItem3(uint16_t(v)); }},
-    {{1013, 1015, 1017, 1083}, {0, 1, 2, 3}, 4, [] { return int32_t(g_GameSetting.wScoreTemplate); },
+    {{1001, 1002},
+     {0, 1},
+     2,
+     [] { return int32_t(g_GameSetting.wPrivateTable); },
+     [](int32_t v) { g_GameSetting.wPrivateTable = uint16_t(v); },
+     [](int32_t v) { return IsAllowedPrivateTable(uint16_t(v)); }},
+    {{1006, 1007, 1008, 1009},
+     {1, 2, 3, 4},
+     4,
+     [] { return int32_t(g_GameSetting.wItem3); },
+     [](int32_t v) { g_GameSetting.wItem3 = uint16_t(v); },
+     [](int32_t v) { return IsAllowedItem3(uint16_t(v)); }},
+    {{1013, 1015, 1017, 1083},
+     {0, 1, 2, 3},
+     4,
+     [] { return int32_t(g_GameSetting.wScoreTemplate); },
      [](int32_t v) {
          g_GameSetting.wScoreTemplate = uint16_t(v);
          g_GameSetting.wItem8 = v == 3 ? 2 : 1;
          ApplyOptionTemplate(g_GameSetting, v);
      },
      [](int32_t v) { return IsAllowedScoreTemplate(uint16_t(v)); }},
-    {{1021, 1022, 1023, 1024}, {0, 1, 2, 3}, 4, [] { return int32_t(g_GameSetting.wItem6); },
-     [](int32_t v) { g_GameSetting.wItem6 = uint16_t(v); }, [](int32_t v) { return IsAllowedItem6(uint16_t(v)); }},
-    {{1025, 1026}, {1, 0}, 2, [] { return g_GameSetting.nItem7 == 1 ? 1 : 0; },
-     [](int32_t v) { g_GameSetting.nItem7 = v; }, [](int32_t v) { return IsAllowedItem7(v); }},
+    {{1021, 1022, 1023, 1024},
+     {0, 1, 2, 3},
+     4,
+     [] { return int32_t(g_GameSetting.wItem6); },
+     [](int32_t v) { g_GameSetting.wItem6 = uint16_t(v); },
+     [](int32_t v) { return IsAllowedItem6(uint16_t(v)); }},
+    {{1025, 1026},
+     {1, 0},
+     2,
+     [] { return g_GameSetting.nItem7 == 1 ? 1 : 0; },
+     [](int32_t v) { g_GameSetting.nItem7 = v; },
+     [](int32_t v) { return IsAllowedItem7(v); }},
 };
 constexpr int kScoreRuleGroup = 2;
 
@@ -66,9 +85,11 @@ struct SINGLE_BOX {
 };
 
 const SINGLE_BOX kBoxes[] = {
-    {2751, [] { return int32_t(g_GameSetting.wItem9); }, [](int32_t v) { g_GameSetting.wItem9 = uint16_t(v); },
+    {2751, [] { return int32_t(g_GameSetting.wItem9); },
+     [](int32_t v) { g_GameSetting.wItem9 = uint16_t(v); },
      [](int32_t v) { return IsAllowedItem9(uint16_t(v)); }},
-    {2787, [] { return int32_t(g_GameSetting.wItem10); }, [](int32_t v) { g_GameSetting.wItem10 = uint16_t(v); },
+    {2787, [] { return int32_t(g_GameSetting.wItem10); },
+     [](int32_t v) { g_GameSetting.wItem10 = uint16_t(v); },
      [](int32_t v) { return IsAllowedItem10(uint16_t(v)); }},
     {2859, [] { return g_GameSetting.wFlowerTiles ? 1 : 0; },
      [](int32_t v) {
@@ -76,16 +97,16 @@ const SINGLE_BOX kBoxes[] = {
          g_GameSetting.wStacksPerSide = v ? 18 : 17;
      },
      [](int32_t v) { return IsAllowedFlowerTiles(uint16_t(v)); }},
-    {2795, [] { return g_GameSetting.nItem12 == 1 ? 1 : 0; }, [](int32_t v) { g_GameSetting.nItem12 = v; },
-     [](int32_t v) { return IsAllowedItem12(v); }},
+    {2795, [] { return g_GameSetting.nItem12 == 1 ? 1 : 0; },
+     [](int32_t v) { g_GameSetting.nItem12 = v; }, [](int32_t v) { return IsAllowedItem12(v); }},
 };
 
 // The detail buttons of the rules, in rule order.
 constexpr int32_t kDetailButtons[4] = {1014, 1016, 1018, 1084};
 // The score detail's controls that rule 3 shows read-only.
-constexpr int32_t kReadOnlyDetail[] = {1032, 1036, 1040, 1044, 1048, 1052, 1056, 1060, 1064,
-                                       1033, 1037, 1041, 1045, 1049, 1053, 1057, 1061, 1065,
-                                       1081, 1082, 1};
+constexpr int32_t kReadOnlyDetail[] = {1032, 1036, 1040, 1044, 1048, 1052, 1056,
+                                       1060, 1064, 1033, 1037, 1041, 1045, 1049,
+                                       1053, 1057, 1061, 1065, 1081, 1082, 1};
 
 void ShowGroup(CGObject* pDialog, const CHOICE_GROUP& g)
 {
@@ -117,7 +138,8 @@ void InitDialog(CGObject* pDialog)
     guiSendDlgItemMessage(pDialog, kEditCountDown, GUIM_EDIT_SETLIMIT, 2, 0);
     ShowDecimal(pDialog, kEditCountDown, g_GameSetting.wCountDown);
     static const SPIN_ACCEL kAccel[5] = {{1, 1}, {1, 10}, {1, 15}, {1, 20}, {1, 25}};
-    guiSendDlgItemMessage(pDialog, kSpinCountDown, GSM_SETACCEL, 5, reinterpret_cast<intptr_t>(kAccel));
+    guiSendDlgItemMessage(pDialog, kSpinCountDown, GSM_SETACCEL, 5,
+                          reinterpret_cast<intptr_t>(kAccel));
     g_GameSetting.wStacksPerSide = g_GameSetting.wFlowerTiles ? 18 : 17;
     for (const SINGLE_BOX& box : kBoxes) SetCheck(pDialog, box.nID, box.pfnGet() == 1 ? 0 : 1);
     ShowDecimal(pDialog, kTextItem8, g_GameSetting.wItem8);
@@ -134,8 +156,10 @@ void ClickSingleBox(CGObject* pDialog, const SINGLE_BOX& box)
     const int32_t nState = GetCheck(pDialog, box.nID);
     if (nState != 0 && nState != 1) return;
     const int32_t nWanted = nState == 0 ? 1 : 0;
-    if (box.pfnAllowed(nWanted)) box.pfnSet(nWanted);
-    else SetCheck(pDialog, box.nID, box.pfnGet() == 1 ? 0 : 1);
+    if (box.pfnAllowed(nWanted))
+        box.pfnSet(nWanted);
+    else
+        SetCheck(pDialog, box.nID, box.pfnGet() == 1 ? 0 : 1);
 }
 
 void OpenDetail(CGObject* pDialog, int32_t nRule)
@@ -149,7 +173,8 @@ void ClickDetail(CGObject* pDialog, int32_t nRule)
 {
     if (!IsAllowedScoreTemplate(uint16_t(nRule))) return;
     const CHOICE_GROUP& g = kGroups[kScoreRuleGroup];
-    if (CGObject* pBox = guiGetDlgItem(pDialog, g.anID[nRule])) guiSendMessage(pBox, GUIM_LBUTTONDOWN, 0, 0);
+    if (CGObject* pBox = guiGetDlgItem(pDialog, g.anID[nRule]))
+        guiSendMessage(pBox, GUIM_LBUTTONDOWN, 0, 0);
     FillScoreDetailForRule(nRule);
     OpenDetail(pDialog, nRule);
 }
@@ -190,9 +215,12 @@ void CountDownChanged(CGObject* pDialog)
 intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
 {
     if (nCode == GUIN_EDIT_CHANGE) {
-        if (nID == kEditName) NameChanged(pDialog);
-        else if (nID == kEditCountDown) CountDownChanged(pDialog);
-        else return GUI_NOT_HANDLED;
+        if (nID == kEditName)
+            NameChanged(pDialog);
+        else if (nID == kEditCountDown)
+            CountDownChanged(pDialog);
+        else
+            return GUI_NOT_HANDLED;
         return 0;
     }
     if (nCode != GUIN_CLICKED) return GUI_NOT_HANDLED;
@@ -213,11 +241,19 @@ intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
             return 0;
         }
     switch (nID) {
-    case 0: ClickOk(pDialog); return 0;
-    case 1: EndWith(pDialog, DIALOG_RESULT_CANCEL); return 0;
-    case kDetailCurrent: OpenDetail(pDialog, -1); return 0;
-    case kNameCaption: return 0;
-    default: return GUI_NOT_HANDLED;
+    case 0:
+        ClickOk(pDialog);
+        return 0;
+    case 1:
+        EndWith(pDialog, DIALOG_RESULT_CANCEL);
+        return 0;
+    case kDetailCurrent:
+        OpenDetail(pDialog, -1);
+        return 0;
+    case kNameCaption:
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -257,7 +293,8 @@ void SpinStep(CGObject* pDialog, const GUI_NOTIFY* pNotify)
         ShowRange(pDialog);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -266,20 +303,29 @@ void SpinStep(CGObject* pDialog, const GUI_NOTIFY* pNotify)
 intptr_t GameSettingProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: InitDialog(pDialog); return 1;
-        case GUIM_COMMAND: return Command(pDialog, GUI_COMMAND_ID(wParam), GUI_COMMAND_CODE(wParam));
-        case GUIM_NOTIFY: SpinStep(pDialog, reinterpret_cast<const GUI_NOTIFY*>(lParam)); return 0;
-        case GUIM_KEYUP:
-            if (wParam == GAME_KEY_ESCAPE) {
-                PressItem(pDialog, 1);
-                return 0;
-            }
-            return wParam == GAME_KEY_SPACE ? 0 : GUI_NOT_HANDLED;
-        case GUIM_ACTION: guiEndDialog(pDialog); return 0;
-        case GUIM_ENDDIALOG: return 0;
-        default: return GUI_NOT_HANDLED;
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        InitDialog(pDialog);
+        return 1;
+    case GUIM_COMMAND:
+        return Command(pDialog, GUI_COMMAND_ID(wParam), GUI_COMMAND_CODE(wParam));
+    case GUIM_NOTIFY:
+        SpinStep(pDialog, reinterpret_cast<const GUI_NOTIFY*>(lParam));
+        return 0;
+    case GUIM_KEYUP:
+        if (wParam == GAME_KEY_ESCAPE) {
+            PressItem(pDialog, 1);
+            return 0;
         }
-    ZGUARD_END(ClientLogPrintf, "GameSettingProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+        return wParam == GAME_KEY_SPACE ? 0 : GUI_NOT_HANDLED;
+    case GUIM_ACTION:
+        guiEndDialog(pDialog);
+        return 0;
+    case GUIM_ENDDIALOG:
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
+    ZGUARD_END(ClientLogPrintf, "GameSettingProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }

@@ -69,36 +69,42 @@ void FadeBoth(CGObject* pDialog, uint8_t byTarget, int8_t chStep)
 void ShowGameSettingListCtrl(CGObject* pDialog, int32_t bShow)
 {
     ZGUARD_BEGIN
-        for (int32_t i = 0; i < kLineCount; ++i) ShowItem(pDialog, kFirstLine + i, bShow);
-    ZGUARD_END(ClientLogPrintf, "ShowGameSettingListCtrl(%p, %s)", static_cast<void*>(pDialog), bShow ? "True" : "False")
+    for (int32_t i = 0; i < kLineCount; ++i) ShowItem(pDialog, kFirstLine + i, bShow);
+    ZGUARD_END(ClientLogPrintf, "ShowGameSettingListCtrl(%p, %s)", static_cast<void*>(pDialog),
+               bShow ? "True" : "False")
 }
 
 void UpdateGameSettingList(CGObject* pDialog)
 {
     ZGUARD_BEGIN
-        const GAME_SETTING& s = g_GameSetting;
-        std::string strLine;
-        const std::string strPrivate = s.wPrivateTable == 0 ? TextOrEmpty(31) : s.wPrivateTable == 1 ? TextOrEmpty(32) : "";
-        const std::string strItem7 = TextOrEmpty(s.nItem7 == 1 ? 37 : 38);
-        SetLine(pDialog, 2560, FormatNumberedText(strLine, 218, "s", s.strZoneName.GetString()), strLine);
-        SetLine(pDialog, 2561, FormatNumberedText(strLine, 23, "s", strPrivate.c_str()), strLine);
-        SetLine(pDialog, 2562, FormatNumberedText(strLine, 24, "s", s.strTableName.GetString()), strLine);
-        SetLine(pDialog, 2563, FormatNumberedText(strLine, 25, "dd", s.nRangeLow, s.nRangeHigh), strLine);
-        SetLine(pDialog, 2564, FormatNumberedText(strLine, 26, "d", int(s.wItem3)), strLine);
-        SetLine(pDialog, 2565, FormatNumberedText(strLine, 27, "d", int(s.wItem8)), strLine);
-        SetLine(pDialog, 2566, FormatNumberedText(strLine, 28, "d", int(s.wCountDown)), strLine);
-        SetLine(pDialog, 2567, FormatNumberedText(strLine, 29, "s", strItem7.c_str()), strLine);
-        // The special rules line starts from its own text on every update, so the rules are never
-        // appended twice.
-        if (!FormatNumberedText(strLine, 30, "")) return;
-        const struct {
-            bool bOn;
-            int32_t nText;
-        } rules[] = {{s.wItem9 == 1, 268}, {s.wFlowerTiles == 1, 324}, {s.wItem10 == 1, 314}};
-        for (const auto& rule : rules)
-            if (rule.bOn) strLine += "," + TextOrEmpty(rule.nText);
-        if (strLine.size() > 4095) strLine.resize(4095);
-        SetItemText(pDialog, 2568, strLine);
+    const GAME_SETTING& s = g_GameSetting;
+    std::string strLine;
+    const std::string strPrivate = s.wPrivateTable == 0   ? TextOrEmpty(31)
+                                   : s.wPrivateTable == 1 ? TextOrEmpty(32)
+                                                          : "";
+    const std::string strItem7 = TextOrEmpty(s.nItem7 == 1 ? 37 : 38);
+    SetLine(pDialog, 2560, FormatNumberedText(strLine, 218, "s", s.strZoneName.GetString()),
+            strLine);
+    SetLine(pDialog, 2561, FormatNumberedText(strLine, 23, "s", strPrivate.c_str()), strLine);
+    SetLine(pDialog, 2562, FormatNumberedText(strLine, 24, "s", s.strTableName.GetString()),
+            strLine);
+    SetLine(pDialog, 2563, FormatNumberedText(strLine, 25, "dd", s.nRangeLow, s.nRangeHigh),
+            strLine);
+    SetLine(pDialog, 2564, FormatNumberedText(strLine, 26, "d", int(s.wItem3)), strLine);
+    SetLine(pDialog, 2565, FormatNumberedText(strLine, 27, "d", int(s.wItem8)), strLine);
+    SetLine(pDialog, 2566, FormatNumberedText(strLine, 28, "d", int(s.wCountDown)), strLine);
+    SetLine(pDialog, 2567, FormatNumberedText(strLine, 29, "s", strItem7.c_str()), strLine);
+    // The special rules line starts from its own text on every update, so the rules are never
+    // appended twice.
+    if (!FormatNumberedText(strLine, 30, "")) return;
+    const struct {
+        bool bOn;
+        int32_t nText;
+    } rules[] = {{s.wItem9 == 1, 268}, {s.wFlowerTiles == 1, 324}, {s.wItem10 == 1, 314}};
+    for (const auto& rule : rules)
+        if (rule.bOn) strLine += "," + TextOrEmpty(rule.nText);
+    if (strLine.size() > 4095) strLine.resize(4095);
+    SetItemText(pDialog, 2568, strLine);
     ZGUARD_END(ClientLogPrintf, "UpdateGameSettingList(%p)", static_cast<void*>(pDialog))
 }
 
@@ -108,7 +114,8 @@ void InitInfo(CGObject* pDialog)
 {
     for (auto [nID, dwDelay] : {std::pair<int32_t, uint32_t>{kUnits, 1000}, {kTens, 10000}}) {
         SetFrame(pDialog, nID, 0);
-        if (auto* pDigit = dynamic_cast<CGAnimation*>(guiGetDlgItem(pDialog, nID))) pDigit->SetFrameDelay(dwDelay);
+        if (auto* pDigit = dynamic_cast<CGAnimation*>(guiGetDlgItem(pDialog, nID)))
+            pDigit->SetFrameDelay(dwDelay);
     }
     SetFrame(pDialog, kRound, 0);
     for (int32_t nID : {kPanel, kCloseList})
@@ -136,7 +143,9 @@ void Notify(CGObject* pDialog, intptr_t wParam, const GUI_NOTIFY* pNotify)
     }
     if (wParam != ZARN_ROOT_ID) return;
     switch (pNotify->nCode) {
-    case REFRESH_GAME_SETTING: UpdateGameSettingList(pDialog); break;
+    case REFRESH_GAME_SETTING:
+        UpdateGameSettingList(pDialog);
+        break;
     case 4:
         g_nGameSettingInfoCountDown = static_cast<int32_t>(pNotify->nValue);
         ShowCount(pDialog, g_nGameSettingInfoCountDown);
@@ -154,7 +163,8 @@ void Notify(CGObject* pDialog, intptr_t wParam, const GUI_NOTIFY* pNotify)
             ShowItem(pDialog, kStake, 0);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -167,7 +177,8 @@ void CountDownTick(CGObject* pDialog)
     ShowCount(pDialog, g_nGameSettingInfoCountDown);
     CZarn* pGame = DialogGame(pDialog);
     CMJService* pService = DialogService();
-    if (g_bSoundEffect == 1 && g_nGameSettingInfoCountDown <= 2 && pGame && pGame->IsMyTurn() == 1 && pService)
+    if (g_bSoundEffect == 1 && g_nGameSettingInfoCountDown <= 2 && pGame &&
+        pGame->IsMyTurn() == 1 && pService)
         pService->PlaySoundEffect(kSoundCountDown);
 }
 
@@ -190,51 +201,57 @@ void Click(CGObject* pDialog, int32_t nID)
 intptr_t GameSettingInfoProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: InitInfo(pDialog); return 1;
-        case GUIM_COMMAND:
-            if (GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) Click(pDialog, GUI_COMMAND_ID(wParam));
-            return 0;
-        case GUIM_NOTIFY: Notify(pDialog, wParam, reinterpret_cast<const GUI_NOTIFY*>(lParam)); return 0;
-        case GUIM_TIMER:
-            if (wParam == kTimerCountDown) CountDownTick(pDialog);
-            return 0;
-        default: return GUI_NOT_HANDLED;
-        }
-    ZGUARD_END(ClientLogPrintf, "GameSettingInfoProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        InitInfo(pDialog);
+        return 1;
+    case GUIM_COMMAND:
+        if (GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) Click(pDialog, GUI_COMMAND_ID(wParam));
+        return 0;
+    case GUIM_NOTIFY:
+        Notify(pDialog, wParam, reinterpret_cast<const GUI_NOTIFY*>(lParam));
+        return 0;
+    case GUIM_TIMER:
+        if (wParam == kTimerCountDown) CountDownTick(pDialog);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
+    ZGUARD_END(ClientLogPrintf, "GameSettingInfoProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
 intptr_t RiseStakeProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG:
-            if (g_nRiseStakeLevel >= 0 && g_nRiseStakeLevel <= 4) {
-                SetFrame(pDialog, kStakeAnimation, g_nRiseStakeLevel);
-                ShowItem(pDialog, kStakeAnimation, 1);
-                ShowItem(pDialog, kStakePicture, 0);
-            } else if (g_nRiseStakeLevel == 5) {
-                ShowItem(pDialog, kStakePicture, 1);
-                ShowItem(pDialog, kStakeAnimation, 0);
-            }
-            RestartTimer(pDialog, kTimerRiseStake, 4000);
-            return 1;
-        case GUIM_TIMER:
-            if (wParam == kTimerRiseStake) {
-                StopTimer(pDialog, kTimerRiseStake);
-                guiEndDialog(pDialog);
-            }
-            return 0;
-        default: return GUI_NOT_HANDLED;
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        if (g_nRiseStakeLevel >= 0 && g_nRiseStakeLevel <= 4) {
+            SetFrame(pDialog, kStakeAnimation, g_nRiseStakeLevel);
+            ShowItem(pDialog, kStakeAnimation, 1);
+            ShowItem(pDialog, kStakePicture, 0);
+        } else if (g_nRiseStakeLevel == 5) {
+            ShowItem(pDialog, kStakePicture, 1);
+            ShowItem(pDialog, kStakeAnimation, 0);
         }
-    ZGUARD_END(ClientLogPrintf, "RiseStakeProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+        RestartTimer(pDialog, kTimerRiseStake, 4000);
+        return 1;
+    case GUIM_TIMER:
+        if (wParam == kTimerRiseStake) {
+            StopTimer(pDialog, kTimerRiseStake);
+            guiEndDialog(pDialog);
+        }
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
+    ZGUARD_END(ClientLogPrintf, "RiseStakeProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
 void CZarn::ShowGameSettingInfoRound()
 {
     ZARN_GUARD_BEGIN
-        SetFrame(m_pGameSettingInfoDlg, kRound, m_nRound);
+    SetFrame(m_pGameSettingInfoDlg, kRound, m_nRound);
     ZARN_GUARD_END("CZarn::ShowGameSettingInfoRound")
 }

@@ -12,15 +12,16 @@ namespace {
 
 // The templates as they ship; rule 0 fills all 82 entries, rules 1 to 3 the first 52.
 constexpr uint16_t kTemplates[OPTION_TEMPLATE_COUNT][GAME_OPTION_VALUE_COUNT] = {
-    {0, 0, 0, 1, 1, 2, 99, 99, 0, 13, 10, 7, 3, 0, 99, 0, 10, 7, 3, 3, 1, 0, 1, 1, 1, 0, 0, 0, 1, 1,
-     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-     13, 99, 1, 1, 3, 6, 99, 9, 9, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 18, 1, 4, 1, 999, 999, 0, 0, 0, 0, 1},
-    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 8, 8, 4, 8, 5, 2, 8, 8, 4, 4, 2, 2, 1, 1, 1, 8, 8, 1, 1, 1,
-     0, 0, 0, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 8, 8, 4, 8, 5, 2, 8, 8, 4, 4, 2, 2, 1, 1, 1, 8, 8, 1, 1, 1,
-     0, 0, 0, 0, 1, 2, 1, 2, 1, 1, 1, 1, 2, 8, 4, 4, 2, 2, 2, 2, 2, 1},
-    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 12, 8, 4, 8, 5, 2, 12, 8, 4, 4, 2, 2, 1, 1, 1, 8, 8, 1, 1, 1,
-     1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 16, 8, 4, 3, 2, 3, 3, 3, 1},
+    {0, 0, 0, 1, 1, 2, 99, 99, 0,  13, 10, 7, 3,   0,   99, 0,  10, 7, 3, 3, 1,
+     0, 1, 1, 1, 0, 0, 0,  1,  1,  0,  0,  0, 0,   0,   0,  0,  0,  0, 0, 0, 0,
+     0, 0, 0, 0, 0, 0, 0,  0,  0,  13, 99, 1, 1,   3,   6,  99, 9,  9, 2, 2, 2,
+     1, 1, 1, 1, 1, 1, 1,  1,  18, 1,  4,  1, 999, 999, 0,  0,  0,  0, 1},
+    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 8, 8, 4, 8, 5, 2, 8, 8, 4, 4, 2, 2, 1, 1, 1, 8,
+     8, 1, 1, 1, 0, 0, 0,  1,  1, 2,  1, 2, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 8, 8, 4, 8, 5, 2, 8, 8, 4, 4, 2, 2, 1, 1, 1, 8,
+     8, 1, 1, 1, 0, 0, 0,  0,  1, 2,  1, 2, 1, 1, 1, 1, 2, 8, 4, 4, 2, 2, 2, 2, 2, 1},
+    {1, 1, 1, 1, 1, 3, 24, 16, 8, 16, 12, 8, 4, 8, 5, 2, 12, 8,  4, 4, 2, 2, 1, 1, 1, 8,
+     8, 1, 1, 1, 1, 1, 1,  0,  0, 0,  0,  1, 0, 0, 0, 1, 1,  16, 8, 4, 3, 2, 3, 3, 3, 1},
 };
 
 template <typename T, typename V>
@@ -50,7 +51,10 @@ namespace {
 [[maybe_unused]] const bool g_bTemplatesLoaded = (ResetOptionTemplates(), true);
 } // namespace
 
-void ResetOptionTemplates() { std::memcpy(g_awOptionTemplate, kTemplates, sizeof g_awOptionTemplate); }
+void ResetOptionTemplates()
+{
+    std::memcpy(g_awOptionTemplate, kTemplates, sizeof g_awOptionTemplate);
+}
 
 int32_t OptionTemplateLength(int32_t nRule)
 {
@@ -59,14 +63,23 @@ int32_t OptionTemplateLength(int32_t nRule)
     return 0;
 }
 
-int32_t IsAllowedPrivateTable(uint16_t wValue) { return IsInList(g_GameOption.aPrivateTable, wValue); }
+int32_t IsAllowedPrivateTable(uint16_t wValue)
+{
+    return IsInList(g_GameOption.aPrivateTable, wValue);
+}
 int32_t IsAllowedItem3(uint16_t wValue) { return IsInList(g_GameOption.aItem3, wValue); }
-int32_t IsAllowedScoreTemplate(uint16_t wValue) { return IsInList(g_GameOption.aScoreTemplate, wValue); }
+int32_t IsAllowedScoreTemplate(uint16_t wValue)
+{
+    return IsInList(g_GameOption.aScoreTemplate, wValue);
+}
 int32_t IsAllowedItem6(uint16_t wValue) { return IsInList(g_GameOption.aItem6, wValue); }
 int32_t IsAllowedItem7(int32_t nValue) { return IsInList(g_GameOption.aItem7, nValue); }
 int32_t IsAllowedItem9(uint16_t wValue) { return IsInList(g_GameOption.aItem9, wValue); }
 int32_t IsAllowedItem10(uint16_t wValue) { return IsInList(g_GameOption.aItem10, wValue); }
-int32_t IsAllowedFlowerTiles(uint16_t wValue) { return IsInList(g_GameOption.aFlowerTiles, wValue); }
+int32_t IsAllowedFlowerTiles(uint16_t wValue)
+{
+    return IsInList(g_GameOption.aFlowerTiles, wValue);
+}
 int32_t IsAllowedItem12(int32_t nValue) { return IsInList(g_GameOption.aItem12, nValue); }
 
 int16_t ClampCountDown(int16_t nValue)
@@ -91,34 +104,36 @@ void ApplyOptionTemplate(GAME_SETTING& setting, int32_t nRule)
 void ClaimAvaibleDefaultGameOption(GAME_SETTING* pSetting)
 {
     ZGUARD_BEGIN
-        if (!pSetting) return;
-        GAME_SETTING& s = *pSetting;
-        const GAME_OPTION& o = g_GameOption;
-        s.wPrivateTable = o.wPrivateTable;
-        s.strTableName = o.szTableName;
-        s.nRangeLow = o.nRangeLow;
-        s.nRangeHigh = o.nRangeHigh;
-        s.wItem3 = o.wItem3;
-        s.wScoreTemplate = o.wScoreTemplate;
-        s.wCountDown = o.wCountDown;
-        s.wItem6 = o.wItem6;
-        s.nItem7 = o.nItem7;
-        s.wItem9 = o.wItem9;
-        s.wItem10 = o.wItem10;
-        s.wFlowerTiles = o.wFlowerTiles;
-        s.nItem12 = o.nItem12;
-        s.wStacksPerSide = s.wFlowerTiles ? 18 : 17;
-        // A default list shorter than 82 values leaves the entries it lacks at 0.
-        auto optionValue = [&o](int32_t i) -> uint16_t { return i < o.aOptionList.Size_() ? o.aOptionList[i] : 0; };
-        if (OptionTemplateLength(s.wScoreTemplate) > 0) {
-            ApplyOptionTemplate(s, s.wScoreTemplate);
-        } else {
-            for (int32_t i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) s.awOptionList[i] = optionValue(i);
-        }
-        for (int32_t i = 75; i <= 80; ++i) s.awOptionList[i] = optionValue(i);
-        s.wItem8 = o.wItem8;
-        s.strZoneName = o.szZoneName;
-        s.strHallName = o.szHallName;
+    if (!pSetting) return;
+    GAME_SETTING& s = *pSetting;
+    const GAME_OPTION& o = g_GameOption;
+    s.wPrivateTable = o.wPrivateTable;
+    s.strTableName = o.szTableName;
+    s.nRangeLow = o.nRangeLow;
+    s.nRangeHigh = o.nRangeHigh;
+    s.wItem3 = o.wItem3;
+    s.wScoreTemplate = o.wScoreTemplate;
+    s.wCountDown = o.wCountDown;
+    s.wItem6 = o.wItem6;
+    s.nItem7 = o.nItem7;
+    s.wItem9 = o.wItem9;
+    s.wItem10 = o.wItem10;
+    s.wFlowerTiles = o.wFlowerTiles;
+    s.nItem12 = o.nItem12;
+    s.wStacksPerSide = s.wFlowerTiles ? 18 : 17;
+    // A default list shorter than 82 values leaves the entries it lacks at 0.
+    auto optionValue = [&o](int32_t i) -> uint16_t {
+        return i < o.aOptionList.Size_() ? o.aOptionList[i] : 0;
+    };
+    if (OptionTemplateLength(s.wScoreTemplate) > 0) {
+        ApplyOptionTemplate(s, s.wScoreTemplate);
+    } else {
+        for (int32_t i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) s.awOptionList[i] = optionValue(i);
+    }
+    for (int32_t i = 75; i <= 80; ++i) s.awOptionList[i] = optionValue(i);
+    s.wItem8 = o.wItem8;
+    s.strZoneName = o.szZoneName;
+    s.strHallName = o.szHallName;
     ZGUARD_END(ClientLogPrintf, "ClaimAvaibleDefaultGameOption(%p)", static_cast<void*>(pSetting))
 }
 
@@ -128,7 +143,8 @@ void FillScoreDetailForRule(int32_t nRule)
     d.wScoreRule = static_cast<uint16_t>(nRule);
     for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k)
         d.anFlag[k] = g_GameSetting.awOptionList[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
-    const int32_t nRanges = std::min<int32_t>(g_GameOption.aOptionRange.Size_(), GAME_OPTION_VALUE_COUNT);
+    const int32_t nRanges =
+        std::min<int32_t>(g_GameOption.aOptionRange.Size_(), GAME_OPTION_VALUE_COUNT);
     for (int32_t i = 0; i < nRanges; ++i) {
         d.awMinValue[i] = g_GameOption.aOptionRange[i].wLow;
         d.awMaxValue[i] = g_GameOption.aOptionRange[i].wHigh;
@@ -155,6 +171,7 @@ bool FillScoreDetailFromActiveScore()
         d.awMaxValue[i] = w;
         d.awValue[i] = w;
     }
-    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k) d.anFlag[k] = anValues[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
+    for (int32_t k = 0; k < SCORE_FLAG_COUNT; ++k)
+        d.anFlag[k] = anValues[SCORE_FLAG_FIRST + k] == 1 ? 1 : 0;
     return true;
 }

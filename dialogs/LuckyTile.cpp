@@ -44,34 +44,39 @@ void AddTile(CGObject* pDialog, int32_t nKind)
 intptr_t LuckyTileProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        if (nMessage == GUIM_NOTIFY && wParam == GUIM_ENDDIALOG) {
+    if (nMessage == GUIM_NOTIFY && wParam == GUIM_ENDDIALOG) {
+        Reset(pDialog);
+        return 0;
+    }
+    if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
+        if (pNotice->nCode == kLuckyTile)
+            AddTile(pDialog, static_cast<int32_t>(pNotice->nValue));
+        else if (pNotice->nCode == kReset)
             Reset(pDialog);
-            return 0;
-        }
-        if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
-            if (pNotice->nCode == kLuckyTile) AddTile(pDialog, static_cast<int32_t>(pNotice->nValue));
-            else if (pNotice->nCode == kReset) Reset(pDialog);
-            else return GUI_NOT_HANDLED;
-            return 0;
-        }
-        switch (nMessage) {
-        case GUIM_INITDIALOG:
-            for (int i = 0; i < kTiles; ++i) SetItemFrame(pDialog, kFirstPicture + i, 0);
-            return 0;
-        case GUIM_TIMER:
-            if (wParam >= kFirstRoll && wParam < kFirstRoll + kTiles) {
-                SetRollingFrame(pDialog, kFirstPicture + static_cast<int32_t>(wParam - kFirstRoll));
-                return 0;
-            }
-            if (wParam >= kFirstReveal && wParam < kFirstReveal + kTiles) {
-                const int i = static_cast<int>(wParam - kFirstReveal);
-                guiKillTimer(pDialog, kFirstRoll + i);
-                guiKillTimer(pDialog, kFirstReveal + i);
-                SetItemFrame(pDialog, kFirstPicture + i, CZarn::KindToSuitsFirstIndex(g_anLuckyTile[i]));
-                return 0;
-            }
+        else
             return GUI_NOT_HANDLED;
-        default: return GUI_NOT_HANDLED;
+        return 0;
+    }
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        for (int i = 0; i < kTiles; ++i) SetItemFrame(pDialog, kFirstPicture + i, 0);
+        return 0;
+    case GUIM_TIMER:
+        if (wParam >= kFirstRoll && wParam < kFirstRoll + kTiles) {
+            SetRollingFrame(pDialog, kFirstPicture + static_cast<int32_t>(wParam - kFirstRoll));
+            return 0;
         }
+        if (wParam >= kFirstReveal && wParam < kFirstReveal + kTiles) {
+            const int i = static_cast<int>(wParam - kFirstReveal);
+            guiKillTimer(pDialog, kFirstRoll + i);
+            guiKillTimer(pDialog, kFirstReveal + i);
+            SetItemFrame(pDialog, kFirstPicture + i,
+                         CZarn::KindToSuitsFirstIndex(g_anLuckyTile[i]));
+            return 0;
+        }
+        return GUI_NOT_HANDLED;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("LuckyTileProc", pDialog, nMessage, wParam, lParam)
 }

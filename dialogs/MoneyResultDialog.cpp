@@ -59,32 +59,36 @@ std::string WindText(int32_t nWind)
     return LoadNumberedText(50 + nWind);
 }
 
-void ShowCountDown(CGObject* pDialog) { ShowCountDownText(pDialog, kCountDown, g_nMoneyResultCountDown); }
+void ShowCountDown(CGObject* pDialog)
+{
+    ShowCountDownText(pDialog, kCountDown, g_nMoneyResultCountDown);
+}
 
 } // namespace
 
 void UpdateMoneyResultBonus(CGObject* pDialog)
 {
     ZGUARD_BEGIN
-        for (int32_t nID = kFirstRow; nID < kFirstRow + 3 * kRowCount; ++nID) ShowItem(pDialog, nID, 0);
-        const int32_t nCount = std::min(std::max(g_nResultBonusCount, 0), RESULT_ITEM_COUNT);
-        const int32_t nFirst = g_nFirstResultBonusIndexInOnePage;
-        const int32_t nRemaining = nCount - nFirst;
-        if (nRemaining < kRowCount) {
-            const int32_t nRow = std::max(nRemaining, 0);
-            if (nRow > 0) {
-                ShowRow(pDialog, nRow, kFrameTotal, g_nResultTotal, true);
-            } else if ((g_nWinKind == WIN_KIND_SELF_DRAWN || g_nWinKind == WIN_KIND_DISCARD) && g_nResultTotal > 0) {
-                ShowRow(pDialog, 0, kFrameTotal, g_nResultTotal, true);
-            } else if (g_nWinKind == WIN_KIND_NONE || g_nResultTotal <= 0) {
-                ShowRow(pDialog, 0, g_nResultMark == 1 ? kFrameMarkOn : kFrameMarkOff, 0, false);
-            }
+    for (int32_t nID = kFirstRow; nID < kFirstRow + 3 * kRowCount; ++nID) ShowItem(pDialog, nID, 0);
+    const int32_t nCount = std::min(std::max(g_nResultBonusCount, 0), RESULT_ITEM_COUNT);
+    const int32_t nFirst = g_nFirstResultBonusIndexInOnePage;
+    const int32_t nRemaining = nCount - nFirst;
+    if (nRemaining < kRowCount) {
+        const int32_t nRow = std::max(nRemaining, 0);
+        if (nRow > 0) {
+            ShowRow(pDialog, nRow, kFrameTotal, g_nResultTotal, true);
+        } else if ((g_nWinKind == WIN_KIND_SELF_DRAWN || g_nWinKind == WIN_KIND_DISCARD) &&
+                   g_nResultTotal > 0) {
+            ShowRow(pDialog, 0, kFrameTotal, g_nResultTotal, true);
+        } else if (g_nWinKind == WIN_KIND_NONE || g_nResultTotal <= 0) {
+            ShowRow(pDialog, 0, g_nResultMark == 1 ? kFrameMarkOn : kFrameMarkOff, 0, false);
         }
-        for (int32_t r = 0; r < kRowCount && nFirst + r < nCount; ++r) {
-            if (nFirst + r < 0) continue;
-            const RESULT_BONUS& item = g_aResultBonus[nFirst + r];
-            ShowRow(pDialog, r, item.nItemFrame, item.nValue, true);
-        }
+    }
+    for (int32_t r = 0; r < kRowCount && nFirst + r < nCount; ++r) {
+        if (nFirst + r < 0) continue;
+        const RESULT_BONUS& item = g_aResultBonus[nFirst + r];
+        ShowRow(pDialog, r, item.nItemFrame, item.nValue, true);
+    }
     ZGUARD_END(ClientLogPrintf, "UpdateMoneyResultBonus(%p)", static_cast<void*>(pDialog))
 }
 
@@ -100,8 +104,10 @@ void InitDialog(CGObject* pDialog)
         const int32_t nBase = kFirstWind + 4 * w;
         USER* pUser = UserOfWind(pGame, w);
         std::string strName;
-        if (pUser) strName = pUser->szNickname;
-        else FormatNumberedText(strName, 277, "d", w + 1);
+        if (pUser)
+            strName = pUser->szNickname;
+        else
+            FormatNumberedText(strName, 277, "d", w + 1);
         SetItemText(pDialog, nBase, strName);
         char szMoney[32];
         std::snprintf(szMoney, sizeof szMoney, "$:%d", g_anResultMoney[w]);
@@ -118,7 +124,8 @@ void InitDialog(CGObject* pDialog)
         const std::string strBanker = WindText(pGame->GetBankerSequence());
         const std::string strDraw = WindText(pGame->GetSequenceToBeginDrawFromStockpile());
         std::string strWinds;
-        if (FormatNumberedText(strWinds, 46, "sss", strRound.c_str(), strBanker.c_str(), strDraw.c_str()))
+        if (FormatNumberedText(strWinds, 46, "sss", strRound.c_str(), strBanker.c_str(),
+                               strDraw.c_str()))
             SetItemText(pDialog, kWinds, strWinds);
     }
     SetItemText(pDialog, kSentence, g_strMoneyResultText.GetString());
@@ -130,7 +137,8 @@ void InitDialog(CGObject* pDialog)
         pWinner = pGame->QueryUser(pGame->QueryPlayer(g_nWinnerSeat)->m_strAccount.GetString());
     if (pWinner) {
         // Layers 90 and 95 are not part of the avatar shown here.
-        AttachAvatarLayers(pDialog, kViewer, *pWinner, [](int32_t n) { return n == 90 || n == 95; }, 0, 0);
+        AttachAvatarLayers(
+            pDialog, kViewer, *pWinner, [](int32_t n) { return n == 90 || n == 95; }, 0, 0);
         RestartTimer(pDialog, kTimerAvatar, 5);
     }
     ShowItem(pDialog, kAvatarFrame, pWinner ? 1 : 0);
@@ -191,20 +199,29 @@ void Click(CGObject* pDialog, int32_t nID)
 intptr_t MoneyResultProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: InitDialog(pDialog); return 1;
-        case GUIM_COMMAND:
-            if (GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) Click(pDialog, GUI_COMMAND_ID(wParam));
-            return 0;
-        case GUIM_TIMER: Timer(pDialog, static_cast<int32_t>(wParam)); return 0;
-        case GUIM_KEYUP:
-            if (wParam != GAME_KEY_ESCAPE) return GUI_NOT_HANDLED;
-            PressItem(pDialog, 0);
-            return 0;
-        case GUIM_ACTION: guiEndDialog(pDialog); return 0;
-        case GUIM_ENDDIALOG: EndDialog(pDialog); return 0;
-        default: return GUI_NOT_HANDLED;
-        }
-    ZGUARD_END(ClientLogPrintf, "MoneyResultProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        InitDialog(pDialog);
+        return 1;
+    case GUIM_COMMAND:
+        if (GUI_COMMAND_CODE(wParam) == GUIN_CLICKED) Click(pDialog, GUI_COMMAND_ID(wParam));
+        return 0;
+    case GUIM_TIMER:
+        Timer(pDialog, static_cast<int32_t>(wParam));
+        return 0;
+    case GUIM_KEYUP:
+        if (wParam != GAME_KEY_ESCAPE) return GUI_NOT_HANDLED;
+        PressItem(pDialog, 0);
+        return 0;
+    case GUIM_ACTION:
+        guiEndDialog(pDialog);
+        return 0;
+    case GUIM_ENDDIALOG:
+        EndDialog(pDialog);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
+    ZGUARD_END(ClientLogPrintf, "MoneyResultProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }

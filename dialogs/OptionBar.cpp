@@ -32,15 +32,24 @@ constexpr int32_t IDC_TEMPER = 2733;
 constexpr int32_t CHAT_LINE_LIMIT = 35;
 constexpr int32_t NOTIFY_CHAT_FOCUS = 15;
 constexpr int32_t BUTTON_SET_STATE = 201;
-enum GAME_KEY : int32_t { KEY_PAGE_UP = 27, KEY_PAGE_DOWN = 28, KEY_ARROW_FIRST = 31, KEY_ARROW_LAST = 34 };
+enum GAME_KEY : int32_t {
+    KEY_PAGE_UP = 27,
+    KEY_PAGE_DOWN = 28,
+    KEY_ARROW_FIRST = 31,
+    KEY_ARROW_LAST = 34
+};
 
-CZarn* GameOf(CGObject* pDialog) { return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr; }
+CZarn* GameOf(CGObject* pDialog)
+{
+    return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr;
+}
 
 // The chat line read; a full line is sent at once and the line emptied.
 void OnChatChanged(CGObject* pDialog)
 {
     char szLine[4096] = {};
-    guiSendDlgItemMessage(pDialog, IDC_CHAT_LINE, GUIM_GETTEXT, sizeof szLine, reinterpret_cast<intptr_t>(szLine));
+    guiSendDlgItemMessage(pDialog, IDC_CHAT_LINE, GUIM_GETTEXT, sizeof szLine,
+                          reinterpret_cast<intptr_t>(szLine));
     szLine[sizeof szLine - 1] = '\0';
     if (static_cast<int32_t>(std::strlen(szLine)) < CHAT_LINE_LIMIT) return;
     guiSendDlgItemMessage(pDialog, IDC_CHAT_LINE, GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>(""));
@@ -56,8 +65,9 @@ intptr_t OnCommand(CGObject* pDialog, intptr_t wParam)
     case IDC_HISTORY_UP:
     case IDC_HISTORY_DOWN:
         if (nCode == GUIN_CLICKED)
-            guiSendDlgItemMessage(pDialog, IDC_HISTORY, GUIM_LB_SCROLL,
-                                  nID == IDC_HISTORY_UP ? GUI_LB_SCROLL_LINEUP : GUI_LB_SCROLL_LINEDOWN, 0);
+            guiSendDlgItemMessage(
+                pDialog, IDC_HISTORY, GUIM_LB_SCROLL,
+                nID == IDC_HISTORY_UP ? GUI_LB_SCROLL_LINEUP : GUI_LB_SCROLL_LINEDOWN, 0);
         return 1;
     case IDC_CHAT_LINE:
         if (nCode == GUIN_EDIT_CHANGE) OnChatChanged(pDialog);
@@ -86,8 +96,10 @@ intptr_t OnCommand(CGObject* pDialog, intptr_t wParam)
         if (CGObject* pTemper = guiCreateDialog(IDC_TEMPER, pDialog, TemperProc)) pTemper->Show(1);
         guiSetFocus(nullptr);
         return 1;
-    case IDC_BAR_BACK: return 1;
-    default: return GUI_NOT_HANDLED;
+    case IDC_BAR_BACK:
+        return 1;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -102,7 +114,8 @@ intptr_t OptionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr
                 guiEnableWindow(guiGetDlgItem(pDialog, nID), 0);
             guiSendDlgItemMessage(pDialog, IDC_CHAT_LINE, GUIM_EDIT_SETLIMIT, CHAT_LINE_LIMIT, 0);
             return 1;
-        case GUIM_COMMAND: return OnCommand(pDialog, wParam);
+        case GUIM_COMMAND:
+            return OnCommand(pDialog, wParam);
         case GUIM_KEYDOWN:
             if (wParam == KEY_PAGE_UP || wParam == KEY_PAGE_DOWN) {
                 const int32_t nButton = wParam == KEY_PAGE_UP ? IDC_HISTORY_UP : IDC_HISTORY_DOWN;
@@ -116,18 +129,21 @@ intptr_t OptionProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr
         case GUIM_NOTIFY: {
             auto* pNotify = reinterpret_cast<GUI_NOTIFY*>(lParam);
             if (wParam == ZARN_ROOT_ID && pNotify && pNotify->nCode == NOTIFY_CHAT_FOCUS)
-                if (auto* pBar = dynamic_cast<CGDialog*>(pDialog)) pBar->SetFocus(guiGetDlgItem(pDialog, IDC_CHAT_LINE));
+                if (auto* pBar = dynamic_cast<CGDialog*>(pDialog))
+                    pBar->SetFocus(guiGetDlgItem(pDialog, IDC_CHAT_LINE));
             return GUI_NOT_HANDLED;
         }
-        default: return GUI_NOT_HANDLED;
+        default:
+            return GUI_NOT_HANDLED;
         }
     } catch (const CTextException&) {
-        ClientLogPrintf("OptionProc(%p, %d, %d, %d) catch exception!", static_cast<void*>(pDialog), nMessage,
-                        static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        ClientLogPrintf("OptionProc(%p, %d, %d, %d) catch exception!", static_cast<void*>(pDialog),
+                        nMessage, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         throw;
     } catch (...) {
-        ClientLogPrintf("OptionProc(%p, %d, %d, %d) catch unknow exception!", static_cast<void*>(pDialog), nMessage,
-                        static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        ClientLogPrintf("OptionProc(%p, %d, %d, %d) catch unknow exception!",
+                        static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),
+                        static_cast<int32_t>(lParam));
         throw;
     }
 }

@@ -32,7 +32,8 @@ void Slide(CGObject* pPanel, int32_t nStep)
     } else {
         nStep = -nStep;
     }
-    pGame->TaskAdd(CreateMoveGUITask(pPanel, nStep, 0, 0, nTargetX, pPanel->GetY(), pPanel->GetZ(), 1));
+    pGame->TaskAdd(
+        CreateMoveGUITask(pPanel, nStep, 0, 0, nTargetX, pPanel->GetY(), pPanel->GetZ(), 1));
 }
 
 } // namespace
@@ -40,60 +41,66 @@ void Slide(CGObject* pPanel, int32_t nStep)
 intptr_t MessageBoxProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: {
-            if (CGObject* pText = guiGetDlgItem(pDialog, kMessageText)) {
-                CMJService* pService = nullptr;
-                if (guiQueryService(&pService) && pService)
-                    pText->SetColors(pService->MakeColor(50, 0, 50), pService->MakeColor(0, 255, 0));
-                pText->SetText(g_strMessageBoxText.GetString());
-            }
-            return 1;
+    switch (nMessage) {
+    case GUIM_INITDIALOG: {
+        if (CGObject* pText = guiGetDlgItem(pDialog, kMessageText)) {
+            CMJService* pService = nullptr;
+            if (guiQueryService(&pService) && pService)
+                pText->SetColors(pService->MakeColor(50, 0, 50), pService->MakeColor(0, 255, 0));
+            pText->SetText(g_strMessageBoxText.GetString());
         }
-        case GUIM_COMMAND: {
-            const int32_t nID = ClickedID(nMessage, wParam);
-            if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
-            PostAnswer(pDialog, IDC_MESSAGE_BOX, nID);
-            guiEndDialog(pDialog);
-            return 0;
-        }
-        case GUIM_KEYUP: PressForKey(pDialog, wParam); return 0;
-        default: return GUI_NOT_HANDLED;
-        }
+        return 1;
+    }
+    case GUIM_COMMAND: {
+        const int32_t nID = ClickedID(nMessage, wParam);
+        if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
+        PostAnswer(pDialog, IDC_MESSAGE_BOX, nID);
+        guiEndDialog(pDialog);
+        return 0;
+    }
+    case GUIM_KEYUP:
+        PressForKey(pDialog, wParam);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("MessageBoxProc", pDialog, nMessage, wParam, lParam)
 }
 
 intptr_t QuitProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
-            if (pNotice->nCode != kGameStarts) return GUI_NOT_HANDLED;
-            if (pDialog->GetX() == g_nQuitPanelX) Slide(pDialog, 2);
+    if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
+        if (pNotice->nCode != kGameStarts) return GUI_NOT_HANDLED;
+        if (pDialog->GetX() == g_nQuitPanelX) Slide(pDialog, 2);
+        return 0;
+    }
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        g_nQuitPanelX = pDialog->GetX();
+        return 1;
+    case GUIM_COMMAND: {
+        if (GUI_COMMAND_ID(wParam) == IDC_MESSAGE_BOX) {
+            if (GUI_COMMAND_CODE(wParam) == ID_OK)
+                if (CZarn* pGame = GameOf(pDialog)) pGame->QuitGame();
             return 0;
         }
-        switch (nMessage) {
-        case GUIM_INITDIALOG: g_nQuitPanelX = pDialog->GetX(); return 1;
-        case GUIM_COMMAND: {
-            if (GUI_COMMAND_ID(wParam) == IDC_MESSAGE_BOX) {
-                if (GUI_COMMAND_CODE(wParam) == ID_OK)
-                    if (CZarn* pGame = GameOf(pDialog)) pGame->QuitGame();
-                return 0;
-            }
-            const int32_t nID = ClickedID(nMessage, wParam);
-            if (nID == kSlideButton) {
-                // Both buttons wait until the slide has ended (the game object enables them).
-                EnableItem(pDialog, kSlideButton, 0);
-                EnableItem(pDialog, kQuitButton, 0);
-                Slide(pDialog, 4);
-                return 0;
-            }
-            if (nID == kQuitButton) {
-                if (CZarn* pGame = GameOf(pDialog)) pGame->ClickQuitGame();
-                return 0;
-            }
-            return GUI_NOT_HANDLED;
+        const int32_t nID = ClickedID(nMessage, wParam);
+        if (nID == kSlideButton) {
+            // Both buttons wait until the slide has ended (the game object enables them).
+            EnableItem(pDialog, kSlideButton, 0);
+            EnableItem(pDialog, kQuitButton, 0);
+            Slide(pDialog, 4);
+            return 0;
         }
-        default: return GUI_NOT_HANDLED;
+        if (nID == kQuitButton) {
+            if (CZarn* pGame = GameOf(pDialog)) pGame->ClickQuitGame();
+            return 0;
         }
+        return GUI_NOT_HANDLED;
+    }
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("QuitProc", pDialog, nMessage, wParam, lParam)
 }

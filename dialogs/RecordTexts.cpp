@@ -55,7 +55,8 @@ RECORD_TEXTS BuildRecordTexts(const USER& user, RANK_RULE eRule, const char* psz
     RECORD_TEXTS t;
     t.strVoice = LoadNumberedText(VoiceOfUser(&user) == 1 ? 60 : 59);
     if (!user.HasRecord()) {
-        ClientLogPrintf("%s: pUser->vRecord.Size_()=%d", pszLogName, static_cast<int>(user.vRecord.Size_()));
+        ClientLogPrintf("%s: pUser->vRecord.Size_()=%d", pszLogName,
+                        static_cast<int>(user.vRecord.Size_()));
         t.strVoice = LoadNumberedText(59);
         t.strPlayTime = Formatted(66, "d", 0);
         t.strMoney = Formatted(67, "d", 0);
@@ -77,7 +78,8 @@ RECORD_TEXTS BuildRecordTexts(const USER& user, RANK_RULE eRule, const char* psz
     t.strRank = Rank(r, eRule);
     if (r[23] != 0) {
         char szGuild[256] = {};
-        if (CMJService* pService = DialogService()) pService->GetGuildName(r[23], szGuild, sizeof szGuild);
+        if (CMJService* pService = DialogService())
+            pService->GetGuildName(r[23], szGuild, sizeof szGuild);
         szGuild[sizeof szGuild - 1] = '\0';
         t.strGuild = szGuild;
     }

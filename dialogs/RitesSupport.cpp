@@ -46,7 +46,8 @@ void SetItemFrame(CGObject* pDialog, int32_t nID, int32_t nFrame)
 
 void SetRollingFrame(CGObject* pDialog, int32_t nID)
 {
-    int32_t nCount = static_cast<int32_t>(guiSendDlgItemMessage(pDialog, nID, GAM_GETFRAMECOUNT, 0, 0));
+    int32_t nCount =
+        static_cast<int32_t>(guiSendDlgItemMessage(pDialog, nID, GAM_GETFRAMECOUNT, 0, 0));
     if (nCount >= 43) nCount = 35;
     if (nCount <= 0) return;
     int32_t nFrame = std::rand() % nCount;
@@ -63,7 +64,8 @@ void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval)
 void PlayEffectSound(int32_t nEffect)
 {
     CMJService* pService = nullptr;
-    if (g_bSoundEffect == 1 && guiQueryService(&pService) && pService) pService->PlaySoundEffect(nEffect);
+    if (g_bSoundEffect == 1 && guiQueryService(&pService) && pService)
+        pService->PlaySoundEffect(nEffect);
 }
 
 const GUI_NOTIFY* GameNotice(int32_t nMessage, intptr_t wParam, intptr_t lParam)
@@ -80,8 +82,10 @@ int32_t ClickedID(int32_t nMessage, intptr_t wParam)
 
 void PressForKey(CGObject* pDialog, intptr_t nKey)
 {
-    if (nKey == GAME_KEY_ESCAPE) PressItem(pDialog, ID_CANCEL);
-    else if (nKey == GAME_KEY_SPACE) PressItem(pDialog, ID_OK);
+    if (nKey == GAME_KEY_ESCAPE)
+        PressItem(pDialog, ID_CANCEL);
+    else if (nKey == GAME_KEY_SPACE)
+        PressItem(pDialog, ID_OK);
 }
 
 void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer)
@@ -91,6 +95,9 @@ void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer)
                        reinterpret_cast<intptr_t>(pDialog));
 }
 
-int32_t TilePictureOf(int32_t nCode) { return CZarn::KindToSuitsFirstIndex(CZarn::CodeToKind(nCode)); }
+int32_t TilePictureOf(int32_t nCode)
+{
+    return CZarn::KindToSuitsFirstIndex(CZarn::CodeToKind(nCode));
+}
 
 } // namespace rites

@@ -21,8 +21,8 @@ inline constexpr int32_t ID_CANCEL = 1;
 
 // A dialog procedure's guard: the failure is logged with the procedure's arguments and thrown on.
 #define DIALOG_GUARD_BEGIN ZGUARD_BEGIN
-#define DIALOG_GUARD_END(NAME, DIALOG, MESSAGE, WPARAM, LPARAM)                                 \
-    ZGUARD_END(ClientLogPrintf, NAME "(%p, %d, %d, %d)", static_cast<void*>(DIALOG), MESSAGE, \
+#define DIALOG_GUARD_END(NAME, DIALOG, MESSAGE, WPARAM, LPARAM)                                    \
+    ZGUARD_END(ClientLogPrintf, NAME "(%p, %d, %d, %d)", static_cast<void*>(DIALOG), MESSAGE,      \
                static_cast<int>(WPARAM), static_cast<int>(LPARAM))
 
 // The game object that owns the dialog (its parent, or the parent's parent for a dialog opened

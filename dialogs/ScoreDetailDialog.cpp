@@ -31,7 +31,8 @@ constexpr int32_t kSave = 1082;
 constexpr int32_t kFirstLabel = 2796;
 constexpr int32_t kTenthRow = 2823;
 // The flag pairs: on and off box of flags 0 to 3.
-constexpr int32_t kFlagBoxes[SCORE_FLAG_COUNT][2] = {{1068, 1069}, {1071, 1072}, {1074, 1075}, {1077, 1078}};
+constexpr int32_t kFlagBoxes[SCORE_FLAG_COUNT][2] = {
+    {1068, 1069}, {1071, 1072}, {1074, 1075}, {1077, 1078}};
 
 int32_t BonusUnitCount()
 {
@@ -61,19 +62,19 @@ bool EntryOfRow(int32_t nRow, int32_t* pnEntry)
 void UpdateBonusUnit(CGObject* pDialog)
 {
     ZGUARD_BEGIN
-        const int32_t nCount = BonusUnitCount();
-        for (int32_t i = 0; i < kRows; ++i) {
-            const int32_t nUnit = g_nFirstBonusUnitIndexInOnePage + i;
-            const int32_t nLabel = kFirstLabel + 3 * i;
-            const bool bShown = nUnit < nCount;
-            for (int32_t k = 0; k < 3; ++k) ShowItem(pDialog, nLabel + k, bShown ? 1 : 0);
-            if (!bShown) continue;
-            const BONUS_UNIT& unit = g_GameOption.aBonusUnit[nUnit];
-            ShowNumber(pDialog, nLabel, "%02d", unit.a);
-            ShowNumber(pDialog, nLabel + 1, "%d", unit.b);
-            ShowNumber(pDialog, nLabel + 2, "%d", unit.c);
-        }
-        for (int32_t k = 0; k < 3; ++k) ShowItem(pDialog, kTenthRow + k, 0);
+    const int32_t nCount = BonusUnitCount();
+    for (int32_t i = 0; i < kRows; ++i) {
+        const int32_t nUnit = g_nFirstBonusUnitIndexInOnePage + i;
+        const int32_t nLabel = kFirstLabel + 3 * i;
+        const bool bShown = nUnit < nCount;
+        for (int32_t k = 0; k < 3; ++k) ShowItem(pDialog, nLabel + k, bShown ? 1 : 0);
+        if (!bShown) continue;
+        const BONUS_UNIT& unit = g_GameOption.aBonusUnit[nUnit];
+        ShowNumber(pDialog, nLabel, "%02d", unit.a);
+        ShowNumber(pDialog, nLabel + 1, "%d", unit.b);
+        ShowNumber(pDialog, nLabel + 2, "%d", unit.c);
+    }
+    for (int32_t k = 0; k < 3; ++k) ShowItem(pDialog, kTenthRow + k, 0);
     ZGUARD_END(ClientLogPrintf, "UpdateBonusUnit(%p)", static_cast<void*>(pDialog))
 }
 
@@ -86,12 +87,22 @@ void ApplyExclusions(CGObject* pDialog, int32_t nEntry)
     if (v[nEntry] == 0) return;
     bool bCleared = true;
     switch (nEntry) {
-    case 33: v[30] = 0; break;
-    case 30: v[33] = 0; break;
+    case 33:
+        v[30] = 0;
+        break;
+    case 30:
+        v[33] = 0;
+        break;
     case 31:
-    case 32: v[34] = 0; break;
-    case 34: v[31] = v[32] = 0; break;
-    default: bCleared = false; break;
+    case 32:
+        v[34] = 0;
+        break;
+    case 34:
+        v[31] = v[32] = 0;
+        break;
+    default:
+        bCleared = false;
+        break;
     }
     if (bCleared) UpdateBonusUnit(pDialog);
 }
@@ -109,28 +120,33 @@ void StoreRowValue(CGObject* pDialog, int32_t nEditID, int32_t nEntry, int32_t n
 void UpdateBonusEditBoxChange(CGObject* pDialog, int32_t nEditID, int32_t nRow)
 {
     ZGUARD_BEGIN
-        int32_t e = 0;
-        if (!EntryOfRow(nRow, &e)) return;
-        const std::string strText = GetItemText(pDialog, nEditID, 8);
-        if (strText.empty()) return;
-        int32_t v = static_cast<int32_t>(std::strtol(strText.c_str(), nullptr, 10));
-        if (v < g_ScoreDetail.awMinValue[e]) v = g_ScoreDetail.awMinValue[e];
-        else if (v > g_ScoreDetail.awMaxValue[e]) v = g_ScoreDetail.awMaxValue[e];
-        StoreRowValue(pDialog, nEditID, e, v);
-    ZGUARD_END(ClientLogPrintf, "UpdateBonusEditBoxChange(%p, %d, %d)", static_cast<void*>(pDialog), nEditID, nRow)
+    int32_t e = 0;
+    if (!EntryOfRow(nRow, &e)) return;
+    const std::string strText = GetItemText(pDialog, nEditID, 8);
+    if (strText.empty()) return;
+    int32_t v = static_cast<int32_t>(std::strtol(strText.c_str(), nullptr, 10));
+    if (v < g_ScoreDetail.awMinValue[e])
+        v = g_ScoreDetail.awMinValue[e];
+    else if (v > g_ScoreDetail.awMaxValue[e])
+        v = g_ScoreDetail.awMaxValue[e];
+    StoreRowValue(pDialog, nEditID, e, v);
+    ZGUARD_END(ClientLogPrintf, "UpdateBonusEditBoxChange(%p, %d, %d)", static_cast<void*>(pDialog),
+               nEditID, nRow)
 }
 
-void UpdateBonusEditBoxOnSpinNotify(CGObject* pDialog, const GUI_NOTIFY* pNotify, int32_t nEditID, int32_t nRow)
+void UpdateBonusEditBoxOnSpinNotify(CGObject* pDialog, const GUI_NOTIFY* pNotify, int32_t nEditID,
+                                    int32_t nRow)
 {
     ZGUARD_BEGIN
-        int32_t e = 0;
-        if (!pNotify || pNotify->nCode != GUIN_SPIN_STEP || !EntryOfRow(nRow, &e)) return;
-        int32_t v = static_cast<int16_t>(g_ScoreDetail.awValue[e] + static_cast<int32_t>(pNotify->nValue2));
-        if (v < g_ScoreDetail.awMinValue[e]) v = g_ScoreDetail.awMinValue[e];
-        if (v > g_ScoreDetail.awMaxValue[e]) v = g_ScoreDetail.awMaxValue[e];
-        StoreRowValue(pDialog, nEditID, e, v);
-    ZGUARD_END(ClientLogPrintf, "UpdateBonusEditBoxOnSpinNotify(%p, %p, %d, %d)", static_cast<void*>(pDialog),
-               static_cast<const void*>(pNotify), nEditID, nRow)
+    int32_t e = 0;
+    if (!pNotify || pNotify->nCode != GUIN_SPIN_STEP || !EntryOfRow(nRow, &e)) return;
+    int32_t v =
+        static_cast<int16_t>(g_ScoreDetail.awValue[e] + static_cast<int32_t>(pNotify->nValue2));
+    if (v < g_ScoreDetail.awMinValue[e]) v = g_ScoreDetail.awMinValue[e];
+    if (v > g_ScoreDetail.awMaxValue[e]) v = g_ScoreDetail.awMaxValue[e];
+    StoreRowValue(pDialog, nEditID, e, v);
+    ZGUARD_END(ClientLogPrintf, "UpdateBonusEditBoxOnSpinNotify(%p, %p, %d, %d)",
+               static_cast<void*>(pDialog), static_cast<const void*>(pNotify), nEditID, nRow)
 }
 
 namespace {
@@ -189,7 +205,8 @@ void SaveTemplate()
     if (nRule > 3 || !pService) return;
     int anValues[GAME_OPTION_VALUE_COUNT];
     for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) anValues[i] = g_ScoreDetail.awValue[i];
-    for (int k = 0; k < SCORE_FLAG_COUNT; ++k) anValues[SCORE_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
+    for (int k = 0; k < SCORE_FLAG_COUNT; ++k)
+        anValues[SCORE_FLAG_FIRST + k] = g_ScoreDetail.anFlag[k] == 1 ? 1 : 0;
     pService->SaveScoretemplate(nRule, anValues, GAME_OPTION_VALUE_COUNT);
 }
 
@@ -211,7 +228,8 @@ intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
 {
     const int32_t nRowOffset = nID - kFirstEdit;
     if (nCode == GUIN_EDIT_CHANGE) {
-        if (nRowOffset < 0 || nRowOffset % kRowStep != 0 || nRowOffset / kRowStep >= kRows) return GUI_NOT_HANDLED;
+        if (nRowOffset < 0 || nRowOffset % kRowStep != 0 || nRowOffset / kRowStep >= kRows)
+            return GUI_NOT_HANDLED;
         UpdateBonusEditBoxChange(pDialog, nID, nRowOffset / kRowStep);
         return 1;
     }
@@ -226,16 +244,27 @@ intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
     const int32_t n = static_cast<int32_t>(g_vBonusUnitIndex.size());
     const int32_t nFirst = g_nFirstBonusUnitIndexInOnePage;
     switch (nID) {
-    case kPrevious: MovePage(pDialog, std::max(nFirst - kRows, 0)); return 1;
-    case kNext: MovePage(pDialog, nFirst + 2 * kRows < n ? nFirst + kRows : (n >= kRows ? n - kRows : 0)); return 1;
-    case kLoad: LoadTemplate(pDialog); return 1;
-    case kSave: SaveTemplate(); return 1;
-    case 0: ClickOk(pDialog); return 1;
+    case kPrevious:
+        MovePage(pDialog, std::max(nFirst - kRows, 0));
+        return 1;
+    case kNext:
+        MovePage(pDialog, nFirst + 2 * kRows < n ? nFirst + kRows : (n >= kRows ? n - kRows : 0));
+        return 1;
+    case kLoad:
+        LoadTemplate(pDialog);
+        return 1;
+    case kSave:
+        SaveTemplate();
+        return 1;
+    case 0:
+        ClickOk(pDialog);
+        return 1;
     case 1:
         PostDialogResult(pDialog, IDC_SCORE_DETAIL, DIALOG_RESULT_CANCEL);
         guiEndDialog(pDialog);
         return 1;
-    default: return GUI_NOT_HANDLED;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -244,23 +273,31 @@ intptr_t Command(CGObject* pDialog, int32_t nID, int32_t nCode)
 intptr_t ScoreDetailProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_INITDIALOG: InitDialog(pDialog); return 1;
-        case GUIM_COMMAND: return Command(pDialog, GUI_COMMAND_ID(wParam), GUI_COMMAND_CODE(wParam));
-        case GUIM_NOTIFY: {
-            const GUI_NOTIFY* pNotify = reinterpret_cast<const GUI_NOTIFY*>(lParam);
-            const int32_t nOffset = pNotify ? pNotify->nID - kFirstSpin : -1;
-            if (nOffset < 0 || nOffset % kRowStep != 0 || nOffset / kRowStep >= kRows) return GUI_NOT_HANDLED;
-            UpdateBonusEditBoxOnSpinNotify(pDialog, pNotify, pNotify->nID - 1, nOffset / kRowStep);
-            return 1;
-        }
-        case GUIM_KEYUP:
-            if (wParam == GAME_KEY_SPACE) PressItem(pDialog, 0);
-            else if (wParam == GAME_KEY_ESCAPE) PressItem(pDialog, 1);
-            else return GUI_NOT_HANDLED;
-            return 0;
-        default: return GUI_NOT_HANDLED;
-        }
-    ZGUARD_END(ClientLogPrintf, "ScoreDetailProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        InitDialog(pDialog);
+        return 1;
+    case GUIM_COMMAND:
+        return Command(pDialog, GUI_COMMAND_ID(wParam), GUI_COMMAND_CODE(wParam));
+    case GUIM_NOTIFY: {
+        const GUI_NOTIFY* pNotify = reinterpret_cast<const GUI_NOTIFY*>(lParam);
+        const int32_t nOffset = pNotify ? pNotify->nID - kFirstSpin : -1;
+        if (nOffset < 0 || nOffset % kRowStep != 0 || nOffset / kRowStep >= kRows)
+            return GUI_NOT_HANDLED;
+        UpdateBonusEditBoxOnSpinNotify(pDialog, pNotify, pNotify->nID - 1, nOffset / kRowStep);
+        return 1;
+    }
+    case GUIM_KEYUP:
+        if (wParam == GAME_KEY_SPACE)
+            PressItem(pDialog, 0);
+        else if (wParam == GAME_KEY_ESCAPE)
+            PressItem(pDialog, 1);
+        else
+            return GUI_NOT_HANDLED;
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
+    ZGUARD_END(ClientLogPrintf, "ScoreDetailProc(%p, %d, %d, %d)", static_cast<void*>(pDialog),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }

@@ -40,14 +40,20 @@ constexpr int32_t TOOLTIP_TEXT_SIZE = 4096;
 // Tool-tip texts, one buffer per control that asks (medal places, guild, trophy, money).
 char g_aszPanelTip[4][7][TOOLTIP_TEXT_SIZE];
 
-CZarn* GameOf(CGObject* pDialog) { return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr; }
+CZarn* GameOf(CGObject* pDialog)
+{
+    return pDialog ? dynamic_cast<CZarn*>(pDialog->GetParent()) : nullptr;
+}
 
 CGAnimation* AnimationOf(CGObject* pDialog, int32_t nID)
 {
     return dynamic_cast<CGAnimation*>(guiGetDlgItem(pDialog, nID));
 }
 
-void Show(CGObject* pDialog, int32_t nID, int32_t bShow) { guiShowWindow(guiGetDlgItem(pDialog, nID), bShow); }
+void Show(CGObject* pDialog, int32_t nID, int32_t bShow)
+{
+    guiShowWindow(guiGetDlgItem(pDialog, nID), bShow);
+}
 
 // A timer stopped and set again, so a second notice extends the showing.
 void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval)
@@ -83,7 +89,8 @@ void ReplaceFont(CGObject* pDialog, int32_t nID, CMJService* pService)
 
 void OnInit(CGObject* pDialog, int32_t nSeat)
 {
-    if (CGAnimation* pOpen = AnimationOf(pDialog, IDC_PANEL_OPEN_ANIMATION)) pOpen->SetFrameDelay(50);
+    if (CGAnimation* pOpen = AnimationOf(pDialog, IDC_PANEL_OPEN_ANIMATION))
+        pOpen->SetFrameDelay(50);
     for (int32_t nID : {IDC_PANEL_LEVEL_UP, IDC_PANEL_LEVEL_STAR, IDC_PANEL_LEVEL_TEXT})
         if (CGAnimation* p = AnimationOf(pDialog, nID)) p->SetFrameDelay(90);
     CMJService* pService = nullptr;
@@ -95,7 +102,8 @@ void OnInit(CGObject* pDialog, int32_t nSeat)
             if (CGObject* p = guiGetDlgItem(pDialog, nID)) p->SetColors(wText, wKey);
     }
     for (int32_t& nEntry : g_anPersonalInfoItemShown[nSeat]) nEntry = 0;
-    for (int32_t nID : {IDC_PANEL_NICKNAME, IDC_PANEL_RANK, IDC_PANEL_MONEY}) ReplaceFont(pDialog, nID, pService);
+    for (int32_t nID : {IDC_PANEL_NICKNAME, IDC_PANEL_RANK, IDC_PANEL_MONEY})
+        ReplaceFont(pDialog, nID, pService);
 }
 
 void OpenPanel(CGObject* pDialog)
@@ -104,8 +112,10 @@ void OpenPanel(CGObject* pDialog)
     if (!pOpen) return;
     const int32_t nLast = pOpen->GetFrameCount() - 1;
     pOpen->SetFrameEvent(nLast, EVENT_OPENED, 1);
-    if (!pOpen->IsPlaying()) pOpen->Play(0, nLast, 1);
-    else pOpen->Play(nLast, nLast, 1);
+    if (!pOpen->IsPlaying())
+        pOpen->Play(0, nLast, 1);
+    else
+        pOpen->Play(nLast, nLast, 1);
 }
 
 void ClosePanel(CGObject* pDialog, int32_t nSeat)
@@ -133,13 +143,18 @@ void SetFrame(CGObject* pDialog, int32_t nID, int32_t nFrame)
 void OnGameNotify(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
 {
     switch (notify.nCode) {
-    case PANEL_OPEN: OpenPanel(pDialog); break;
+    case PANEL_OPEN:
+        OpenPanel(pDialog);
+        break;
     case PANEL_REFRESH: {
         CGAnimation* pOpen = AnimationOf(pDialog, IDC_PANEL_OPEN_ANIMATION);
-        if (pOpen && !pOpen->IsPlaying() && pOpen->GetFrame() != 0) UpdatePersonalInfoItem(pDialog, nSeat);
+        if (pOpen && !pOpen->IsPlaying() && pOpen->GetFrame() != 0)
+            UpdatePersonalInfoItem(pDialog, nSeat);
         break;
     }
-    case PANEL_CLOSE: ClosePanel(pDialog, nSeat); break;
+    case PANEL_CLOSE:
+        ClosePanel(pDialog, nSeat);
+        break;
     case PANEL_CHAT_BUBBLE:
         guiSendDlgItemMessage(pDialog, IDC_PANEL_BUBBLE_TEXT, GUIM_SETTEXT, 0, notify.nValue);
         Show(pDialog, IDC_PANEL_BUBBLE, 1);
@@ -147,8 +162,10 @@ void OnGameNotify(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
         RestartTimer(pDialog, TIMER_BUBBLE, SHOW_FOR_MS);
         break;
     case PANEL_EFFECT:
-        if (notify.nValue >= 0 && notify.nValue <= 10) SetFrame(pDialog, IDC_PANEL_EFFECT, static_cast<int32_t>(notify.nValue));
-        else ClientLogPrintf("PersonalInfoSeatProc: effect ID unknow!");
+        if (notify.nValue >= 0 && notify.nValue <= 10)
+            SetFrame(pDialog, IDC_PANEL_EFFECT, static_cast<int32_t>(notify.nValue));
+        else
+            ClientLogPrintf("PersonalInfoSeatProc: effect ID unknow!");
         Show(pDialog, IDC_PANEL_EFFECT, 1);
         RestartTimer(pDialog, TIMER_EFFECT, SHOW_FOR_MS);
         break;
@@ -168,14 +185,17 @@ void OnGameNotify(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
         {
             char szCount[32];
             std::snprintf(szCount, sizeof szCount, "%d", static_cast<int32_t>(notify.nValue2));
-            guiSendDlgItemMessage(pDialog, IDC_PANEL_TOKEN_COUNT, GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>(szCount));
+            guiSendDlgItemMessage(pDialog, IDC_PANEL_TOKEN_COUNT, GUIM_SETTEXT, 0,
+                                  reinterpret_cast<intptr_t>(szCount));
             Show(pDialog, IDC_PANEL_TOKEN_COUNT, 1);
         }
         break;
     case PANEL_ACTION: {
         static const int32_t kActionFrame[8] = {11, 12, 13, 13, 13, 15, 14, 14};
-        if (notify.nValue >= 0 && notify.nValue < 8) SetFrame(pDialog, IDC_PANEL_EFFECT, kActionFrame[notify.nValue]);
-        else ClientLogPrintf("PersonalInfoSeatProc: MahJong action ID unknow!");
+        if (notify.nValue >= 0 && notify.nValue < 8)
+            SetFrame(pDialog, IDC_PANEL_EFFECT, kActionFrame[notify.nValue]);
+        else
+            ClientLogPrintf("PersonalInfoSeatProc: MahJong action ID unknow!");
         Show(pDialog, IDC_PANEL_EFFECT, 1);
         RestartTimer(pDialog, TIMER_EFFECT, SHOW_FOR_MS);
         break;
@@ -183,10 +203,13 @@ void OnGameNotify(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
     case PANEL_TEMPER:
         SetFrame(pDialog, IDC_PANEL_TEMPER, static_cast<int32_t>(notify.nValue));
         guiSendDlgItemMessage(pDialog, IDC_PANEL_TEMPER_TEXT, GUIM_SETTEXT, 0, notify.nValue2);
-        for (int32_t nID : {IDC_PANEL_TEMPER_BACK, IDC_PANEL_TEMPER_TEXT, IDC_PANEL_TEMPER}) Show(pDialog, nID, 1);
+        for (int32_t nID : {IDC_PANEL_TEMPER_BACK, IDC_PANEL_TEMPER_TEXT, IDC_PANEL_TEMPER})
+            Show(pDialog, nID, 1);
         RestartTimer(pDialog, TIMER_TEMPER, SHOW_FOR_MS);
         break;
-    case PANEL_WIND_BLINK_ON: RestartTimer(pDialog, TIMER_WIND_BLINK, 1000); break;
+    case PANEL_WIND_BLINK_ON:
+        RestartTimer(pDialog, TIMER_WIND_BLINK, 1000);
+        break;
     case PANEL_WIND_BLINK_OFF:
         guiKillTimer(pDialog, TIMER_WIND_BLINK);
         Show(pDialog, IDC_PANEL_WIND, g_anPersonalInfoItemShown[nSeat][PANEL_WIND] == 1 ? 1 : 0);
@@ -208,7 +231,8 @@ void OnGameNotify(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
         if (CZarn* pGame = GameOf(pDialog)) PlayEffect(*pGame, SOUND_LEVEL_UP);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -226,7 +250,8 @@ void OnFrameEvent(CGObject* pDialog, int32_t nSeat, const GUI_NOTIFY& notify)
         guiKillTimer(pDialog, TIMER_AVATAR_IDLE);
         NotifyParent(pDialog, PANEL_REFRESH);
     } else if (notify.nID == IDC_PANEL_LEVEL_STAR && notify.nValue2 == EVENT_LEVEL_UP_DONE) {
-        for (int32_t nID : {IDC_PANEL_LEVEL_UP, IDC_PANEL_LEVEL_STAR, IDC_PANEL_LEVEL_TEXT}) Show(pDialog, nID, 0);
+        for (int32_t nID : {IDC_PANEL_LEVEL_UP, IDC_PANEL_LEVEL_STAR, IDC_PANEL_LEVEL_TEXT})
+            Show(pDialog, nID, 0);
     }
 }
 
@@ -254,11 +279,12 @@ intptr_t OnToolTipText(CGObject* pDialog, int32_t nSeat, GUI_NOTIFY& notify)
             const PLAYER& player = pGame->m_aryPlayer[nSeat];
             // The label's other pairing.
             if (g_bMoneyDisplayTotal == 1) {
-                FormatPanelMoney(*pGame, player.m_nMoneyLast, player.m_nMoneyTotal, g_aszPanelTip[nSeat][nSlot],
-                                 TOOLTIP_TEXT_SIZE);
-            } else if (USER* pUser = SeatUser(pGame, nSeat)) {
-                FormatPanelMoney(*pGame, pUser->HasRecord() ? pUser->vRecord[DB_MONEY] : 0, player.m_nMoneyTotal,
+                FormatPanelMoney(*pGame, player.m_nMoneyLast, player.m_nMoneyTotal,
                                  g_aszPanelTip[nSeat][nSlot], TOOLTIP_TEXT_SIZE);
+            } else if (USER* pUser = SeatUser(pGame, nSeat)) {
+                FormatPanelMoney(*pGame, pUser->HasRecord() ? pUser->vRecord[DB_MONEY] : 0,
+                                 player.m_nMoneyTotal, g_aszPanelTip[nSeat][nSlot],
+                                 TOOLTIP_TEXT_SIZE);
             }
         }
         notify.nValue = reinterpret_cast<intptr_t>(g_aszPanelTip[nSeat][nSlot]);
@@ -287,15 +313,19 @@ void StepAvatarIdle(CGObject* pDialog, int32_t nSeat)
         if (layer.vSteps.empty()) return;
         if (layer.nStepCount <= 1) continue;
         if (static_cast<int32_t>(dwNow - layer.dwNextDue) < 0) continue;
-        if (layer.nCurrentStep < 0 || layer.nCurrentStep >= static_cast<int32_t>(layer.vSteps.size())) layer.nCurrentStep = 0;
+        if (layer.nCurrentStep < 0 ||
+            layer.nCurrentStep >= static_cast<int32_t>(layer.vSteps.size()))
+            layer.nCurrentStep = 0;
         const AVATAR_STEP& step = layer.vSteps[static_cast<size_t>(layer.nCurrentStep)];
         pLayer->SetFrame(step.nFrame);
-        if (layer.dwNextDue != 0 && layer.nCurrentStep < layer.nStepCount - 1 && step.nDelay != -1) {
+        if (layer.dwNextDue != 0 && layer.nCurrentStep < layer.nStepCount - 1 &&
+            step.nDelay != -1) {
             layer.dwNextDue = dwNow + static_cast<uint32_t>(step.nDelay);
             ++layer.nCurrentStep;
         } else {
             const int32_t nRange = layer.nWaitRange > 0 ? layer.nWaitRange : 1;
-            layer.dwNextDue = dwNow + static_cast<uint32_t>(std::rand() % nRange + layer.nLeastWait) * 1000u;
+            layer.dwNextDue =
+                dwNow + static_cast<uint32_t>(std::rand() % nRange + layer.nLeastWait) * 1000u;
             layer.nCurrentStep = 0;
         }
     }
@@ -314,14 +344,19 @@ void OnTimer(CGObject* pDialog, int32_t nSeat, int32_t nTimer)
         guiKillTimer(pDialog, nTimer);
         break;
     case TIMER_TEMPER:
-        for (int32_t nID : {IDC_PANEL_TEMPER_BACK, IDC_PANEL_TEMPER_TEXT, IDC_PANEL_TEMPER}) Show(pDialog, nID, 0);
+        for (int32_t nID : {IDC_PANEL_TEMPER_BACK, IDC_PANEL_TEMPER_TEXT, IDC_PANEL_TEMPER})
+            Show(pDialog, nID, 0);
         guiKillTimer(pDialog, nTimer);
         break;
     case TIMER_WIND_BLINK:
-        if (CGObject* pWind = guiGetDlgItem(pDialog, IDC_PANEL_WIND)) guiShowWindow(pWind, pWind->IsVisible() ? 0 : 1);
+        if (CGObject* pWind = guiGetDlgItem(pDialog, IDC_PANEL_WIND))
+            guiShowWindow(pWind, pWind->IsVisible() ? 0 : 1);
         break;
-    case TIMER_AVATAR_IDLE: StepAvatarIdle(pDialog, nSeat); break;
-    default: break;
+    case TIMER_AVATAR_IDLE:
+        StepAvatarIdle(pDialog, nSeat);
+        break;
+    default:
+        break;
     }
 }
 
@@ -333,33 +368,41 @@ void UpdatePersonalInfoItem(CGObject* pDialog, int32_t nSeat)
         if (!pDialog || nSeat < 0 || nSeat > 3) return;
         const int32_t* pRow = g_anPersonalInfoItemShown[nSeat];
         for (int32_t i = 0; i < PANEL_ITEM_COUNT; ++i)
-            if (PANEL_ITEM_CONTROL[i] >= 0) Show(pDialog, PANEL_ITEM_CONTROL[i], pRow[i] == 1 ? 1 : 0);
+            if (PANEL_ITEM_CONTROL[i] >= 0)
+                Show(pDialog, PANEL_ITEM_CONTROL[i], pRow[i] == 1 ? 1 : 0);
         CZarn* pGame = GameOf(pDialog);
         USER* pUser = SeatUser(pGame, nSeat);
         if (!pUser || pUser->vMedal.empty()) return;
         const PLAYER& player = pGame->m_aryPlayer[nSeat];
         for (int32_t i = 0; i < 4 && i < player.m_aMedalAnimation.Size_(); ++i)
-            if (player.m_aMedalAnimation[i]) player.m_aMedalAnimation[i]->Show(pRow[PANEL_MEDAL_FIRST + i] == 1 ? 1 : 0);
+            if (player.m_aMedalAnimation[i])
+                player.m_aMedalAnimation[i]->Show(pRow[PANEL_MEDAL_FIRST + i] == 1 ? 1 : 0);
     } catch (const CTextException&) {
-        ClientLogPrintf("UpdatePersonalInfoItem(%p, %d) catch exception!", static_cast<void*>(pDialog), nSeat);
+        ClientLogPrintf("UpdatePersonalInfoItem(%p, %d) catch exception!",
+                        static_cast<void*>(pDialog), nSeat);
         throw;
     } catch (...) {
-        ClientLogPrintf("UpdatePersonalInfoItem(%p, %d) catch unknow exception!", static_cast<void*>(pDialog), nSeat);
+        ClientLogPrintf("UpdatePersonalInfoItem(%p, %d) catch unknow exception!",
+                        static_cast<void*>(pDialog), nSeat);
         throw;
     }
 }
 
-intptr_t PersonalInfoSeatProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam, int32_t nSeat)
+intptr_t PersonalInfoSeatProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam,
+                              int32_t nSeat)
 {
     try {
         if (nSeat < 0 || nSeat > 3) return GUI_NOT_HANDLED;
         switch (nMessage) {
-        case GUIM_INITDIALOG: OnInit(pDialog, nSeat); return 1;
+        case GUIM_INITDIALOG:
+            OnInit(pDialog, nSeat);
+            return 1;
         case GUIM_COMMAND: {
             const int32_t nID = GUI_COMMAND_ID(wParam);
-            if ((nID == IDC_PANEL_ARROW_LEFT || nID == IDC_PANEL_ARROW_RIGHT) && GUI_COMMAND_CODE(wParam) == GUIN_CLICKED &&
-                pDialog->GetParent())
-                guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(pDialog->GetID(), nID),
+            if ((nID == IDC_PANEL_ARROW_LEFT || nID == IDC_PANEL_ARROW_RIGHT) &&
+                GUI_COMMAND_CODE(wParam) == GUIN_CLICKED && pDialog->GetParent())
+                guiPostMessage(pDialog->GetParent(), GUIM_COMMAND,
+                               GUI_MAKECOMMAND(pDialog->GetID(), nID),
                                reinterpret_cast<intptr_t>(pDialog));
             return 1;
         }
@@ -374,34 +417,41 @@ intptr_t PersonalInfoSeatProc(CGObject* pDialog, int32_t nMessage, intptr_t wPar
             if (wParam == ZARN_ROOT_ID) OnGameNotify(pDialog, nSeat, *pNotify);
             return GUI_NOT_HANDLED;
         }
-        case GUIM_TIMER: OnTimer(pDialog, nSeat, static_cast<int32_t>(wParam)); return GUI_NOT_HANDLED;
-        default: return GUI_NOT_HANDLED;
+        case GUIM_TIMER:
+            OnTimer(pDialog, nSeat, static_cast<int32_t>(wParam));
+            return GUI_NOT_HANDLED;
+        default:
+            return GUI_NOT_HANDLED;
         }
     } catch (const CTextException&) {
-        ClientLogPrintf("PersonalInfoSeatProc(%p, %d, %d, %d, %d) catch exception!", static_cast<void*>(pDialog), nMessage,
-                        static_cast<int32_t>(wParam), static_cast<int32_t>(lParam), nSeat);
+        ClientLogPrintf("PersonalInfoSeatProc(%p, %d, %d, %d, %d) catch exception!",
+                        static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),
+                        static_cast<int32_t>(lParam), nSeat);
         throw;
     } catch (...) {
-        ClientLogPrintf("PersonalInfoSeatProc(%p, %d, %d, %d, %d) catch unknow exception!", static_cast<void*>(pDialog),
-                        nMessage, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam), nSeat);
+        ClientLogPrintf("PersonalInfoSeatProc(%p, %d, %d, %d, %d) catch unknow exception!",
+                        static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),
+                        static_cast<int32_t>(lParam), nSeat);
         throw;
     }
 }
 
-#define SEAT_PANEL_PROC(NAME, SEAT)                                                                                    \
-    intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)                               \
-    {                                                                                                                  \
-        try {                                                                                                          \
-            return PersonalInfoSeatProc(pDialog, nMessage, wParam, lParam, SEAT);                                     \
-        } catch (const CTextException&) {                                                                              \
-            ClientLogPrintf(#NAME "(%p, %d, %d, %d) catch exception!", static_cast<void*>(pDialog), nMessage,         \
-                            static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));                              \
-            throw;                                                                                                     \
-        } catch (...) {                                                                                                \
-            ClientLogPrintf(#NAME "(%p, %d, %d, %d) catch unknow exception!", static_cast<void*>(pDialog), nMessage,  \
-                            static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));                              \
-            throw;                                                                                                     \
-        }                                                                                                              \
+#define SEAT_PANEL_PROC(NAME, SEAT)                                                                \
+    intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)           \
+    {                                                                                              \
+        try {                                                                                      \
+            return PersonalInfoSeatProc(pDialog, nMessage, wParam, lParam, SEAT);                  \
+        } catch (const CTextException&) {                                                          \
+            ClientLogPrintf(#NAME "(%p, %d, %d, %d) catch exception!",                             \
+                            static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),   \
+                            static_cast<int32_t>(lParam));                                         \
+            throw;                                                                                 \
+        } catch (...) {                                                                            \
+            ClientLogPrintf(#NAME "(%p, %d, %d, %d) catch unknow exception!",                      \
+                            static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),   \
+                            static_cast<int32_t>(lParam));                                         \
+            throw;                                                                                 \
+        }                                                                                          \
     }
 
 SEAT_PANEL_PROC(PersonalInfoPredecessorProc, 3)

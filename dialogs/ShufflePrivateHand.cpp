@@ -76,7 +76,8 @@ void Exchange(CGObject* pDialog, const SHUFFLE_EXCHANGE* pExchange)
 {
     const int32_t nCount = pExchange ? std::clamp(pExchange->nCount, 0, PRIVATE_HAND_SIZE) : 0;
     g_nShuffleTileCount = std::min(nCount, kSlots);
-    for (int s = 0; s < kSlots; ++s) g_anShuffleTile[s] = s < g_nShuffleTileCount ? pExchange->anTile[s] : -1;
+    for (int s = 0; s < kSlots; ++s)
+        g_anShuffleTile[s] = s < g_nShuffleTileCount ? pExchange->anTile[s] : -1;
     ShowCountDown(pDialog, 0);
     guiKillTimer(pDialog, kTimerSecond);
     RestartTimer(pDialog, kTimerRoll, 50);
@@ -108,7 +109,8 @@ intptr_t OnTimer(CGObject* pDialog, intptr_t nTimer)
         guiKillTimer(pDialog, kTimerRoll);
         guiKillTimer(pDialog, kTimerReveal);
         for (int s = 0; s < kSlots; ++s)
-            if (g_anShuffleTile[s] != -1) SetItemFrame(pDialog, kSlotPicture + s, TilePictureOf(g_anShuffleTile[s]));
+            if (g_anShuffleTile[s] != -1)
+                SetItemFrame(pDialog, kSlotPicture + s, TilePictureOf(g_anShuffleTile[s]));
         RestartTimer(pDialog, kTimerNotice, 2000);
         break;
     case kTimerNotice:
@@ -132,7 +134,8 @@ intptr_t OnClicked(CGObject* pDialog, int32_t nID)
     if (nID == kRetractAll) {
         DisableAll(pDialog, true);
         for (int s = 0; s < kSlots; ++s)
-            if (g_anShuffleTile[s] != -1 && pGame) pGame->RetractPrivateHandFromShuffleByCode(g_anShuffleTile[s]);
+            if (g_anShuffleTile[s] != -1 && pGame)
+                pGame->RetractPrivateHandFromShuffleByCode(g_anShuffleTile[s]);
         guiSetFocus(nullptr);
         return 0;
     }
@@ -146,48 +149,57 @@ intptr_t OnClicked(CGObject* pDialog, int32_t nID)
 
 } // namespace
 
-intptr_t ShufflePrivateHandProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+intptr_t ShufflePrivateHandProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam,
+                                intptr_t lParam)
 {
     DIALOG_GUARD_BEGIN
-        if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
-            switch (pNotice->nCode) {
-            case kTileOut: TileOut(pDialog, static_cast<int32_t>(pNotice->nValue2)); return 0;
-            case kTileBack: TileBack(pDialog, static_cast<int32_t>(pNotice->nValue2)); return 0;
-            case kHideSlots:
-                for (int s = 0; s < kSlots; ++s) {
-                    if (g_anShuffleTile[s] == -1) continue;
-                    ShowItem(pDialog, kSlotPicture + s, 0);
-                    EnableItem(pDialog, kSlotButton + s, 0);
-                }
-                return 0;
-            case kExchange:
-                Exchange(pDialog, reinterpret_cast<const SHUFFLE_EXCHANGE*>(pNotice->nValue));
-                return 0;
-            default: return GUI_NOT_HANDLED;
-            }
-        }
-        switch (nMessage) {
-        case GUIM_INITDIALOG:
-            DisableAll(pDialog, true);
-            g_nShuffleTileCount = 0;
-            std::fill(g_anShuffleTile, g_anShuffleTile + kSlots, -1);
-            g_nShuffleCountDown = 20;
-            ShowCountDown(pDialog, g_nShuffleCountDown);
-            RestartTimer(pDialog, kTimerSecond, 1000);
-            return 1;
-        case GUIM_TIMER: return OnTimer(pDialog, wParam);
-        case GUIM_COMMAND: {
-            const int32_t nID = ClickedID(nMessage, wParam);
-            return nID < 0 ? GUI_NOT_HANDLED : OnClicked(pDialog, nID);
-        }
-        case GUIM_KEYDOWN:
-        case GUIM_KEYUP: return 0;
-        case GUIM_ENDDIALOG:
-            guiKillTimer(pDialog, kTimerRoll);
-            guiKillTimer(pDialog, kTimerReveal);
-            guiKillTimer(pDialog, kTimerSecond);
+    if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
+        switch (pNotice->nCode) {
+        case kTileOut:
+            TileOut(pDialog, static_cast<int32_t>(pNotice->nValue2));
             return 0;
-        default: return GUI_NOT_HANDLED;
+        case kTileBack:
+            TileBack(pDialog, static_cast<int32_t>(pNotice->nValue2));
+            return 0;
+        case kHideSlots:
+            for (int s = 0; s < kSlots; ++s) {
+                if (g_anShuffleTile[s] == -1) continue;
+                ShowItem(pDialog, kSlotPicture + s, 0);
+                EnableItem(pDialog, kSlotButton + s, 0);
+            }
+            return 0;
+        case kExchange:
+            Exchange(pDialog, reinterpret_cast<const SHUFFLE_EXCHANGE*>(pNotice->nValue));
+            return 0;
+        default:
+            return GUI_NOT_HANDLED;
         }
+    }
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        DisableAll(pDialog, true);
+        g_nShuffleTileCount = 0;
+        std::fill(g_anShuffleTile, g_anShuffleTile + kSlots, -1);
+        g_nShuffleCountDown = 20;
+        ShowCountDown(pDialog, g_nShuffleCountDown);
+        RestartTimer(pDialog, kTimerSecond, 1000);
+        return 1;
+    case GUIM_TIMER:
+        return OnTimer(pDialog, wParam);
+    case GUIM_COMMAND: {
+        const int32_t nID = ClickedID(nMessage, wParam);
+        return nID < 0 ? GUI_NOT_HANDLED : OnClicked(pDialog, nID);
+    }
+    case GUIM_KEYDOWN:
+    case GUIM_KEYUP:
+        return 0;
+    case GUIM_ENDDIALOG:
+        guiKillTimer(pDialog, kTimerRoll);
+        guiKillTimer(pDialog, kTimerReveal);
+        guiKillTimer(pDialog, kTimerSecond);
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     DIALOG_GUARD_END("ShufflePrivateHandProc", pDialog, nMessage, wParam, lParam)
 }

@@ -22,8 +22,12 @@ struct SETTING_PAIR {
 };
 
 const SETTING_PAIR kPairs[] = {
-    {&g_bBGM, 2612, 2613},          {&g_bSoundEffect, 2614, 2615},  {&g_bSpeechEffect, 2616, 2617},
-    {&g_bFunnyAnimation, 2618, 2619}, {&g_bChatBubble, 2620, 2621}, {&g_bSystemCursor, 2622, 2623},
+    {&g_bBGM, 2612, 2613},
+    {&g_bSoundEffect, 2614, 2615},
+    {&g_bSpeechEffect, 2616, 2617},
+    {&g_bFunnyAnimation, 2618, 2619},
+    {&g_bChatBubble, 2620, 2621},
+    {&g_bSystemCursor, 2622, 2623},
     {&g_bMoneyDisplayTotal, 2625, 2624},
 };
 constexpr int kPairCount = sizeof kPairs / sizeof kPairs[0];
@@ -53,7 +57,8 @@ intptr_t Clicked(CGObject* pDialog, int32_t nID)
     if (nID == kOK) {
         g_bSettingTaken = 1;
         if (CGObject* pParent = pDialog->GetParent())
-            guiPostMessage(pParent, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_SYSTEM_SETTING, 0), reinterpret_cast<intptr_t>(pDialog));
+            guiPostMessage(pParent, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_SYSTEM_SETTING, 0),
+                           reinterpret_cast<intptr_t>(pDialog));
         guiEndDialog(pDialog);
         return 0;
     }
@@ -71,29 +76,30 @@ intptr_t Clicked(CGObject* pDialog, int32_t nID)
 intptr_t SystemSettingProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZARN_GUARD_BEGIN
-        if (!pDialog) return GUI_NOT_HANDLED;
-        switch (nMessage) {
-        case GUIM_INITDIALOG:
-            for (int i = 0; i < kPairCount; ++i) {
-                g_abSettingBefore[i] = *kPairs[i].pbValue;
-                ShowPair(pDialog, kPairs[i]);
-            }
-            g_bSettingTaken = 0;
-            return 1;
-        case GUIM_COMMAND:
-            if (GUI_COMMAND_CODE(wParam) != GUIN_CLICKED) return GUI_NOT_HANDLED;
-            return Clicked(pDialog, GUI_COMMAND_ID(wParam));
-        case GUIM_KEYUP:
-            if (wParam != GAME_KEY_ESCAPE && wParam != GAME_KEY_SPACE) return GUI_NOT_HANDLED;
-            PressOK(pDialog);
-            return 0;
-        case GUIM_ENDDIALOG:
-            if (!g_bSettingTaken)
-                for (int i = 0; i < kPairCount; ++i) *kPairs[i].pbValue = g_abSettingBefore[i];
-            g_bSettingTaken = 1;
-            return 0;
-        default: return GUI_NOT_HANDLED;
+    if (!pDialog) return GUI_NOT_HANDLED;
+    switch (nMessage) {
+    case GUIM_INITDIALOG:
+        for (int i = 0; i < kPairCount; ++i) {
+            g_abSettingBefore[i] = *kPairs[i].pbValue;
+            ShowPair(pDialog, kPairs[i]);
         }
+        g_bSettingTaken = 0;
+        return 1;
+    case GUIM_COMMAND:
+        if (GUI_COMMAND_CODE(wParam) != GUIN_CLICKED) return GUI_NOT_HANDLED;
+        return Clicked(pDialog, GUI_COMMAND_ID(wParam));
+    case GUIM_KEYUP:
+        if (wParam != GAME_KEY_ESCAPE && wParam != GAME_KEY_SPACE) return GUI_NOT_HANDLED;
+        PressOK(pDialog);
+        return 0;
+    case GUIM_ENDDIALOG:
+        if (!g_bSettingTaken)
+            for (int i = 0; i < kPairCount; ++i) *kPairs[i].pbValue = g_abSettingBefore[i];
+        g_bSettingTaken = 1;
+        return 0;
+    default:
+        return GUI_NOT_HANDLED;
+    }
     ZARN_GUARD_END("SystemSettingProc(%p, %d, %d, %d)", static_cast<void*>(pDialog), nMessage,
                    static_cast<int>(wParam), static_cast<int>(lParam))
 }

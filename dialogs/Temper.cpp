@@ -63,7 +63,8 @@ void OnInit(CGObject* pDialog)
     LayerPush(TOOLTIP_LAYER, pTip);
     pTip->Create(pDialog);
     for (int32_t k = 0; k < TEMPER_PLACES; ++k)
-        if (CGObject* pPlace = guiGetDlgItem(pDialog, IDC_TEMPER_PLACE + k)) pTip->AddTool(pPlace, "__TEXT_CALLBACK__");
+        if (CGObject* pPlace = guiGetDlgItem(pDialog, IDC_TEMPER_PLACE + k))
+            pTip->AddTool(pPlace, "__TEXT_CALLBACK__");
     UpdateTemperIcon(pDialog);
 }
 
@@ -72,10 +73,12 @@ void OnInit(CGObject* pDialog)
 void UpdateTemperIcon(CGObject* pDialog)
 {
     try {
-        for (int32_t k = 0; k < TEMPER_PLACES; ++k) guiShowWindow(guiGetDlgItem(pDialog, IDC_TEMPER_PLACE + k), 0);
+        for (int32_t k = 0; k < TEMPER_PLACES; ++k)
+            guiShowWindow(guiGetDlgItem(pDialog, IDC_TEMPER_PLACE + k), 0);
         CZarn* pGame = GameOf(pDialog);
         if (!pGame) return;
-        for (int32_t k = 0; k < TEMPER_PLACES && g_nFirstTemperIndexInOnePage + k < pGame->GetTemperCount(); ++k) {
+        for (int32_t k = 0;
+             k < TEMPER_PLACES && g_nFirstTemperIndexInOnePage + k < pGame->GetTemperCount(); ++k) {
             CGObject* pPlace = guiGetDlgItem(pDialog, IDC_TEMPER_PLACE + k);
             if (!pPlace) continue;
             pPlace->SetGraphic(pGame->GetTemperData(g_nFirstTemperIndexInOnePage + k));
@@ -85,7 +88,8 @@ void UpdateTemperIcon(CGObject* pDialog)
         ClientLogPrintf("UpdateTemperIcon(%p) catch exception!", static_cast<void*>(pDialog));
         throw;
     } catch (...) {
-        ClientLogPrintf("UpdateTemperIcon(%p) catch unknow exception!", static_cast<void*>(pDialog));
+        ClientLogPrintf("UpdateTemperIcon(%p) catch unknow exception!",
+                        static_cast<void*>(pDialog));
         throw;
     }
 }
@@ -95,7 +99,9 @@ intptr_t TemperProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr
     try {
         CZarn* pGame = GameOf(pDialog);
         switch (nMessage) {
-        case GUIM_INITDIALOG: OnInit(pDialog); return 1;
+        case GUIM_INITDIALOG:
+            OnInit(pDialog);
+            return 1;
         case GUIM_COMMAND: {
             const int32_t nID = GUI_COMMAND_ID(wParam);
             const int32_t nCount = pGame ? pGame->GetTemperCount() : 0;
@@ -112,7 +118,8 @@ intptr_t TemperProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr
                     UpdateTemperIcon(pDialog);
                 }
             } else if (nID >= IDC_TEMPER_PLACE && nID < IDC_TEMPER_PLACE + TEMPER_PLACES) {
-                if (pGame) pGame->TemperClicked(g_nFirstTemperIndexInOnePage + nID - IDC_TEMPER_PLACE);
+                if (pGame)
+                    pGame->TemperClicked(g_nFirstTemperIndexInOnePage + nID - IDC_TEMPER_PLACE);
                 guiEndDialog(pDialog);
             } else {
                 return GUI_NOT_HANDLED;
@@ -130,16 +137,20 @@ intptr_t TemperProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr
             pNotify->nValue = reinterpret_cast<intptr_t>(g_aszTemperTip[k]);
             return 1;
         }
-        case GUIM_ENDDIALOG: DropToolTip(); return 0;
-        default: return GUI_NOT_HANDLED;
+        case GUIM_ENDDIALOG:
+            DropToolTip();
+            return 0;
+        default:
+            return GUI_NOT_HANDLED;
         }
     } catch (const CTextException&) {
-        ClientLogPrintf("TemperProc(%p, %d, %d, %d) catch exception!", static_cast<void*>(pDialog), nMessage,
-                        static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        ClientLogPrintf("TemperProc(%p, %d, %d, %d) catch exception!", static_cast<void*>(pDialog),
+                        nMessage, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         throw;
     } catch (...) {
-        ClientLogPrintf("TemperProc(%p, %d, %d, %d) catch unknow exception!", static_cast<void*>(pDialog), nMessage,
-                        static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        ClientLogPrintf("TemperProc(%p, %d, %d, %d) catch unknow exception!",
+                        static_cast<void*>(pDialog), nMessage, static_cast<int32_t>(wParam),
+                        static_cast<int32_t>(lParam));
         throw;
     }
 }

@@ -415,7 +415,8 @@ CGObject* CreateSpin(RC_ITEM_NODE* pItem, CGObject* pParent)
     ZGUARD_BEGIN
     CMJService* pService = Service();
     if (!pItem || pService->GetItemType(pItem) != RC_TYPE_SPIN) return nullptr;
-    CGPushButton* pUp = MakeSpinButton(pService, pService->GetItemGraphicFile(pItem), GSPIN_ID_UP, 0);
+    CGPushButton* pUp =
+        MakeSpinButton(pService, pService->GetItemGraphicFile(pItem), GSPIN_ID_UP, 0);
     if (!pUp) return nullptr;
     TreeGuard upGuard(pUp);
     CGPushButton* pDown = MakeSpinButton(pService, pService->GetItemGraphicFile2(pItem),
@@ -518,18 +519,41 @@ CGDialog* CreateDialog_(RC_ITEM_NODE* pItem, CGObject* pParent)
         RC_ITEM_NODE* pChild = pService->GetChildItem(pItem, i);
         CGObject* pObject = nullptr;
         switch (pChild ? pService->GetItemType(pChild) : 0) {
-        case RC_TYPE_MENU: pObject = CreateMenu(pChild, pDialog); break;
-        case RC_TYPE_GRAPHIC: pObject = CreateGraphic(pChild, pDialog); break;
-        case RC_TYPE_PUSHBUTTON: pObject = CreatePushButton(pChild, pDialog); break;
-        case RC_TYPE_STATIC: pObject = CreateStatic(pChild, pDialog); break;
-        case RC_TYPE_ANIMATION: pObject = CreateAnimation(pChild, pDialog); break;
-        case RC_TYPE_TEXT: pObject = CreateText(pChild, pDialog); break;
-        case RC_TYPE_CHECKBOX: pObject = CreateCheckBox(pChild, pDialog); break;
-        case RC_TYPE_EDITBOX: pObject = CreateEditBox(pChild, pDialog); break;
-        case RC_TYPE_SPIN: pObject = CreateSpin(pChild, pDialog); break;
-        case RC_TYPE_LISTBOX: pObject = CreateListBox(pChild, pDialog); break;
-        case RC_TYPE_COMBOBOX: break;
-        case RC_TYPE_VIEWER: pObject = CreateViewer(pChild, pDialog); break;
+        case RC_TYPE_MENU:
+            pObject = CreateMenu(pChild, pDialog);
+            break;
+        case RC_TYPE_GRAPHIC:
+            pObject = CreateGraphic(pChild, pDialog);
+            break;
+        case RC_TYPE_PUSHBUTTON:
+            pObject = CreatePushButton(pChild, pDialog);
+            break;
+        case RC_TYPE_STATIC:
+            pObject = CreateStatic(pChild, pDialog);
+            break;
+        case RC_TYPE_ANIMATION:
+            pObject = CreateAnimation(pChild, pDialog);
+            break;
+        case RC_TYPE_TEXT:
+            pObject = CreateText(pChild, pDialog);
+            break;
+        case RC_TYPE_CHECKBOX:
+            pObject = CreateCheckBox(pChild, pDialog);
+            break;
+        case RC_TYPE_EDITBOX:
+            pObject = CreateEditBox(pChild, pDialog);
+            break;
+        case RC_TYPE_SPIN:
+            pObject = CreateSpin(pChild, pDialog);
+            break;
+        case RC_TYPE_LISTBOX:
+            pObject = CreateListBox(pChild, pDialog);
+            break;
+        case RC_TYPE_COMBOBOX:
+            break;
+        case RC_TYPE_VIEWER:
+            pObject = CreateViewer(pChild, pDialog);
+            break;
         default:
             ClientLogPrintf("CreateDialog_: resource type(ID=%d Caption=%s) unknow",
                             pChild ? pService->GetItemID(pChild) : -1,

@@ -9,12 +9,14 @@
 
 class CGObject;
 
-#define ZARN_DIALOG_PROC(NAME) intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
+#define ZARN_DIALOG_PROC(NAME)                                                                     \
+    intptr_t NAME(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 
 // A button that is clicked on the press: a press inside a shown, enabled button tells its parent
 // at once (GUIM_COMMAND, GUIN_CLICKED); the own hand's tile buttons and the active-draw button
 // use it too.
-intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t wParam, intptr_t lParam);
+intptr_t MahJongOptionButtonProc(CGObject* pButton, int32_t nMessage, intptr_t wParam,
+                                 intptr_t lParam);
 
 // Seat panels: each passes its arguments and its seat to the shared procedure.
 ZARN_DIALOG_PROC(PersonalInfoMyOwnProc);

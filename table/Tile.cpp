@@ -16,14 +16,17 @@ constexpr const char* kUnknown = "Unknow";
 
 // Name texts by kind; entry 0 is unused.
 constexpr const char* kKindNames[kKindCount + 1] = {
-    nullptr,
-    "FLOWER_SPRING", "FLOWER_SUMMER", "FLOWER_FALL", "FLOWER_WINTER",
-    "FLOWER_PLUM", "FLOWER_ORCHID", "FLOWER_CHRYSANTHEMUM", "FLOWER_BAMBOO",
-    "WIND_EAST", "WIND_SOUTH", "WIND_WEST", "WIND_NORTH",
-    "DRAGON_HIT", "DRAGON_LUCK", "DRAGON_BLANK",
-    "1WAN", "2WAN", "3WAN", "4WAN", "5WAN", "6WAN", "7WAN", "8WAN", "9WAN",
-    "1TON", "2TON", "3TON", "4TON", "5TON", "6TON", "7TON", "8TON", "9TON",
-    "1SUO", "2SUO", "3SUO", "4SUO", "5SUO", "6SUO", "7SUO", "8SUO", "9SUO",
+    nullptr,         "FLOWER_SPRING", "FLOWER_SUMMER", "FLOWER_FALL",
+    "FLOWER_WINTER", "FLOWER_PLUM",   "FLOWER_ORCHID", "FLOWER_CHRYSANTHEMUM",
+    "FLOWER_BAMBOO", "WIND_EAST",     "WIND_SOUTH",    "WIND_WEST",
+    "WIND_NORTH",    "DRAGON_HIT",    "DRAGON_LUCK",   "DRAGON_BLANK",
+    "1WAN",          "2WAN",          "3WAN",          "4WAN",
+    "5WAN",          "6WAN",          "7WAN",          "8WAN",
+    "9WAN",          "1TON",          "2TON",          "3TON",
+    "4TON",          "5TON",          "6TON",          "7TON",
+    "8TON",          "9TON",          "1SUO",          "2SUO",
+    "3SUO",          "4SUO",          "5SUO",          "6SUO",
+    "7SUO",          "8SUO",          "9SUO",
 };
 
 // Big5 labels of the eight flowers, in kind order: 1春 2夏 3秋 4冬 1梅 2蘭 3菊 4竹.
@@ -65,11 +68,19 @@ int TakeMelds(SuitCounts& c)
         int need;
         switch (c.n[n]) {
         case 0:
-        case 3: continue;
-        case 1: need = 1; break;
-        case 2: need = 2; break;
-        case 4: need = 1; break;
-        default: return 0;
+        case 3:
+            continue;
+        case 1:
+            need = 1;
+            break;
+        case 2:
+            need = 2;
+            break;
+        case 4:
+            need = 1;
+            break;
+        default:
+            return 0;
         }
         if (c.n[n + 1] < need || c.n[n + 2] < need) return 0;
         c.n[n + 1] -= need;
@@ -154,14 +165,14 @@ int KindToSuitsFirstIndex(int kind)
 {
     if (!IsKind(kind)) return 0;
     if (kind >= kFirstWanKind) return kind - (kFirstWanKind - 1); // suits 1-27
-    if (kind >= kFirstHonourKind) return kind + 19;                // winds 28-31, dragons 32-34
+    if (kind >= kFirstHonourKind) return kind + 19;               // winds 28-31, dragons 32-34
     return kind + 34;                                             // flowers 35-42
 }
 
 int CodeToCountSlot(int code)
 {
     const int kind = CodeToKind(code);
-    if (kind >= kFirstWanKind) return kind - 12;       // WAN 4-12, TON 13-21, SUO 22-30
+    if (kind >= kFirstWanKind) return kind - 12;        // WAN 4-12, TON 13-21, SUO 22-30
     if (kind >= kFirstHonourKind + 4) return kind + 18; // dragons 31-33
     if (kind >= kFirstHonourKind) return kind - 9;      // winds 0-3
     return -1;
@@ -190,12 +201,18 @@ int KindToGroup(int kind)
 int KindToGroupNumber(int kind)
 {
     switch (KindToGroup(kind)) {
-    case TILE_GROUP_FLOWER: return kind;
-    case TILE_GROUP_HONOUR: return kind - (kFirstHonourKind - 1);
-    case TILE_GROUP_WAN: return kind - (kFirstWanKind - 1);
-    case TILE_GROUP_TON: return kind - (kFirstTonKind - 1);
-    case TILE_GROUP_SUO: return kind - (kFirstSuoKind - 1);
-    default: return 0;
+    case TILE_GROUP_FLOWER:
+        return kind;
+    case TILE_GROUP_HONOUR:
+        return kind - (kFirstHonourKind - 1);
+    case TILE_GROUP_WAN:
+        return kind - (kFirstWanKind - 1);
+    case TILE_GROUP_TON:
+        return kind - (kFirstTonKind - 1);
+    case TILE_GROUP_SUO:
+        return kind - (kFirstSuoKind - 1);
+    default:
+        return 0;
     }
 }
 
@@ -284,12 +301,14 @@ int EvaluateWinningHand(TILE_KIND_LIST list)
     for (int n = 1; n <= 7; ++n) {
         switch (honours[n]) {
         case 0:
-        case 3: break;
+        case 3:
+            break;
         case 2:
             if (pairTaken) return 0;
             pairTaken = true;
             break;
-        default: return 0;
+        default:
+            return 0;
         }
     }
 
@@ -311,7 +330,8 @@ int EvaluateWinningHand(TILE_KIND_LIST list)
         case 0:
             if (!TakeMelds(c)) return 0;
             break;
-        case 1: return 0;
+        case 1:
+            return 0;
         default:
             if (!TakePairAndMelds(c)) return 0;
             break;

@@ -81,63 +81,84 @@ CZarn::~CZarn()
 void CZarn::Release()
 {
     ZARN_GUARD_BEGIN
-        // Tasks first: each list gives up its reference, which frees the task; the jobs are left
-        // to the factory's sweep below, so that nothing is freed twice.
-        std::vector<Handle__> waiting;
-        for (int32_t nList = 0; nList < CTaskLists::LIST_COUNT; ++nList)
-            for (const Handle__& hTask : m_TaskLists.GetList(nList))
-                if (CTask* pTask = GetTaskData(hTask)) CollectWaitingTasks(pTask, waiting);
-        m_TaskLists.Clear();
-        for (const Handle__& hTask : waiting)
-            if (GetTaskData(hTask)) ReleaseHandle(hTask);
-        FreePackages(m_lstReceived);
-        FreePackages(m_lstSend);
+    // Tasks first: each list gives up its reference, which frees the task; the jobs are left
+    // to the factory's sweep below, so that nothing is freed twice.
+    std::vector<Handle__> waiting;
+    for (int32_t nList = 0; nList < CTaskLists::LIST_COUNT; ++nList)
+        for (const Handle__& hTask : m_TaskLists.GetList(nList))
+            if (CTask* pTask = GetTaskData(hTask)) CollectWaitingTasks(pTask, waiting);
+    m_TaskLists.Clear();
+    for (const Handle__& hTask : waiting)
+        if (GetTaskData(hTask)) ReleaseHandle(hTask);
+    FreePackages(m_lstReceived);
+    FreePackages(m_lstSend);
 
-        for (LAYER& layer : m_aryLayer)
-            for (CList_<CGObject*>& list : layer.aList) list.clear();
-        if (guiGetLayerTable() == &m_aryLayer) guiSetLayerTable(nullptr);
-        m_aryLayer.Free_();
+    for (LAYER& layer : m_aryLayer)
+        for (CList_<CGObject*>& list : layer.aList) list.clear();
+    if (guiGetLayerTable() == &m_aryLayer) guiSetLayerTable(nullptr);
+    m_aryLayer.Free_();
 
-        if (m_pScreenBuffer && m_pIService) m_pIService->ReleaseScreenBuffer(m_pScreenBuffer);
-        m_pScreenBuffer = nullptr;
+    if (m_pScreenBuffer && m_pIService) m_pIService->ReleaseScreenBuffer(m_pScreenBuffer);
+    m_pScreenBuffer = nullptr;
 
-        ClearUserList();
+    ClearUserList();
 
-        if (IsValidHandle(m_hBGM)) {
-            if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
-            m_hBGM = Handle__{};
-        }
+    if (IsValidHandle(m_hBGM)) {
+        if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
+        m_hBGM = Handle__{};
+    }
 
-        for (CGObject*& pPicture : m_apDiscardPicture) {
-            if (pPicture) DeleteGraphicObject(pPicture);
-            pPicture = nullptr;
-        }
-        ReleaseAllObjects();
-        ReleaseFontList();
-        for (CGObject** ppWidget :
-             {&m_pToolTip, &m_pLoadingBar, &m_pBackground, &m_pCapture, &m_pGameSettingDlg,
-              &m_pOptionDlg, &m_pActionChoiceDlg, &m_pGameSettingInfoDlg, &m_pMoneyResultDlg,
-              &m_pSystemSettingIcon, &m_pSystemSettingIcon2, &m_pSystemSettingDlg,
-              &m_pPrivateGameAcceptDlg, &m_pCycleResultDlg, &m_pGuildCycleResultDlg,
-              &m_pQuitButton, &m_pUserListDlg, &m_pWaitAcceptDlg, &m_pBuyTokenDlg, &m_pBuyFailDlg,
-              &m_pShuffleDlg, &m_pEffectDlg, &m_pSpeechDlg, &m_pPersonalRecordDlg,
-              &m_pLuckyTileDlg, &m_pActiveDrawButton, &m_pLicenceDlg, &m_pCurtainDlg,
-              &m_pRibbonDlg, &m_pScoreDetailDlg})
-            *ppWidget = nullptr;
-        m_aryPlayer.Free_();
-        m_aryDealWidget.Free_();
-        m_lstPollingKey.clear();
-        m_nPressX = m_nPressY = 0;
+    for (CGObject*& pPicture : m_apDiscardPicture) {
+        if (pPicture) DeleteGraphicObject(pPicture);
+        pPicture = nullptr;
+    }
+    ReleaseAllObjects();
+    ReleaseFontList();
+    for (CGObject** ppWidget : {&m_pToolTip,
+                                &m_pLoadingBar,
+                                &m_pBackground,
+                                &m_pCapture,
+                                &m_pGameSettingDlg,
+                                &m_pOptionDlg,
+                                &m_pActionChoiceDlg,
+                                &m_pGameSettingInfoDlg,
+                                &m_pMoneyResultDlg,
+                                &m_pSystemSettingIcon,
+                                &m_pSystemSettingIcon2,
+                                &m_pSystemSettingDlg,
+                                &m_pPrivateGameAcceptDlg,
+                                &m_pCycleResultDlg,
+                                &m_pGuildCycleResultDlg,
+                                &m_pQuitButton,
+                                &m_pUserListDlg,
+                                &m_pWaitAcceptDlg,
+                                &m_pBuyTokenDlg,
+                                &m_pBuyFailDlg,
+                                &m_pShuffleDlg,
+                                &m_pEffectDlg,
+                                &m_pSpeechDlg,
+                                &m_pPersonalRecordDlg,
+                                &m_pLuckyTileDlg,
+                                &m_pActiveDrawButton,
+                                &m_pLicenceDlg,
+                                &m_pCurtainDlg,
+                                &m_pRibbonDlg,
+                                &m_pScoreDetailDlg})
+        *ppWidget = nullptr;
+    m_aryPlayer.Free_();
+    m_aryDealWidget.Free_();
+    m_lstPollingKey.clear();
+    m_nPressX = m_nPressY = 0;
 
-        for (TEMPER_ENTRY& entry : m_vecTemper)
-            if (IsValidHandle(entry.hGraphic)) ReleaseHandle(entry.hGraphic);
-        m_vecTemper.clear();
+    for (TEMPER_ENTRY& entry : m_vecTemper)
+        if (IsValidHandle(entry.hGraphic)) ReleaseHandle(entry.hGraphic);
+    m_vecTemper.clear();
 
-        ResourceRegistryRelease();
+    ResourceRegistryRelease();
 
-        // The posted messages, timers and modal stack go with the widgets; the service stays
-        // for whatever the destructor still releases.
-        guiResetState();
-        guiSetService(m_pIService);
+    // The posted messages, timers and modal stack go with the widgets; the service stays
+    // for whatever the destructor still releases.
+    guiResetState();
+    guiSetService(m_pIService);
     ZARN_GUARD_END("CZarn::Release")
 }

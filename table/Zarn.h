@@ -70,94 +70,94 @@ public:
     ~CZarn() override;
 
     // The client interface, in slot order ---------------------------------------------------
-    uint16_t* GetScreenBits() override;                                                  // 1
-    void UpdateData() override;                                                          // 2
-    void UpdateGraphic() override;                                                       // 3
-    void UpdateInput() override;                                                         // 4
-    uint32_t SetUserData(uint32_t dwValue) override;                                     // 5
-    int IsQuitGame() override;                                                           // 6
-    int GetSendMessage(char* pBuffer, int* pnSize) override;                             // 7
-    CLogW32* AttachLog(CLogW32* pLog) override;                                          // 8
-    CLogW32* GetLog() override;                                                          // 9
-    CMJService* AttachServiceInterface(CMJService* pService) override;                   // 10
-    CMJService* GetServiceInterface() override;                                          // 11
-    int ExecuteMode(int eMode) override;                                                 // 12
-    int GetExecuteMode() override;                                                       // 13
-    void GameOption(const GAME_OPTION* pOption) override;                                // 14
-    int IsBGMDisabled() override;                                                        // 15
-    int IsSoundEffectDisabled() override;                                                // 16
-    int IsSpeechEffectDisabled() override;                                               // 17
-    int IsFunnyAnimationDisabled() override;                                             // 18
-    int IsChatBubbleDisabled() override;                                                 // 19
-    int IsSystemCursorDisabled() override;                                               // 20
-    int IsMoneyDisplayTotal() override;                                                  // 21
-    int OnInitial() override;                                                            // 22
-    void OnSetFocus() override;                                                          // 23
-    void OnKillFocus() override;                                                         // 24
-    void OnExit() override;                                                              // 25
-    void OnGameServerConnected() override;                                               // 26
+    uint16_t* GetScreenBits() override;                                                        // 1
+    void UpdateData() override;                                                                // 2
+    void UpdateGraphic() override;                                                             // 3
+    void UpdateInput() override;                                                               // 4
+    uint32_t SetUserData(uint32_t dwValue) override;                                           // 5
+    int IsQuitGame() override;                                                                 // 6
+    int GetSendMessage(char* pBuffer, int* pnSize) override;                                   // 7
+    CLogW32* AttachLog(CLogW32* pLog) override;                                                // 8
+    CLogW32* GetLog() override;                                                                // 9
+    CMJService* AttachServiceInterface(CMJService* pService) override;                         // 10
+    CMJService* GetServiceInterface() override;                                                // 11
+    int ExecuteMode(int eMode) override;                                                       // 12
+    int GetExecuteMode() override;                                                             // 13
+    void GameOption(const GAME_OPTION* pOption) override;                                      // 14
+    int IsBGMDisabled() override;                                                              // 15
+    int IsSoundEffectDisabled() override;                                                      // 16
+    int IsSpeechEffectDisabled() override;                                                     // 17
+    int IsFunnyAnimationDisabled() override;                                                   // 18
+    int IsChatBubbleDisabled() override;                                                       // 19
+    int IsSystemCursorDisabled() override;                                                     // 20
+    int IsMoneyDisplayTotal() override;                                                        // 21
+    int OnInitial() override;                                                                  // 22
+    void OnSetFocus() override;                                                                // 23
+    void OnKillFocus() override;                                                               // 24
+    void OnExit() override;                                                                    // 25
+    void OnGameServerConnected() override;                                                     // 26
     void OnAccount_NicknameReceived(const char* pszAccount, const char* pszNickname) override; // 27
-    void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override;  // 28
-    void GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam) override;    // 29
-    void OnEncodenicknameReceived(const char* pszText) override;                        // 30
-    void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic) override;                 // 31
+    void OnGameServerAddressReceived(const char* pszAddress, uint16_t wPort) override;         // 28
+    void GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam) override;          // 29
+    void OnEncodenicknameReceived(const char* pszText) override;                               // 30
+    void OnPhotoGraphicReceived(int nUser, tGraphic pGraphic) override;                        // 31
     void OnAvatarLayerReceived(int nUser, int nOrder, int nX, int nY, tGraphic pGraphic,
-                               int nFrameCount, CList_<int>* pFrameValues) override;     // 32
-    void OnAvatarReceived(int nUser) override;                                           // 33
-    int OnReveiveMessage(const char* pBuffer, int nSize) override;                      // 34
-    void RequestDraw() override;                                                         // 35
-    void Discard(int nTileKind) override;                                                // 36
-    void ShowFlower(int nTileKind) override;                                             // 37
-    void AbandonPrivateHandToShuffle(int nValue) override;                              // 38
-    void RetractPrivateHandFromShuffle(int nValue) override;                            // 39
-    void PrivateHandShuffleDone() override;                                              // 40
-    void MakeSequence(int nFirst, int nSecond) override;                                 // 41
-    void MakeTriplet() override;                                                         // 42
-    void MakeQuadruplet() override;                                                      // 43
-    void MakeConcealedQuadruplet(int nValue) override;                                   // 44
-    void UpgradeToQuadruplet(int nValue) override;                                       // 45
-    void DeclareWinPattern() override;                                                   // 46
-    void DeclareWinPatternAndShow() override;                                            // 47
-    void DeclareWin() override;                                                          // 48
-    void Pass() override;                                                                // 49
-    void NotifyServerStartPlaying() override;                                            // 50
-    void NotifyServerSeatArranged() override;                                            // 51
-    void NotifyServerReadyToPlay() override;                                             // 52
-    void NotifyServerReadyToNextPlay() override;                                         // 53
-    void NotifyServerReadyToNextRound() override;                                        // 54
-    void NotifyServerItemSelected() override;                                            // 55
-    void NotifyServerShufflePrivateHandDone() override;                                  // 56
-    void NotifyServerCycleReportReaded() override;                                       // 57
-    void GameSettingItem1(uint16_t wValue) override;                                     // 58
-    void GameSettingTableName(const char* pszName) override;                             // 59
-    void GameSettingItem2(int32_t nValue) override;                                      // 60
-    void GameSettingItem2b(int32_t nValue) override;                                     // 61
-    void GameSettingItem3(uint16_t wValue) override;                                     // 62
-    void GameSettingItem4(uint16_t wValue) override;                                     // 63
-    void GameSettingItem5(uint16_t wValue) override;                                     // 64
-    void GameSettingItem6(uint16_t wValue) override;                                     // 65
-    void GameSettingItem7(int32_t nValue) override;                                      // 66
-    void GameSettingOptionList(const int32_t* pnValues, int nCount) override;           // 67
-    void GameSettingItem8(uint16_t wValue) override;                                     // 68
-    void GameSettingItem9(uint16_t wValue) override;                                     // 69
-    void GameSettingItem10(uint16_t wValue) override;                                    // 70
-    void GameSettingItem11(uint16_t wValue) override;                                    // 71
-    void RequestServerTakeOver() override;                                               // 72
-    void RequestPauseGame() override;                                                    // 73
-    void QuitGame() override;                                                            // 74
-    void DisconnectGame() override;                                                      // 75
-    void Chat(const char* pszText) override;                                             // 76
-    void AcceptUser(const char* pszAccount) override;                                    // 77
-    void RejectUser(const char* pszAccount) override;                                    // 78
-    void KickUser(const char* pszAccount) override;                                      // 79
-    void RequestToPlayEffect(int nEffect) override;                                      // 80
-    void RequestToPlaySpeech(int nTone, int nGroup, int nIndex) override;                // 81
-    void RequestUseItem(int nItem) override;                                             // 82
-    void RequestToPlayTemper(int nNumber, const char* pszText) override;                 // 83
-    void AddMessageHistroy(const char* pszText, uint16_t wColor) override;               // 84
-    void ClickQuitGame() override;                                                       // 85
-    int IsRedrawRequested() override;                                                    // 86
-    void ClearRedrawRequest() override;                                                  // 87
+                               int nFrameCount, CList_<int>* pFrameValues) override; // 32
+    void OnAvatarReceived(int nUser) override;                                       // 33
+    int OnReveiveMessage(const char* pBuffer, int nSize) override;                   // 34
+    void RequestDraw() override;                                                     // 35
+    void Discard(int nTileKind) override;                                            // 36
+    void ShowFlower(int nTileKind) override;                                         // 37
+    void AbandonPrivateHandToShuffle(int nValue) override;                           // 38
+    void RetractPrivateHandFromShuffle(int nValue) override;                         // 39
+    void PrivateHandShuffleDone() override;                                          // 40
+    void MakeSequence(int nFirst, int nSecond) override;                             // 41
+    void MakeTriplet() override;                                                     // 42
+    void MakeQuadruplet() override;                                                  // 43
+    void MakeConcealedQuadruplet(int nValue) override;                               // 44
+    void UpgradeToQuadruplet(int nValue) override;                                   // 45
+    void DeclareWinPattern() override;                                               // 46
+    void DeclareWinPatternAndShow() override;                                        // 47
+    void DeclareWin() override;                                                      // 48
+    void Pass() override;                                                            // 49
+    void NotifyServerStartPlaying() override;                                        // 50
+    void NotifyServerSeatArranged() override;                                        // 51
+    void NotifyServerReadyToPlay() override;                                         // 52
+    void NotifyServerReadyToNextPlay() override;                                     // 53
+    void NotifyServerReadyToNextRound() override;                                    // 54
+    void NotifyServerItemSelected() override;                                        // 55
+    void NotifyServerShufflePrivateHandDone() override;                              // 56
+    void NotifyServerCycleReportReaded() override;                                   // 57
+    void GameSettingItem1(uint16_t wValue) override;                                 // 58
+    void GameSettingTableName(const char* pszName) override;                         // 59
+    void GameSettingItem2(int32_t nValue) override;                                  // 60
+    void GameSettingItem2b(int32_t nValue) override;                                 // 61
+    void GameSettingItem3(uint16_t wValue) override;                                 // 62
+    void GameSettingItem4(uint16_t wValue) override;                                 // 63
+    void GameSettingItem5(uint16_t wValue) override;                                 // 64
+    void GameSettingItem6(uint16_t wValue) override;                                 // 65
+    void GameSettingItem7(int32_t nValue) override;                                  // 66
+    void GameSettingOptionList(const int32_t* pnValues, int nCount) override;        // 67
+    void GameSettingItem8(uint16_t wValue) override;                                 // 68
+    void GameSettingItem9(uint16_t wValue) override;                                 // 69
+    void GameSettingItem10(uint16_t wValue) override;                                // 70
+    void GameSettingItem11(uint16_t wValue) override;                                // 71
+    void RequestServerTakeOver() override;                                           // 72
+    void RequestPauseGame() override;                                                // 73
+    void QuitGame() override;                                                        // 74
+    void DisconnectGame() override;                                                  // 75
+    void Chat(const char* pszText) override;                                         // 76
+    void AcceptUser(const char* pszAccount) override;                                // 77
+    void RejectUser(const char* pszAccount) override;                                // 78
+    void KickUser(const char* pszAccount) override;                                  // 79
+    void RequestToPlayEffect(int nEffect) override;                                  // 80
+    void RequestToPlaySpeech(int nTone, int nGroup, int nIndex) override;            // 81
+    void RequestUseItem(int nItem) override;                                         // 82
+    void RequestToPlayTemper(int nNumber, const char* pszText) override;             // 83
+    void AddMessageHistroy(const char* pszText, uint16_t wColor) override;           // 84
+    void ClickQuitGame() override;                                                   // 85
+    int IsRedrawRequested() override;                                                // 86
+    void ClearRedrawRequest() override;                                              // 87
 
     // The root widget --------------------------------------------------------------------------
     int32_t Blt(SCREEN_BUFFER* pSurface, int32_t nX, int32_t nY, int32_t nSrcX, int32_t nSrcY,
@@ -245,7 +245,8 @@ public:
     void EndSceneEventWait();
     // The panel-polling task followed by the next-step task.
     void StartSeatPanelWait();
-    int32_t LoadSceneAnimations(const char* pszScript, CGObject** apWidgets, int32_t nLimit, int32_t nDelay);
+    int32_t LoadSceneAnimations(const char* pszScript, CGObject** apWidgets, int32_t nLimit,
+                                int32_t nDelay);
     int32_t AllWindTilesPresent();
     int32_t AllHandPicturesLoaded(int32_t bExposed);
     int32_t SceneThrowerSeat();
@@ -260,7 +261,8 @@ public:
     void SceneShowWinds(int32_t bSeatWinds, int32_t eNext);
     void SceneHideWinds();
     void SceneNotifyPanels(int32_t nCode, int32_t eNext);
-    void SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const char* pszName, int32_t eNext);
+    void SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const char* pszName,
+                   int32_t eNext);
     void SceneCoverHands();
     void SceneStandHands();
     CGObject* m_apThrowDice[PLAYER_SEAT_COUNT] = {};
@@ -459,7 +461,8 @@ public:
     // item i as graphic kind i. 0 for a place out of range or a script missing or too short.
     int32_t ReadPrivateHandScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
     int32_t ReadExposedPrivateHandScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
-    int32_t ReadExposedSuitScript(int32_t nSeat, const char* pszScript, int32_t nSet, int32_t nPosition);
+    int32_t ReadExposedSuitScript(int32_t nSeat, const char* pszScript, int32_t nSet,
+                                  int32_t nPosition);
     int32_t ReadExposed4thOfQuadrupletScript(int32_t nSeat, const char* pszScript, int32_t nSet);
     int32_t ReadFlowersSuitScript(int32_t nSeat, const char* pszScript, int32_t nPosition);
     // Another seat's fourteen hand places from one script and one sheet picture.
@@ -467,7 +470,8 @@ public:
     // The 84 discard places, one script each.
     int32_t ReadDiscardTilesScript();
     // The discard area's stores; an index out of range throws its over-limit text.
-    void SetDiscardTileGraphicReload(int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload);
+    void SetDiscardTileGraphicReload(int32_t nPosition, int32_t nKind,
+                                     const GRAPHIC_RELOAD& reload);
     void SetDiscardTileGraphic(int32_t nPosition, CGObject* pGraphic);
     CGObject* GetDiscardTileGraphic(int32_t nPosition);
     GRAPHIC_RELOAD GetDiscardTileGraphicReload(int32_t nPosition, int32_t nKind);
@@ -484,10 +488,14 @@ public:
     static int32_t TileCodeToFlowerSetGraphicIndex(int32_t nCode);
     // The own hand place that shows the code's first copy, -1 when the hand does not hold it.
     int32_t CodeToPrivateHandGraphicIndex(int32_t nCode);
-    int32_t RefreshPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind, int32_t bShow);
-    int32_t RefreshExposedPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind, int32_t bShow);
-    int32_t RefreshExposedSuitGraphic(int32_t nSeat, int32_t nSet, int32_t nPosition, int32_t nKind, int32_t bShow);
-    int32_t Refresh4thOfQuadrupletGraphic(int32_t nSeat, int32_t nSet, int32_t nKind, int32_t bShow);
+    int32_t RefreshPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind,
+                                      int32_t bShow);
+    int32_t RefreshExposedPrivateHandGraphic(int32_t nSeat, int32_t nPosition, int32_t nKind,
+                                             int32_t bShow);
+    int32_t RefreshExposedSuitGraphic(int32_t nSeat, int32_t nSet, int32_t nPosition, int32_t nKind,
+                                      int32_t bShow);
+    int32_t Refresh4thOfQuadrupletGraphic(int32_t nSeat, int32_t nSet, int32_t nKind,
+                                          int32_t bShow);
     int32_t RefreshFlowerSuit(int32_t nSeat, int32_t nPosition, int32_t nFlower, int32_t bShow);
     int32_t RefreshDiscardedTileGraphic(int32_t nPosition, int32_t nKind, int32_t bShow);
     void HidePrivateHandGraphic(int32_t nSeat);
@@ -683,7 +691,6 @@ public:
     // The quit panel's slide has ended: its buttons take clicks again. 1 when it was that notice.
     int32_t OnRitesNotice(intptr_t wParam, intptr_t lParam);
 
-
     // Read access for the frame and the tests ----------------------------------------------------
     SCREEN_BUFFER* GetScreenBuffer() const { return m_pScreenBuffer; }
     int32_t IsGameRunning() const { return m_bGameRunning; }
@@ -822,7 +829,8 @@ public:
     // Wall, hands and discards: the codes of the 84 discard places, and the placeholders the
     // other seats' hidden hands are dealt from.
     int32_t m_aDiscardedTile[DISCARD_PLACE_COUNT] = {};
-    std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> m_aanDealPlaceholder = EmptyPlaceholders();
+    std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> m_aanDealPlaceholder =
+        EmptyPlaceholders();
 
 private:
     // Input routing and the root widget's commands.
@@ -844,7 +852,8 @@ private:
     void SaveSystemSettings();
     void NextGameStep();
 
-    static constexpr std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> EmptyPlaceholders()
+    static constexpr std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT>
+    EmptyPlaceholders()
     {
         std::array<std::array<int32_t, PRIVATE_HAND_SIZE>, PLAYER_SEAT_COUNT> table{};
         for (auto& row : table) row.fill(TILE_EMPTY);

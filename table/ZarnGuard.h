@@ -6,4 +6,5 @@
 #include "foundation/TextException.h"
 
 #define ZARN_GUARD_BEGIN ZGUARD_BEGIN
-#define ZARN_GUARD_END(OPERATION, ...) ZGUARD_END(ClientLogPrintf, OPERATION __VA_OPT__(, ) __VA_ARGS__)
+#define ZARN_GUARD_END(OPERATION, ...)                                                             \
+    ZGUARD_END(ClientLogPrintf, OPERATION __VA_OPT__(, ) __VA_ARGS__)

@@ -33,46 +33,46 @@ std::string LanguagePath(CMJService* pService, const char* pszFile)
 int32_t CZarn::LoadBackground(const char* pszFile)
 {
     ZARN_GUARD_BEGIN
-        if (!m_pIService || !pszFile) return 0;
-        if (!m_pBackground) {
-            m_pBackground = static_cast<CGObject*>(CreateObject(OBJECT_KIND_IMAGE));
-            if (!m_pBackground) ThrowText("Memory allocate fail!");
-            if (!LayerPush(0, m_pBackground)) return 0;
-        }
-        Handle__ hOld = m_pBackground->SetGraphic(Handle__{});
-        if (IsValidHandle(hOld)) ReleaseHandle(hOld);
+    if (!m_pIService || !pszFile) return 0;
+    if (!m_pBackground) {
+        m_pBackground = static_cast<CGObject*>(CreateObject(OBJECT_KIND_IMAGE));
+        if (!m_pBackground) ThrowText("Memory allocate fail!");
+        if (!LayerPush(0, m_pBackground)) return 0;
+    }
+    Handle__ hOld = m_pBackground->SetGraphic(Handle__{});
+    if (IsValidHandle(hOld)) ReleaseHandle(hOld);
 
-        const std::string path = LanguagePath(m_pIService, pszFile);
-        Handle__ hGraphic{};
-        if (!QueryResource(path.c_str(), &hGraphic)) {
-            if (HANDLE_FAILED(CreateHandle(&hGraphic))) return 0;
-            if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0)) {
-                ClientLogPrintf("CZarn::LoadBackground(%s): ReadGraphicFile fail!", pszFile);
-                ReleaseHandle(hGraphic);
-                return 0;
-            }
-            if (!RegResource(path.c_str(), "", hGraphic)) {
-                ClientLogPrintf("SmartReadResource: RegResource(%s, %s, %s) fail!", path.c_str(), "",
-                                HandleToString(hGraphic));
-                ReleaseHandle(hGraphic);
-                return 1;
-            }
-        }
-        char szFile[RESOURCE_MAX_PATH];
-        char szAlpha[RESOURCE_MAX_PATH];
-        if (!QueryResourceFile(hGraphic, szFile, szAlpha)) {
+    const std::string path = LanguagePath(m_pIService, pszFile);
+    Handle__ hGraphic{};
+    if (!QueryResource(path.c_str(), &hGraphic)) {
+        if (HANDLE_FAILED(CreateHandle(&hGraphic))) return 0;
+        if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0)) {
+            ClientLogPrintf("CZarn::LoadBackground(%s): ReadGraphicFile fail!", pszFile);
             ReleaseHandle(hGraphic);
             return 0;
         }
-        m_pBackground->SetGraphic(hGraphic);
-        m_pBackground->SetText("desktop");
-        m_pBackground->SetID(m_pIService->GetStaticID());
-        m_pBackground->SetPosition(0, 0, 0);
-        m_pBackground->SetWidth(m_pScreenBuffer ? m_pScreenBuffer->nWidth : 800);
-        m_pBackground->SetHeight(m_pScreenBuffer ? m_pScreenBuffer->nHeight : 600);
-        m_pBackground->SetGraphicFile(szFile);
-        m_pBackground->Show(1);
-        return 1;
+        if (!RegResource(path.c_str(), "", hGraphic)) {
+            ClientLogPrintf("SmartReadResource: RegResource(%s, %s, %s) fail!", path.c_str(), "",
+                            HandleToString(hGraphic));
+            ReleaseHandle(hGraphic);
+            return 1;
+        }
+    }
+    char szFile[RESOURCE_MAX_PATH];
+    char szAlpha[RESOURCE_MAX_PATH];
+    if (!QueryResourceFile(hGraphic, szFile, szAlpha)) {
+        ReleaseHandle(hGraphic);
+        return 0;
+    }
+    m_pBackground->SetGraphic(hGraphic);
+    m_pBackground->SetText("desktop");
+    m_pBackground->SetID(m_pIService->GetStaticID());
+    m_pBackground->SetPosition(0, 0, 0);
+    m_pBackground->SetWidth(m_pScreenBuffer ? m_pScreenBuffer->nWidth : 800);
+    m_pBackground->SetHeight(m_pScreenBuffer ? m_pScreenBuffer->nHeight : 600);
+    m_pBackground->SetGraphicFile(szFile);
+    m_pBackground->Show(1);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadBackground(%s)", LogText(pszFile))
 }
 

@@ -11,8 +11,8 @@
 uint16_t* CZarn::GetScreenBits()
 {
     ZARN_GUARD_BEGIN
-        if (!m_pIService || !m_pScreenBuffer) return nullptr;
-        return m_pIService->GetScreenBufferBits(m_pScreenBuffer);
+    if (!m_pIService || !m_pScreenBuffer) return nullptr;
+    return m_pIService->GetScreenBufferBits(m_pScreenBuffer);
     ZARN_GUARD_END("CZarn::GetScreenBits")
 }
 
@@ -49,12 +49,12 @@ CMJService* CZarn::GetServiceInterface() { return m_pIService; }
 int CZarn::ExecuteMode(int eMode)
 {
     ZARN_GUARD_BEGIN
-        if (eMode == EXECUTE_NONE) {
-            ClientLogPrintf("CZarn::ExecuteMode eMode unknow");
-            return 0;
-        }
-        m_eExecuteMode = eMode;
-        return 1;
+    if (eMode == EXECUTE_NONE) {
+        ClientLogPrintf("CZarn::ExecuteMode eMode unknow");
+        return 0;
+    }
+    m_eExecuteMode = eMode;
+    return 1;
     ZARN_GUARD_END("CZarn::ExecuteMode(%d)", eMode)
 }
 
@@ -76,7 +76,7 @@ void CZarn::GameSettingItem1(uint16_t wValue) { g_GameSetting.wPrivateTable = wV
 void CZarn::GameSettingTableName(const char* pszName)
 {
     ZARN_GUARD_BEGIN
-        g_GameSetting.strTableName = pszName ? pszName : "";
+    g_GameSetting.strTableName = pszName ? pszName : "";
     ZARN_GUARD_END("CZarn::GameSettingTableName(%s)", LogText(pszName))
 }
 

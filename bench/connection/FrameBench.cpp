@@ -40,7 +40,8 @@ void Encode(benchmark::State& state)
     uint8_t out[FRAME_HEADER_SIZE + FRAME_MAX_BODY];
     for (auto _ : state) {
         benchmark::DoNotOptimize(message.data());
-        int n = EncodeFrame(FRAME_MINUS, FRAME_DEFAULT_KEYS, message.data(), static_cast<int>(message.size()), out);
+        int n = EncodeFrame(FRAME_MINUS, FRAME_DEFAULT_KEYS, message.data(),
+                            static_cast<int>(message.size()), out);
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
     }
@@ -51,12 +52,14 @@ void Decode(benchmark::State& state)
 {
     std::vector<uint8_t> message = Message(state.range(0));
     uint8_t frame[FRAME_HEADER_SIZE + FRAME_MAX_BODY];
-    int size = EncodeFrame(FRAME_MINUS, FRAME_DEFAULT_KEYS, message.data(), static_cast<int>(message.size()), frame);
+    int size = EncodeFrame(FRAME_MINUS, FRAME_DEFAULT_KEYS, message.data(),
+                           static_cast<int>(message.size()), frame);
     uint8_t packet[FRAME_MAX_BODY];
     for (auto _ : state) {
         benchmark::DoNotOptimize(frame);
         FRAME_DECODED d;
-        FRAME_STATUS s = DecodeFrame(frame, static_cast<size_t>(size), FRAME_DEFAULT_KEYS, packet, &d);
+        FRAME_STATUS s =
+            DecodeFrame(frame, static_cast<size_t>(size), FRAME_DEFAULT_KEYS, packet, &d);
         benchmark::DoNotOptimize(s);
         benchmark::ClobberMemory();
     }

@@ -20,19 +20,27 @@ std::string MakeScript()
     std::string s;
     char line[256];
     for (int d = 0; s.size() < 4u << 20; ++d) {
-        std::snprintf(line, sizeof line, "# dialog %d\r\nDIALOG %d, 0, 0, 640, 480\r\nCAPTION \"Dialog %d\"\r\n"
-                      "STYLE GS_VISIBLE | GS_DRAGMOVE\r\nBORDER VERTICAL 4, 200, \"border_v.bmp\"\r\nBEGIN\r\n", d, 1000 + d, d);
+        std::snprintf(line, sizeof line,
+                      "# dialog %d\r\nDIALOG %d, 0, 0, 640, 480\r\nCAPTION \"Dialog %d\"\r\n"
+                      "STYLE GS_VISIBLE | GS_DRAGMOVE\r\nBORDER VERTICAL 4, 200, "
+                      "\"border_v.bmp\"\r\nBEGIN\r\n",
+                      d, 1000 + d, d);
         s += line;
         for (int c = 0; c < 20; ++c) {
-            std::snprintf(line, sizeof line, "  PUSHBUTTON \"\xB3\x5C\xA5\x5C %d\", %d, %d, %d, 80, 30, 4, "
-                          "\"Data\\\\btn_%d.bmp\", GS_TABSTOP|NOT GS_VISIBLE\r\n", c, c, c * 10, c * 5, c);
+            std::snprintf(line, sizeof line,
+                          "  PUSHBUTTON \"\xB3\x5C\xA5\x5C %d\", %d, %d, %d, 80, 30, 4, "
+                          "\"Data\\\\btn_%d.bmp\", GS_TABSTOP|NOT GS_VISIBLE\r\n",
+                          c, c, c * 10, c * 5, c);
             s += line;
-            std::snprintf(line, sizeof line, "  EDITBOX %d, 20, 120, 100, 20, \"edit.bmp\", GES_NUMBER|GES_RIGHT\r\n", 100 + c);
+            std::snprintf(line, sizeof line,
+                          "  EDITBOX %d, 20, 120, 100, 20, \"edit.bmp\", GES_NUMBER|GES_RIGHT\r\n",
+                          100 + c);
             s += line;
         }
         s += "END\r\nSTRINGTABLE\r\nBEGIN\r\n";
         for (int t = 0; t < 20; ++t) {
-            std::snprintf(line, sizeof line, "  %d \"text \xBB\x5C number %d, with \\\"quotes\\\"\"\r\n", t, t);
+            std::snprintf(line, sizeof line,
+                          "  %d \"text \xBB\x5C number %d, with \\\"quotes\\\"\"\r\n", t, t);
             s += line;
         }
         s += "END\r\n";

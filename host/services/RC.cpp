@@ -15,14 +15,15 @@
 // Every parser operation logs the failure it passes on, then throws it on.
 #define RC_GUARD_BEGIN ZGUARD_BEGIN
 #define RC_GUARD_END(FORMAT, ...)                                                                  \
-    ZGUARD_END_WITH(WriteErrorLog, (void)0, FORMAT " catch exception", FORMAT " catch unknow exception", \
-                    __VA_ARGS__)
+    ZGUARD_END_WITH(WriteErrorLog, (void)0, FORMAT " catch exception",                             \
+                    FORMAT " catch unknow exception", __VA_ARGS__)
 
 namespace {
 
-const char* const kClassNames[] = {"DIALOG", "MENU", "ACCELERATORS", "ICON", "GRAPHIC", "PUSHBUTTON",
-                                   "STATIC", "ANIMATION", "TEXT", "CHECKBOX", "LISTBOX", "COMBOBOX",
-                                   "SPIN", "EDITBOX", "STRINGTABLE", "SCRIPTTABLE", "SCROLLBAR", "VIEWER"};
+const char* const kClassNames[] = {
+    "DIALOG", "MENU",      "ACCELERATORS", "ICON",        "GRAPHIC",   "PUSHBUTTON",
+    "STATIC", "ANIMATION", "TEXT",         "CHECKBOX",    "LISTBOX",   "COMBOBOX",
+    "SPIN",   "EDITBOX",   "STRINGTABLE",  "SCRIPTTABLE", "SCROLLBAR", "VIEWER"};
 const char* const kVarNames[] = {"CAPTION", "STYLE", "BORDER"};
 const char* const kSyntaxNames[] = {"BEGIN", "END"};
 
@@ -98,17 +99,27 @@ struct StyleWord {
 };
 
 const StyleWord kStyleWords[] = {
-    {"GS_TABSTOP", 0, GS_TABSTOP, 0x01},   {"GS_RESIZE", 0, GS_RESIZE, 0x03},
-    {"GS_DISABLE", 0, GS_DISABLE, 0x07},   {"GS_CAPTION", 0, GS_CAPTION, 0x0F},
-    {"GS_VISIBLE", 0, GS_VISIBLE, 0x1F},   {"GS_DRAGMOVE", 0, GS_DRAGMOVE, 0},
-    {"GS_VSCROLL", 0, GS_VSCROLL, 0},      {"GS_HSCROLL", 0, GS_HSCROLL, 0},
-    {"GES_READONLY", 1, GES_READONLY, 0},  {"GES_CENTER", 1, GES_CENTER, 0},
-    {"GES_RIGHT", 1, GES_RIGHT, 0},        {"GES_NUMBER", 1, GES_NUMBER, 0},
-    {"GES_WANTRETURN", 1, GES_WANTRETURN, 0}, {"GBS_AUTO3STATE", 2, GBS_AUTO3STATE, 0},
-    {"GBS_PUSHLIKE", 2, GBS_PUSHLIKE, 0},  {"GLBS_MULTIPLESEL", 3, GLBS_MULTIPLESEL, 0},
-    {"GLBS_NOTIFY", 3, GLBS_NOTIFY, 0},    {"GLBS_SORT", 3, GLBS_SORT, 0},
+    {"GS_TABSTOP", 0, GS_TABSTOP, 0x01},
+    {"GS_RESIZE", 0, GS_RESIZE, 0x03},
+    {"GS_DISABLE", 0, GS_DISABLE, 0x07},
+    {"GS_CAPTION", 0, GS_CAPTION, 0x0F},
+    {"GS_VISIBLE", 0, GS_VISIBLE, 0x1F},
+    {"GS_DRAGMOVE", 0, GS_DRAGMOVE, 0},
+    {"GS_VSCROLL", 0, GS_VSCROLL, 0},
+    {"GS_HSCROLL", 0, GS_HSCROLL, 0},
+    {"GES_READONLY", 1, GES_READONLY, 0},
+    {"GES_CENTER", 1, GES_CENTER, 0},
+    {"GES_RIGHT", 1, GES_RIGHT, 0},
+    {"GES_NUMBER", 1, GES_NUMBER, 0},
+    {"GES_WANTRETURN", 1, GES_WANTRETURN, 0},
+    {"GBS_AUTO3STATE", 2, GBS_AUTO3STATE, 0},
+    {"GBS_PUSHLIKE", 2, GBS_PUSHLIKE, 0},
+    {"GLBS_MULTIPLESEL", 3, GLBS_MULTIPLESEL, 0},
+    {"GLBS_NOTIFY", 3, GLBS_NOTIFY, 0},
+    {"GLBS_SORT", 3, GLBS_SORT, 0},
     {"GLBS_WANTKEYBOARDINPUT", 3, GLBS_WANTKEYBOARDINPUT, 0},
-    {"GSBS_HORZ", 4, GSBS_HORZ, 0},        {"GSBS_VERT", 4, GSBS_VERT, 0},
+    {"GSBS_HORZ", 4, GSBS_HORZ, 0},
+    {"GSBS_VERT", 4, GSBS_VERT, 0},
 };
 
 // Splits at separator (also inside quotes); a double quote toggles the quote state and stays in the
@@ -128,21 +139,23 @@ void ForEachListField(const char* text, int length, char separator, ON_FIELD onF
         }
         if (c == '"') bQuoted = !bQuoted;
     }
-    if (length > start) onField(std::string_view(text + start, static_cast<size_t>(length - start)));
+    if (length > start)
+        onField(std::string_view(text + start, static_cast<size_t>(length - start)));
 }
 
 int SplitList(std::vector<std::string>& vArgv, const char* text, int length, char separator)
 {
     vArgv.clear();
-    ForEachListField(text, length, separator, [&](std::string_view field) { vArgv.emplace_back(field); });
+    ForEachListField(text, length, separator,
+                     [&](std::string_view field) { vArgv.emplace_back(field); });
     return static_cast<int>(vArgv.size());
 }
 
 // The class-line splitter: one field per letter of kinds, each up to the next comma; then the style
 // field, taken whole when not empty. 0 when a required field is missing or empty. The fields are
 // views of the text, or of scratch for a field that lost blanks inside it.
-int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
-                   const char* kinds)
+int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text,
+                   int length, const char* kinds)
 {
     vArgv.clear();
     scratch.clear();
@@ -157,8 +170,10 @@ int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, c
         int end = pos;
         bool bQuoted = false, bDrop = false;
         for (; end < length && text[end] != ','; ++end) {
-            if (text[end] == '"') bQuoted = !bQuoted;
-            else if (text[end] == ' ') bDrop |= bNumber || !bQuoted;
+            if (text[end] == '"')
+                bQuoted = !bQuoted;
+            else if (text[end] == ' ')
+                bDrop |= bNumber || !bQuoted;
         }
         if (!bDrop) {
             vArgv.emplace_back(text + pos, static_cast<size_t>(end - pos));
@@ -174,8 +189,10 @@ int SplitClassLine(std::vector<std::string_view>& vArgv, std::string& scratch, c
             vArgv.emplace_back(scratch.data() + first, scratch.size() - first);
         }
         pos = end;
-        if (pos < length) ++pos; // the comma
-        else bEnded = true;
+        if (pos < length)
+            ++pos; // the comma
+        else
+            bEnded = true;
         if (vArgv.back().empty()) return 0;
     }
     if (!bEnded) {
@@ -204,17 +221,21 @@ std::string Escaped(const std::string& s)
 void DumpItem(const RC_ITEM* item, int depth, std::string& out)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "%*skind=%d id=%d rect=(%d,%d,%d,%d) gs=0x%02X ges=0x%02X gbs=0x%02X "
-                  "glbs=0x%02X gsbs=0x%02X frames=%d param=%d", depth * 2, "", item->nKind, item->nID,
-                  item->x, item->y, item->width, item->height, item->gs, item->ges, item->gbs, item->glbs,
-                  item->gsbs, item->nFrameCount, item->nParam);
+    std::snprintf(line, sizeof line,
+                  "%*skind=%d id=%d rect=(%d,%d,%d,%d) gs=0x%02X ges=0x%02X gbs=0x%02X "
+                  "glbs=0x%02X gsbs=0x%02X frames=%d param=%d",
+                  depth * 2, "", item->nKind, item->nID, item->x, item->y, item->width,
+                  item->height, item->gs, item->ges, item->gbs, item->glbs, item->gsbs,
+                  item->nFrameCount, item->nParam);
     out += line;
     out += " caption=" + Escaped(item->strCaption);
     out += " files=" + Escaped(item->strFile1) + "," + Escaped(item->strFile2) + "," +
            Escaped(item->strFile3) + "," + Escaped(item->strFile4);
-    std::snprintf(line, sizeof line, " vborder=(%d,%d,", item->vborder.nParam1, item->vborder.nParam2);
+    std::snprintf(line, sizeof line, " vborder=(%d,%d,", item->vborder.nParam1,
+                  item->vborder.nParam2);
     out += line + Escaped(item->vborder.strFile) + ")";
-    std::snprintf(line, sizeof line, " hborder=(%d,%d,", item->hborder.nParam1, item->hborder.nParam2);
+    std::snprintf(line, sizeof line, " hborder=(%d,%d,", item->hborder.nParam1,
+                  item->hborder.nParam2);
     out += line + Escaped(item->hborder.strFile) + ")\n";
     for (const RC_ITEM* child : item->children) DumpItem(child, depth + 1, out);
 }
@@ -261,7 +282,8 @@ int RC::Open(const char* path)
 int RC::OpenBytes(const std::string& bytes)
 {
     Clear();
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         return ReadUnicode(bytes);
     return ReadANSI(bytes);
 }
@@ -335,7 +357,8 @@ int RC::ReadUnicode(const std::string& bytes)
         line.clear();
         Utf16ToBig5(units.data(), length, line);
         units.clear();
-        if (line.empty() || line.size() > kMaxLine || !ProcessLine(line)) return Refuse(bytes, 2, i);
+        if (line.empty() || line.size() > kMaxLine || !ProcessLine(line))
+            return Refuse(bytes, 2, i);
     }
     return 1;
     RC_GUARD_END("RC::ReadUnicode(%p)", static_cast<const void*>(&bytes))
@@ -402,8 +425,10 @@ RC_ITEM* RC::Top() const
 
 void RC::Place(RC_ITEM* item)
 {
-    if (RC_ITEM* top = Top()) top->children.push_back(item);
-    else m_Items.push_back(item);
+    if (RC_ITEM* top = Top())
+        top->children.push_back(item);
+    else
+        m_Items.push_back(item);
 }
 
 namespace {
@@ -417,23 +442,24 @@ struct ClassLayout {
 };
 
 const ClassLayout kLayouts[] = {
-    {RCK_GRAPHIC, "GRAPHIC", "TNNNNNT", false},   {RCK_PUSHBUTTON, "PUSHBUTTON", "TNNNNNNT", true},
-    {RCK_STATIC, "STATIC", "TNNNNN", false},      {RCK_ANIMATION, "ANIMATION", "TNNNNNNT", false},
-    {RCK_TEXT, "TEXT", "TNNNNN", false},          {RCK_CHECKBOX, "CHECKBOX", "TNNNNNT", true},
-    {RCK_LISTBOX, "LISTBOX", "NNNNNT", true},     {RCK_SPIN, "SPIN", "NNNNNTT", true},
-    {RCK_EDITBOX, "EDITBOX", "NNNNNT", true},     {RCK_SCROLLBAR, "SCROLLBAR", "NNNNNTTTT", false},
+    {RCK_GRAPHIC, "GRAPHIC", "TNNNNNT", false}, {RCK_PUSHBUTTON, "PUSHBUTTON", "TNNNNNNT", true},
+    {RCK_STATIC, "STATIC", "TNNNNN", false},    {RCK_ANIMATION, "ANIMATION", "TNNNNNNT", false},
+    {RCK_TEXT, "TEXT", "TNNNNN", false},        {RCK_CHECKBOX, "CHECKBOX", "TNNNNNT", true},
+    {RCK_LISTBOX, "LISTBOX", "NNNNNT", true},   {RCK_SPIN, "SPIN", "NNNNNTT", true},
+    {RCK_EDITBOX, "EDITBOX", "NNNNNT", true},   {RCK_SCROLLBAR, "SCROLLBAR", "NNNNNTTTT", false},
     {RCK_VIEWER, "VIEWER", "TNNNNN", false},
 };
 
-int ParseArgvClass(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length,
-                   const ClassLayout& layout)
+int ParseArgvClass(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text,
+                   int length, const ClassLayout& layout)
 {
     RC_GUARD_BEGIN
     return SplitClassLine(vArgv, scratch, text, length, layout.fields);
     RC_GUARD_END("RC::ParseArgv%s(&vArgv, %s, %d)", layout.name, LogText(text), length)
 }
 
-int ParseArgvBorder(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text, int length)
+int ParseArgvBorder(std::vector<std::string_view>& vArgv, std::string& scratch, const char* text,
+                    int length)
 {
     RC_GUARD_BEGIN
     return SplitClassLine(vArgv, scratch, text, length, "NNT");
@@ -455,7 +481,8 @@ int RC::ClassLine(int kind, const std::string& args)
     case RCK_COMBOBOX:
         return 1; // accepted, makes no item
     case RCK_DIALOG: {
-        if (ParseArgv_separator_comma(vArgv, args.c_str(), static_cast<int>(args.size())) < 5) return 0;
+        if (ParseArgv_separator_comma(vArgv, args.c_str(), static_cast<int>(args.size())) < 5)
+            return 0;
         std::unique_ptr<RC_ITEM> item(NewItem());
         item->nKind = RCK_DIALOG;
         item->nID = ParseId(vArgv[0]);
@@ -531,7 +558,8 @@ int RC::AttributeLine(const std::string& word, const std::string& args)
     if (!top || top->nKind < RCK_DIALOG || top->nKind > RCK_ICON) return 0;
     std::vector<std::string> vArgv;
     if (word == "CAPTION") {
-        if (ParseArgv_separator_comma(vArgv, args.c_str(), static_cast<int>(args.size())) != 1) return 0;
+        if (ParseArgv_separator_comma(vArgv, args.c_str(), static_cast<int>(args.size())) != 1)
+            return 0;
         top->strCaption = StringInQuotes(vArgv[0].c_str());
         top->dwMask |= RCM_CAPTION;
         return 1;
@@ -546,13 +574,17 @@ int RC::AttributeLine(const std::string& word, const std::string& args)
     while (i < args.size() && !IsBlank(args[i])) ++i;
     std::string side = args.substr(0, i);
     RC_BORDER* border = nullptr;
-    if (side == "VERTICAL") border = &top->vborder;
-    else if (side == "HORIZONTAL") border = &top->hborder;
-    else return 0;
+    if (side == "VERTICAL")
+        border = &top->vborder;
+    else if (side == "HORIZONTAL")
+        border = &top->hborder;
+    else
+        return 0;
     std::string rest = args.substr(i);
     std::vector<std::string_view> vFields;
     std::string scratch;
-    if (!ParseArgvBorder(vFields, scratch, rest.c_str(), static_cast<int>(rest.size())) || vFields.size() != 3)
+    if (!ParseArgvBorder(vFields, scratch, rest.c_str(), static_cast<int>(rest.size())) ||
+        vFields.size() != 3)
         return 0;
     border->nParam1 = ParseNumber(vFields[0]);
     border->nParam2 = ParseNumber(vFields[1]);
@@ -698,10 +730,13 @@ void RC::AnalyseStyle(RC_ITEM* item, const char* text, int length)
         }
         for (const StyleWord& s : kStyleWords) {
             // Length and last letter tell most words apart before their bytes are compared.
-            if (word.size() != s.word.size() || word.back() != s.word.back() || word != s.word) continue;
+            if (word.size() != s.word.size() || word.back() != s.word.back() || word != s.word)
+                continue;
             uint32_t* fields[] = {&item->gs, &item->ges, &item->gbs, &item->glbs, &item->gsbs};
-            if (bNot && s.notMask) *fields[s.field] &= ~s.notMask;
-            else *fields[s.field] |= s.bit;
+            if (bNot && s.notMask)
+                *fields[s.field] &= ~s.notMask;
+            else
+                *fields[s.field] |= s.bit;
             break;
         }
         bNot = false; // NOT reaches only the next word, known or not

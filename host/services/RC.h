@@ -10,12 +10,27 @@
 
 // Style bits.
 enum : uint32_t {
-    GS_TABSTOP = 0x01, GS_RESIZE = 0x02, GS_DISABLE = 0x04, GS_CAPTION = 0x08,
-    GS_VISIBLE = 0x10, GS_DRAGMOVE = 0x20, GS_VSCROLL = 0x40, GS_HSCROLL = 0x80,
-    GES_READONLY = 0x01, GES_CENTER = 0x02, GES_RIGHT = 0x04, GES_NUMBER = 0x08, GES_WANTRETURN = 0x10,
-    GBS_AUTO3STATE = 0x01, GBS_PUSHLIKE = 0x02,
-    GLBS_MULTIPLESEL = 0x01, GLBS_NOTIFY = 0x02, GLBS_SORT = 0x04, GLBS_WANTKEYBOARDINPUT = 0x08,
-    GSBS_HORZ = 0x01, GSBS_VERT = 0x02,
+    GS_TABSTOP = 0x01,
+    GS_RESIZE = 0x02,
+    GS_DISABLE = 0x04,
+    GS_CAPTION = 0x08,
+    GS_VISIBLE = 0x10,
+    GS_DRAGMOVE = 0x20,
+    GS_VSCROLL = 0x40,
+    GS_HSCROLL = 0x80,
+    GES_READONLY = 0x01,
+    GES_CENTER = 0x02,
+    GES_RIGHT = 0x04,
+    GES_NUMBER = 0x08,
+    GES_WANTRETURN = 0x10,
+    GBS_AUTO3STATE = 0x01,
+    GBS_PUSHLIKE = 0x02,
+    GLBS_MULTIPLESEL = 0x01,
+    GLBS_NOTIFY = 0x02,
+    GLBS_SORT = 0x04,
+    GLBS_WANTKEYBOARDINPUT = 0x08,
+    GSBS_HORZ = 0x01,
+    GSBS_VERT = 0x02,
 };
 
 // Id words.
@@ -23,16 +38,40 @@ enum : int32_t { ID_STATIC = -1, ID_OK = 0, ID_CANCEL = 1 };
 
 // Item kinds: the position of the class word in the class list.
 enum RC_KIND : int32_t {
-    RCK_DIALOG = 0, RCK_MENU, RCK_ACCELERATORS, RCK_ICON, RCK_GRAPHIC, RCK_PUSHBUTTON, RCK_STATIC,
-    RCK_ANIMATION, RCK_TEXT, RCK_CHECKBOX, RCK_LISTBOX, RCK_COMBOBOX, RCK_SPIN, RCK_EDITBOX,
-    RCK_STRINGTABLE, RCK_SCRIPTTABLE, RCK_SCROLLBAR, RCK_VIEWER,
+    RCK_DIALOG = 0,
+    RCK_MENU,
+    RCK_ACCELERATORS,
+    RCK_ICON,
+    RCK_GRAPHIC,
+    RCK_PUSHBUTTON,
+    RCK_STATIC,
+    RCK_ANIMATION,
+    RCK_TEXT,
+    RCK_CHECKBOX,
+    RCK_LISTBOX,
+    RCK_COMBOBOX,
+    RCK_SPIN,
+    RCK_EDITBOX,
+    RCK_STRINGTABLE,
+    RCK_SCRIPTTABLE,
+    RCK_SCROLLBAR,
+    RCK_VIEWER,
 };
 
 // Bits of the informational mask: which fields a line gave.
 enum : uint32_t {
-    RCM_CAPTION = 0x001, RCM_ID = 0x002, RCM_RECT = 0x004, RCM_FRAMECOUNT = 0x008, RCM_PARAM = 0x010,
-    RCM_FILE1 = 0x020, RCM_FILE2 = 0x040, RCM_FILE3 = 0x080, RCM_FILE4 = 0x100, RCM_STYLE = 0x200,
-    RCM_VBORDER = 0x400, RCM_HBORDER = 0x800,
+    RCM_CAPTION = 0x001,
+    RCM_ID = 0x002,
+    RCM_RECT = 0x004,
+    RCM_FRAMECOUNT = 0x008,
+    RCM_PARAM = 0x010,
+    RCM_FILE1 = 0x020,
+    RCM_FILE2 = 0x040,
+    RCM_FILE3 = 0x080,
+    RCM_FILE4 = 0x100,
+    RCM_STYLE = 0x200,
+    RCM_VBORDER = 0x400,
+    RCM_HBORDER = 0x800,
 };
 
 struct RC_BORDER {
@@ -90,7 +129,8 @@ public:
     int IsSyntaxName(const char* word) const; // 1 when a block word
 
     static std::string StringInQuotes(const char* text);
-    static int ParseArgv_separator_comma(std::vector<std::string>& vArgv, const char* text, int length);
+    static int ParseArgv_separator_comma(std::vector<std::string>& vArgv, const char* text,
+                                         int length);
     static int ParseStyle(std::vector<std::string>& vArgv, const char* text, int length);
     static void AnalyseStyle(RC_ITEM* item, const char* text, int length);
 

@@ -61,23 +61,24 @@ void UpdateAvatarCommand(CZarn& game, const char* pszRest)
 void CZarn::ExecCommand(const char* pszText)
 {
     ZARN_GUARD_BEGIN
-        if (!pszText || !*pszText) return;
-        char szLine[kCommandBuffer];
-        std::snprintf(szLine, sizeof szLine, "%s", pszText);
-        const char* pszWord = szLine;
-        while (*pszWord == '(') ++pszWord;
-        const char* pszRest = std::strchr(pszWord, '(');
-        const std::string strWord = pszRest ? std::string(pszWord, static_cast<size_t>(pszRest - pszWord))
-                                            : std::string(pszWord);
-        if (strWord.empty()) return;
-        if (strWord == "UpdatePersonalAvatar") {
-            if (pszRest) UpdateAvatarCommand(*this, pszRest);
-            return;
-        }
-        for (const TEST_COMMAND& command : kCommands) {
-            if (strWord != command.pszWord) continue;
-            command.pfnRun(*this);
-            return;
-        }
+    if (!pszText || !*pszText) return;
+    char szLine[kCommandBuffer];
+    std::snprintf(szLine, sizeof szLine, "%s", pszText);
+    const char* pszWord = szLine;
+    while (*pszWord == '(') ++pszWord;
+    const char* pszRest = std::strchr(pszWord, '(');
+    const std::string strWord = pszRest
+                                    ? std::string(pszWord, static_cast<size_t>(pszRest - pszWord))
+                                    : std::string(pszWord);
+    if (strWord.empty()) return;
+    if (strWord == "UpdatePersonalAvatar") {
+        if (pszRest) UpdateAvatarCommand(*this, pszRest);
+        return;
+    }
+    for (const TEST_COMMAND& command : kCommands) {
+        if (strWord != command.pszWord) continue;
+        command.pfnRun(*this);
+        return;
+    }
     ZARN_GUARD_END("CZarn::ExecCommand(%s)", pszText ? pszText : "NULL")
 }

@@ -19,7 +19,8 @@ void FillPhraseTextTables()
 {
     for (int32_t i = 0; i < PHRASE_TEXT_COUNT; ++i) g_nPhraseTextID[i] = 78 + i;
     static constexpr int32_t kPairs[PHRASE_TABLE2_ROWS][2] = {
-        {223, 224}, {225, 226}, {228, 227}, {229, 231}, {230, 233}, {232, 234}, {319, 320}, {321, 322},
+        {223, 224}, {225, 226}, {228, 227}, {229, 231},
+        {230, 233}, {232, 234}, {319, 320}, {321, 322},
     };
     for (int32_t nRow = 0; nRow < PHRASE_TABLE2_ROWS; ++nRow) {
         for (int32_t& nID : g_nPhraseTextIDTable2[nRow]) nID = -1;
@@ -36,7 +37,10 @@ struct MEDAL_PLACE {
     const char* pszName;
 };
 constexpr MEDAL_PLACE kMedalPlaces[4] = {
-    {2014, "IDC_STATIC_MEDAL1"}, {2015, "IDC_STATIC_MEDAL2"}, {2016, "IDC_STATIC_MEDAL3"}, {2017, "IDC_STATIC_MEDAL4"},
+    {2014, "IDC_STATIC_MEDAL1"},
+    {2015, "IDC_STATIC_MEDAL2"},
+    {2016, "IDC_STATIC_MEDAL3"},
+    {2017, "IDC_STATIC_MEDAL4"},
 };
 // Drawn above the medal animations.
 constexpr int32_t kAboveMedals[] = {2021, 2022, 2023, 2742, 2743, 2744};
@@ -70,7 +74,8 @@ int32_t CZarn::CompleteSeatPanel(int32_t nSeat)
     for (int32_t nPlace = 0; nPlace < 4; ++nPlace) {
         CGObject* pControl = guiGetDlgItem(pPanel, kMedalPlaces[nPlace].nID);
         if (!pControl) {
-            ClientLogPrintf("CZarn::OnDataLoaded: can't get seat %d item %s!", nSeat, kMedalPlaces[nPlace].pszName);
+            ClientLogPrintf("CZarn::OnDataLoaded: can't get seat %d item %s!", nSeat,
+                            kMedalPlaces[nPlace].pszName);
             return 0;
         }
         auto* pMedal = static_cast<CGObject*>(CreateObject(OBJECT_KIND_MEDALANIMATION));
@@ -100,38 +105,39 @@ int32_t CZarn::CompleteSeatPanel(int32_t nSeat)
 void CZarn::OnDataLoaded()
 {
     ZARN_GUARD_BEGIN
-        CGToolTip* pTableTip = MakeToolTip(this);
-        m_pToolTip = pTableTip;
-        for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_(); ++nSeat) {
-            PLAYER& player = m_aryPlayer[nSeat];
-            player.m_aMedalAnimation.Alloc_(4);
-            for (int32_t nPlace = 0; nPlace < 4; ++nPlace) player.m_aMedalAnimation[nPlace] = nullptr;
-            // A panel that lacks one of its places keeps its line in the log; the other seats,
-            // the phrase tables, the music and the lobby still get theirs, so that the table is
-            // reported ready.
-            if (player.m_pSeatPanel) CompleteSeatPanel(nSeat);
-            for (int32_t nLevel = 0; nLevel < STOCKPILE_LEVEL_COUNT; ++nLevel)
-                for (int32_t nStack = 0; nStack < STOCKPILE_STACK_COUNT; ++nStack)
-                    m_aStockpile[nSeat][nLevel][nStack].bPresent = 1;
-            for (CGObject* pFlower : player.m_pFlowerGraphic)
-                if (pFlower) pTableTip->AddTool(pFlower, kTextCallback);
-        }
-        if (m_pGameSettingInfoDlg) m_pGameSettingInfoDlg->Show(1);
-        SortLayer(1);
-        SortLayer(3);
-        FillPhraseTextTables();
-        if (IsValidHandle(m_hBGM)) {
-            if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
-            m_hBGM = Handle__{};
-        }
-        EnableDiscard(0);
-        if (m_pSystemSettingIcon) m_nIconX = m_pSystemSettingIcon->GetY();
-        if (m_pSystemSettingIcon2) m_nIconX2 = m_pSystemSettingIcon2->GetY();
-        m_bTableLoading = 0;
-        if (!m_pIService) return;
-        m_pIService->RegisterLobbyWindow();
-        m_pIService->RequestEncodenickname();
-        if (m_eExecuteMode == EXECUTE_CREATE || m_eExecuteMode == EXECUTE_MATCH) m_pIService->NotifyLobbyNewTable();
-        m_pIService->NotifyLobbyStatus2();
+    CGToolTip* pTableTip = MakeToolTip(this);
+    m_pToolTip = pTableTip;
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_(); ++nSeat) {
+        PLAYER& player = m_aryPlayer[nSeat];
+        player.m_aMedalAnimation.Alloc_(4);
+        for (int32_t nPlace = 0; nPlace < 4; ++nPlace) player.m_aMedalAnimation[nPlace] = nullptr;
+        // A panel that lacks one of its places keeps its line in the log; the other seats,
+        // the phrase tables, the music and the lobby still get theirs, so that the table is
+        // reported ready.
+        if (player.m_pSeatPanel) CompleteSeatPanel(nSeat);
+        for (int32_t nLevel = 0; nLevel < STOCKPILE_LEVEL_COUNT; ++nLevel)
+            for (int32_t nStack = 0; nStack < STOCKPILE_STACK_COUNT; ++nStack)
+                m_aStockpile[nSeat][nLevel][nStack].bPresent = 1;
+        for (CGObject* pFlower : player.m_pFlowerGraphic)
+            if (pFlower) pTableTip->AddTool(pFlower, kTextCallback);
+    }
+    if (m_pGameSettingInfoDlg) m_pGameSettingInfoDlg->Show(1);
+    SortLayer(1);
+    SortLayer(3);
+    FillPhraseTextTables();
+    if (IsValidHandle(m_hBGM)) {
+        if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
+        m_hBGM = Handle__{};
+    }
+    EnableDiscard(0);
+    if (m_pSystemSettingIcon) m_nIconX = m_pSystemSettingIcon->GetY();
+    if (m_pSystemSettingIcon2) m_nIconX2 = m_pSystemSettingIcon2->GetY();
+    m_bTableLoading = 0;
+    if (!m_pIService) return;
+    m_pIService->RegisterLobbyWindow();
+    m_pIService->RequestEncodenickname();
+    if (m_eExecuteMode == EXECUTE_CREATE || m_eExecuteMode == EXECUTE_MATCH)
+        m_pIService->NotifyLobbyNewTable();
+    m_pIService->NotifyLobbyStatus2();
     ZARN_GUARD_END("CZarn::OnDataLoaded")
 }

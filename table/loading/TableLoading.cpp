@@ -23,9 +23,9 @@ namespace {
 class ScopedScript {
 public:
     ScopedScript(CMJService* pService, const std::string& path)
-        : m_pService(pService), m_pScript(pService ? pService->OpenResourceScript(path.c_str()) : nullptr)
-    {
-    }
+        : m_pService(pService),
+          m_pScript(pService ? pService->OpenResourceScript(path.c_str()) : nullptr)
+    {}
     ~ScopedScript()
     {
         if (m_pScript) m_pService->CloseResourceScript(m_pScript);
@@ -46,7 +46,8 @@ Handle__ RegisteredPicture(const std::string& path)
     Handle__ hGraphic{};
     if (QueryResource(path.c_str(), &hGraphic)) return hGraphic;
     if (HANDLE_FAILED(CreateHandle(&hGraphic))) return Handle__{};
-    if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0) || !RegResource(path.c_str(), "", hGraphic)) {
+    if (!ReadGraphicFile(hGraphic, path.c_str(), 0, 0) ||
+        !RegResource(path.c_str(), "", hGraphic)) {
         ReleaseHandle(hGraphic);
         return Handle__{};
     }
@@ -64,9 +65,9 @@ struct ROOM_PICTURE {
 constexpr ROOM_PICTURE kRoomPictures[] = {
     {16, nullptr, nullptr, "backfree.bmp"},
     {17, nullptr, nullptr, "backp.bmp"},
-    {18, nullptr, "\xA6\xCB\xBE\xD4", "backguild1.bmp"},   // 竹戰
-    {18, nullptr, "\xB8\x73\xBE\xD4", "backguild2.bmp"},   // 群戰
-    {18, nullptr, "\xB9\xCE\xBE\xD4", "backguild3.bmp"},   // 團戰
+    {18, nullptr, "\xA6\xCB\xBE\xD4", "backguild1.bmp"}, // 竹戰
+    {18, nullptr, "\xB8\x73\xBE\xD4", "backguild2.bmp"}, // 群戰
+    {18, nullptr, "\xB9\xCE\xBE\xD4", "backguild3.bmp"}, // 團戰
     {18, nullptr, nullptr, "backguild.bmp"},
     {19, nullptr, nullptr, "backgamble.bmp"},
     {20, nullptr, nullptr, "backgrand.bmp"},
@@ -80,9 +81,9 @@ constexpr ROOM_PICTURE kRoomPictures[] = {
     {313, nullptr, nullptr, "backact.bmp"},
     {314, nullptr, nullptr, "backact.bmp"},
     {323, nullptr, nullptr, "backrace.bmp"},
-    {0, "\xB7\x73\xA4\xE2", nullptr, "backfree.bmp"},      // 新手
-    {0, "\xB6\xB3\xAD\x5E", nullptr, "backgrand.bmp"},     // 雲英
-    {0, "\xBB\xA8\xAE\xF0", nullptr, "backgamble.bmp"},    // 豪氣
+    {0, "\xB7\x73\xA4\xE2", nullptr, "backfree.bmp"},   // 新手
+    {0, "\xB6\xB3\xAD\x5E", nullptr, "backgrand.bmp"},  // 雲英
+    {0, "\xBB\xA8\xAE\xF0", nullptr, "backgamble.bmp"}, // 豪氣
 };
 constexpr const char* kDefaultRoomPicture = "backp.bmp";
 
@@ -112,7 +113,9 @@ const char* CZarn::RoomBackgroundOf(const char* pszZone, const char* pszHall)
         if (room.nZoneText != 0) {
             // Each text is fetched into a buffer of its own size; a missing text matches nothing.
             char szText[4096] = {};
-            if (!m_pIService || m_pIService->LoadRCString(room.nZoneText, szText, sizeof szText) <= 0) continue;
+            if (!m_pIService ||
+                m_pIService->LoadRCString(room.nZoneText, szText, sizeof szText) <= 0)
+                continue;
             if (zone != szText) continue;
         } else if (zone != room.pszZone) {
             continue;
@@ -126,56 +129,57 @@ const char* CZarn::RoomBackgroundOf(const char* pszZone, const char* pszHall)
 int32_t CZarn::LoadRoomBackground(const char* pszZone, const char* pszHall)
 {
     ZARN_GUARD_BEGIN
-        return LoadBackground(RoomBackgroundOf(pszZone, pszHall));
+    return LoadBackground(RoomBackgroundOf(pszZone, pszHall));
     ZARN_GUARD_END("CZarn::LoadRoomBackground(%s, %s)", LogText(pszZone), LogText(pszHall))
 }
 
 int32_t CZarn::LoadLoadingBar()
 {
     ZARN_GUARD_BEGIN
-        if (!m_pIService) return 0;
-        ScopedScript script(m_pIService, RegularDataPath(m_pIService, "loadingbar.txt"));
-        if (!script.Get()) {
-            ClientLogPrintf("CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!");
-            return 0;
-        }
-        // Exactly one animation item; the script is closed on every way out.
-        if (m_pIService->GetRootItemCount(script.Get()) != 1) return 0;
-        RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.Get(), 0);
-        if (!pItem || m_pIService->GetItemType(pItem) != RC_TYPE_ANIMATION) return 0;
-        const int32_t nFrames = m_pIService->GetItemFrameCount(pItem);
-        if (nFrames < 1) return 0;
+    if (!m_pIService) return 0;
+    ScopedScript script(m_pIService, RegularDataPath(m_pIService, "loadingbar.txt"));
+    if (!script.Get()) {
+        ClientLogPrintf("CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!");
+        return 0;
+    }
+    // Exactly one animation item; the script is closed on every way out.
+    if (m_pIService->GetRootItemCount(script.Get()) != 1) return 0;
+    RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.Get(), 0);
+    if (!pItem || m_pIService->GetItemType(pItem) != RC_TYPE_ANIMATION) return 0;
+    const int32_t nFrames = m_pIService->GetItemFrameCount(pItem);
+    if (nFrames < 1) return 0;
 
-        const std::string picture = RegularDataPath(m_pIService, m_pIService->GetItemGraphicFile(pItem));
-        const Handle__ hGraphic = RegisteredPicture(picture);
-        if (!IsValidHandle(hGraphic)) {
-            ClientLogPrintf("CZarn::LoadLoadingBar: SmartReadResource(%s) fail!", picture.c_str());
-            return 0;
-        }
-        CGAnimation* pBar = ItemAnimation(m_pIService, pItem, picture);
-        pBar->SetGraphic(hGraphic);
-        pBar->SetFrameCount(nFrames);
-        pBar->SetFrameDelay(1000);
-        if (!LayerPush(5, pBar)) {
-            DeleteGraphicObject(pBar);
-            return 0;
-        }
-        if (m_pLoadingBar) DeleteGraphicObject(m_pLoadingBar);
-        m_pLoadingBar = pBar;
-        return 1;
+    const std::string picture =
+        RegularDataPath(m_pIService, m_pIService->GetItemGraphicFile(pItem));
+    const Handle__ hGraphic = RegisteredPicture(picture);
+    if (!IsValidHandle(hGraphic)) {
+        ClientLogPrintf("CZarn::LoadLoadingBar: SmartReadResource(%s) fail!", picture.c_str());
+        return 0;
+    }
+    CGAnimation* pBar = ItemAnimation(m_pIService, pItem, picture);
+    pBar->SetGraphic(hGraphic);
+    pBar->SetFrameCount(nFrames);
+    pBar->SetFrameDelay(1000);
+    if (!LayerPush(5, pBar)) {
+        DeleteGraphicObject(pBar);
+        return 0;
+    }
+    if (m_pLoadingBar) DeleteGraphicObject(m_pLoadingBar);
+    m_pLoadingBar = pBar;
+    return 1;
     ZARN_GUARD_END("CZarn::LoadLoadingBar")
 }
 
 Handle__ CZarn::BuildLoadingStepTaskSeuqnce(Handle__ hPrevious, int32_t nStep)
 {
     ZARN_GUARD_BEGIN
-        Handle__ hJob = CreateObjectWithHandle(OBJECT_KIND_JOB_LOADING);
-        if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
-        auto* pJob = static_cast<JOB_LOADING*>(GetJobData(hJob));
-        if (!pJob) ThrowText("GetHandleData fail!");
-        pJob->nType = JOB_TYPE_LOADING;
-        pJob->nStep = nStep;
-        return ChainTask(hPrevious, hJob);
+    Handle__ hJob = CreateObjectWithHandle(OBJECT_KIND_JOB_LOADING);
+    if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
+    auto* pJob = static_cast<JOB_LOADING*>(GetJobData(hJob));
+    if (!pJob) ThrowText("GetHandleData fail!");
+    pJob->nType = JOB_TYPE_LOADING;
+    pJob->nStep = nStep;
+    return ChainTask(hPrevious, hJob);
     ZARN_GUARD_END("CZarn::BuildLoadingStepTaskSeuqnce(%s, %d)", HandleToString(hPrevious), nStep)
 }
 
@@ -208,10 +212,17 @@ Handle__ CZarn::ChainLoadingJob(Handle__ hPrevious, int32_t nJobType, intptr_t n
 {
     int32_t nKind = OBJECT_KIND_JOBHEADER;
     switch (nJobType) {
-    case JOB_TYPE_SHOWGUI: nKind = OBJECT_KIND_JOB_SHOWGUI; break;
-    case JOB_TYPE_ANICTRL: nKind = OBJECT_KIND_JOB_ANICTRL; break;
-    case JOB_TYPE_SENDMESSAGE: nKind = OBJECT_KIND_JOB_SENDMESSAGE; break;
-    default: break;
+    case JOB_TYPE_SHOWGUI:
+        nKind = OBJECT_KIND_JOB_SHOWGUI;
+        break;
+    case JOB_TYPE_ANICTRL:
+        nKind = OBJECT_KIND_JOB_ANICTRL;
+        break;
+    case JOB_TYPE_SENDMESSAGE:
+        nKind = OBJECT_KIND_JOB_SENDMESSAGE;
+        break;
+    default:
+        break;
     }
     Handle__ hJob = CreateObjectWithHandle(nKind);
     if (!IsValidHandle(hJob)) ThrowText("CreateObjectWithHandle fail!");
@@ -237,7 +248,8 @@ Handle__ CZarn::ChainLoadingJob(Handle__ hPrevious, int32_t nJobType, intptr_t n
         pSend->nMessage = static_cast<int32_t>(nValue);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return ChainTask(hPrevious, hJob);
 }
@@ -245,77 +257,78 @@ Handle__ CZarn::ChainLoadingJob(Handle__ hPrevious, int32_t nJobType, intptr_t n
 int32_t CZarn::ScheduleInitResourceLoading()
 {
     ZARN_GUARD_BEGIN
-        // The loading music first; every later task runs after the one before has finished.
-        Handle__ hTask = CreatePlayBGMTask(3);
-        if (!IsValidHandle(hTask)) ThrowText("CreateObjectWithHandle fail!");
-        if (TaskAdd(hTask) != 0) {
-            ReleaseHandle(hTask);
-            return 0;
-        }
-        m_bTableLoading = 1;
-        hTask = ChainLoadingJob(hTask, JOB_TYPE_SHOWGUI, 1);
-        if (!IsValidHandle(hTask)) return 0;
-        hTask = BuildLoadingStepTaskSeuqnce(hTask, 0);
-        if (!IsValidHandle(hTask)) return 0;
-        for (int32_t nStep = 1; nStep < kLoadingSteps; ++nStep) {
-            hTask = ChainLoadingJob(hTask, JOB_TYPE_ANICTRL, 1);
-            if (!IsValidHandle(hTask)) return 0;
-            hTask = BuildLoadingStepTaskSeuqnce(hTask, nStep);
-            if (!IsValidHandle(hTask)) return 0;
-        }
-        hTask = ChainLoadingJob(hTask, JOB_TYPE_LOAD_INITIAL_DATA, 0);
-        if (!IsValidHandle(hTask)) return 0;
+    // The loading music first; every later task runs after the one before has finished.
+    Handle__ hTask = CreatePlayBGMTask(3);
+    if (!IsValidHandle(hTask)) ThrowText("CreateObjectWithHandle fail!");
+    if (TaskAdd(hTask) != 0) {
+        ReleaseHandle(hTask);
+        return 0;
+    }
+    m_bTableLoading = 1;
+    hTask = ChainLoadingJob(hTask, JOB_TYPE_SHOWGUI, 1);
+    if (!IsValidHandle(hTask)) return 0;
+    hTask = BuildLoadingStepTaskSeuqnce(hTask, 0);
+    if (!IsValidHandle(hTask)) return 0;
+    for (int32_t nStep = 1; nStep < kLoadingSteps; ++nStep) {
         hTask = ChainLoadingJob(hTask, JOB_TYPE_ANICTRL, 1);
         if (!IsValidHandle(hTask)) return 0;
-        hTask = ChainLoadingJob(hTask, JOB_TYPE_SHOWGUI, 0);
+        hTask = BuildLoadingStepTaskSeuqnce(hTask, nStep);
         if (!IsValidHandle(hTask)) return 0;
-        hTask = ChainLoadingJob(hTask, JOB_TYPE_SENDMESSAGE, GUIM_DATA_LOADED);
-        return IsValidHandle(hTask) ? 1 : 0;
+    }
+    hTask = ChainLoadingJob(hTask, JOB_TYPE_LOAD_INITIAL_DATA, 0);
+    if (!IsValidHandle(hTask)) return 0;
+    hTask = ChainLoadingJob(hTask, JOB_TYPE_ANICTRL, 1);
+    if (!IsValidHandle(hTask)) return 0;
+    hTask = ChainLoadingJob(hTask, JOB_TYPE_SHOWGUI, 0);
+    if (!IsValidHandle(hTask)) return 0;
+    hTask = ChainLoadingJob(hTask, JOB_TYPE_SENDMESSAGE, GUIM_DATA_LOADED);
+    return IsValidHandle(hTask) ? 1 : 0;
     ZARN_GUARD_END("CZarn::ScheduleInitResourceLoading")
 }
 
 void CZarn::Loading(int32_t nStep)
 {
     ZARN_GUARD_BEGIN
-        // Each loader writes its own line on a failure; the chain goes on with the next step.
-        int32_t bDone = 1;
-        // Steps 1-4: a seat's hand pictures, then its wall pictures.
-        static constexpr int32_t (CZarn::*kSeatLoaders[PLAYER_SEAT_COUNT][2])() = {
-            {&CZarn::LoadMyOwnHandTiles, &CZarn::LoadMyOwnStockpileTiles},
-            {&CZarn::LoadImmediateSuccessorHandTiles, &CZarn::LoadImmediateSuccessorStockpileTiles},
-            {&CZarn::LoadOppositionHandTiles, &CZarn::LoadOppositionStockpileTiles},
-            {&CZarn::LoadPredecessorHandTiles, &CZarn::LoadPredecessorStockpileTiles},
-        };
-        if (nStep == 0) {
-            bDone = LoadDiscardTiles();
-        } else if (nStep >= 1 && nStep <= PLAYER_SEAT_COUNT) {
-            bDone = (this->*kSeatLoaders[nStep - 1][0])();
-            bDone &= (this->*kSeatLoaders[nStep - 1][1])();
-        } else if (nStep == 6) {
-            bDone = LoadLicenseLevelUp();
-        }
-        m_nLastLoadingStep = nStep;
-        ++m_nLoadingStepsRun;
-        if (!bDone) ClientLogPrintf("CZarn::Loading(%d): a step of the table's pictures was not loaded", nStep);
+    // Each loader writes its own line on a failure; the chain goes on with the next step.
+    int32_t bDone = 1;
+    // Steps 1-4: a seat's hand pictures, then its wall pictures.
+    static constexpr int32_t (CZarn::*kSeatLoaders[PLAYER_SEAT_COUNT][2])() = {
+        {&CZarn::LoadMyOwnHandTiles, &CZarn::LoadMyOwnStockpileTiles},
+        {&CZarn::LoadImmediateSuccessorHandTiles, &CZarn::LoadImmediateSuccessorStockpileTiles},
+        {&CZarn::LoadOppositionHandTiles, &CZarn::LoadOppositionStockpileTiles},
+        {&CZarn::LoadPredecessorHandTiles, &CZarn::LoadPredecessorStockpileTiles},
+    };
+    if (nStep == 0) {
+        bDone = LoadDiscardTiles();
+    } else if (nStep >= 1 && nStep <= PLAYER_SEAT_COUNT) {
+        bDone = (this->*kSeatLoaders[nStep - 1][0])();
+        bDone &= (this->*kSeatLoaders[nStep - 1][1])();
+    } else if (nStep == 6) {
+        bDone = LoadLicenseLevelUp();
+    }
+    m_nLastLoadingStep = nStep;
+    ++m_nLoadingStepsRun;
+    if (!bDone)
+        ClientLogPrintf("CZarn::Loading(%d): a step of the table's pictures was not loaded", nStep);
     ZARN_GUARD_END("CZarn::Loading(%d)", nStep)
 }
 
 void CZarn::LoadInitialData()
 {
     ZARN_GUARD_BEGIN
-        // Each loader logs what it misses; the results are not looked at.
-        LoadDice();
-        LoadWindTileForSequence();
-        LoadPersonalInformation();
-        LoadOption();
-        LoadGameSettingInfo();
-        LoadMahJongOption();
-        LoadMoneyResult();
-        LoadSystemSetting();
-        LoadActiveDrawButton();
-        LoadQuitButton();
-        LoadCurtain();
-        m_nLastLoadingStep = kLoadingSteps;
-        ++m_nLoadingStepsRun;
+    // Each loader logs what it misses; the results are not looked at.
+    LoadDice();
+    LoadWindTileForSequence();
+    LoadPersonalInformation();
+    LoadOption();
+    LoadGameSettingInfo();
+    LoadMahJongOption();
+    LoadMoneyResult();
+    LoadSystemSetting();
+    LoadActiveDrawButton();
+    LoadQuitButton();
+    LoadCurtain();
+    m_nLastLoadingStep = kLoadingSteps;
+    ++m_nLoadingStepsRun;
     ZARN_GUARD_END("CZarn::LoadInitialData")
 }

@@ -53,7 +53,8 @@ void OnDealTile(CZarn& game, CMessageReader& reader)
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.ResetHandTiles(nSeat);
         game.ResetPlayerStatus(nSeat);
-        game.Deal(nSeat, game.m_aanDealPlaceholder[static_cast<size_t>(nSeat)].data(), nSeat == nBankerSeat ? 14 : 13);
+        game.Deal(nSeat, game.m_aanDealPlaceholder[static_cast<size_t>(nSeat)].data(),
+                  nSeat == nBankerSeat ? 14 : 13);
         game.UpdatePersonalInformation(nSeat);
     }
     game.Deal(0, codes, nOwnCount);
@@ -110,7 +111,8 @@ void OnTurn(CZarn& game, CMessageReader& reader)
         game.DrawPrivateHand(0);
         // A flower in the hand is shown at once, one per turn message.
         const int nFlower = FindFlowerInPlayerHand(own);
-        if (nFlower >= 0) game.SendRequest("%d %d %d", CATEGORY_GAME, CS_SHOWFLOWER, own.m_aPrivateHand[nFlower]);
+        if (nFlower >= 0)
+            game.SendRequest("%d %d %d", CATEGORY_GAME, CS_SHOWFLOWER, own.m_aPrivateHand[nFlower]);
         game.m_nPendingWin = 0;
         game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
     }

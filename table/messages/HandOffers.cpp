@@ -24,9 +24,11 @@ bool AllOfferedBefore(const int32_t* pnNew, int nNew, const int32_t* pnLast, int
     return true;
 }
 
-void SuppressRepeatedOffer(int32_t* pbFlag, const int32_t* pnNew, int nNew, int32_t* pnLast, int32_t* pnLastCount)
+void SuppressRepeatedOffer(int32_t* pbFlag, const int32_t* pnNew, int nNew, int32_t* pnLast,
+                           int32_t* pnLastCount)
 {
-    if (IsIdentical(pnNew, nNew, pnLast, *pnLastCount) || AllOfferedBefore(pnNew, nNew, pnLast, *pnLastCount))
+    if (IsIdentical(pnNew, nNew, pnLast, *pnLastCount) ||
+        AllOfferedBefore(pnNew, nNew, pnLast, *pnLastCount))
         *pbFlag = 0;
     for (int i = 0; i < nNew; ++i) pnLast[i] = pnNew[i];
     *pnLastCount = nNew;
@@ -43,14 +45,16 @@ void OnOptions(CZarn& game, CMessageReader& reader)
     int32_t values[kOptionValueLimit];
     int nValues = 0;
     while (reader.HasMore() && nValues < kOptionValueLimit) {
-        if (!reader.PopInt32(&values[nValues])) return DropMessage("code 228 with a field that is no number, dropped");
+        if (!reader.PopInt32(&values[nValues]))
+            return DropMessage("code 228 with a field that is no number, dropped");
         ++nValues;
     }
     MAHJONG_OPTION record;
     // Options 0 and 1 carry a count of 0; ints after a count are skipped.
     const int nUsed = ParseMahJongOptions(values, nValues, nCount, &record);
     if (nUsed < 0) return DropMessage("code 228 option list broken, dropped");
-    if (nUsed != nValues || reader.HasMore()) return DropMessage("code 228 with fields past its options, dropped");
+    if (nUsed != nValues || reader.HasMore())
+        return DropMessage("code 228 with fields past its options, dropped");
 
     game.m_dwOptionFunctions = static_cast<uint32_t>(nFunctions);
     game.m_MahJongOption = record;
@@ -66,10 +70,12 @@ void OnOptions(CZarn& game, CMessageReader& reader)
             game.EnableActiveDrawButton(1);
         }
     }
-    SuppressRepeatedOffer(&option.bFlag[OPTION_CONCEALED_KONG], option.nConcealedKongKind, option.nConcealedKongCount,
-                          game.m_anLastConcealedKong, &game.m_nLastConcealedKongCount);
-    SuppressRepeatedOffer(&option.bFlag[OPTION_ADDED_KONG], option.nAddedKongKind, option.nAddedKongCount,
-                          game.m_anLastAddedKong, &game.m_nLastAddedKongCount);
+    SuppressRepeatedOffer(&option.bFlag[OPTION_CONCEALED_KONG], option.nConcealedKongKind,
+                          option.nConcealedKongCount, game.m_anLastConcealedKong,
+                          &game.m_nLastConcealedKongCount);
+    SuppressRepeatedOffer(&option.bFlag[OPTION_ADDED_KONG], option.nAddedKongKind,
+                          option.nAddedKongCount, game.m_anLastAddedKong,
+                          &game.m_nLastAddedKongCount);
     if (!own.m_bAuto && game.ActivateMahJongOption(&game.m_MahJongOption))
         game.StartGameSettingInfoCountDown(g_GameSetting.wCountDown);
 }
@@ -82,7 +88,8 @@ void OnGiveTile(CZarn& game, CMessageReader& reader)
     const PLAYER& own = game.m_aryPlayer[0];
     const int nIndex = FindInPlayerHand(own, nTile);
     if (nIndex < 0)
-        return DropMessage("SC_GIVE_TILE tile of index %d = %d - %d * SUIT_COUNT not exist!", nIndex,
-                           nIndex + SUIT_COUNT * own.m_nExposedSetCount, own.m_nExposedSetCount);
+        return DropMessage("SC_GIVE_TILE tile of index %d = %d - %d * SUIT_COUNT not exist!",
+                           nIndex, nIndex + SUIT_COUNT * own.m_nExposedSetCount,
+                           own.m_nExposedSetCount);
     game.HighlightPrivateHandTile(nIndex + SUIT_COUNT * own.m_nExposedSetCount);
 }

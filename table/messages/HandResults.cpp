@@ -32,7 +32,8 @@ bool SeatsOfAllOrders(CZarn& game, int32_t nCode, int32_t* pnSeats)
         pnSeats[nOrder] = game.Sequence2Seat(nOrder);
         if (pnSeats[nOrder] < 0) {
             const char* pszAccount = game.QueryPlayerByWind(nOrder)->m_strAccount.GetString();
-            DropMessage(nCode == 198 ? "SC_MONEY %s's seat not found!" : "SC_RESULT %s's user information not found!",
+            DropMessage(nCode == 198 ? "SC_MONEY %s's seat not found!"
+                                     : "SC_RESULT %s's user information not found!",
                         pszAccount);
             return false;
         }
@@ -53,10 +54,12 @@ void OnWin(CZarn& game, CMessageReader& reader)
     // the winner's hand already.
     const bool bOnDiscard = game.m_nLastDiscardSeat >= 0 && game.m_nLastDiscardSeat != nSeat;
     if (bOnDiscard && game.GetLastDiscard() != nTile)
-        return DropMessage("code 195 wins on %d while the last discard is %d, dropped", nTile, game.GetLastDiscard());
+        return DropMessage("code 195 wins on %d while the last discard is %d, dropped", nTile,
+                           game.GetLastDiscard());
     if (!bOnDiscard && nSeat != game.m_nTurnSeat)
         return DropMessage("code 195 self-drawn win of seat %d out of its turn, dropped", nSeat);
-    if (!bOnDiscard && nSeat == 0 && game.m_eTableMode == 0 && FindInPlayerHand(game.m_aryPlayer[0], nTile) < 0)
+    if (!bOnDiscard && nSeat == 0 && game.m_eTableMode == 0 &&
+        FindInPlayerHand(game.m_aryPlayer[0], nTile) < 0)
         return DropMessage("code 195 self-drawn win on %d not in the hand, dropped", nTile);
     game.m_ePhase = 2;
     PLAYER& winner = game.m_aryPlayer[nSeat];
@@ -72,17 +75,21 @@ void OnWin(CZarn& game, CMessageReader& reader)
     game.DrawPrivateHandOpen(nSeat);
     const std::string strWinner = winner.m_strNickname.GetString();
     if (bOnDiscard) {
-        const int32_t nLoser = game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT ? game.m_nTurnSeat : nSeat;
+        const int32_t nLoser = game.m_nTurnSeat >= 0 && game.m_nTurnSeat < PLAYER_SEAT_COUNT
+                                   ? game.m_nTurnSeat
+                                   : nSeat;
         AddHistoryLine(game,
                        FillText(NumberedText(game, kTextWinOnDiscard),
                                 {strWinner, game.m_aryPlayer[nLoser].m_strNickname.GetString()}),
                        HISTORY_WHITE);
     } else {
-        AddHistoryLine(game, FillText(NumberedText(game, kTextWinSelfDrawn), {strWinner}), HISTORY_WHITE);
+        AddHistoryLine(game, FillText(NumberedText(game, kTextWinSelfDrawn), {strWinner}),
+                       HISTORY_WHITE);
     }
     PlayEffect(game, kEffectWin);
     USER* pUser = game.QueryUser(winner.m_strAccount.GetString());
-    if (!pUser || !pUser->HasRecord()) DropMessage("SC_HUPAI pWinner->vRecord.Size_()=%d", pUser ? pUser->vRecord.Size_() : 0);
+    if (!pUser || !pUser->HasRecord())
+        DropMessage("SC_HUPAI pWinner->vRecord.Size_()=%d", pUser ? pUser->vRecord.Size_() : 0);
     SpeakPhrase(game, pUser, kPhraseWin1);
     SpeakPhrase(game, pUser, kPhraseWin2);
     RefreshSeat(game, nSeat, REFRESH_CLAIM, 5);
@@ -100,7 +107,8 @@ void OnHandEnd(CZarn& game, CMessageReader& reader)
     g_nResultMark = values[1] != 0 ? 1 : 0;
     game.DrawPrivateHandOpen(0);
     for (int i = 0; i < 5; ++i)
-        if (values[0] == kHandEndReason[i]) g_strMoneyResultText = NumberedText(game, kTextHandEnd[i]).c_str();
+        if (values[0] == kHandEndReason[i])
+            g_strMoneyResultText = NumberedText(game, kTextHandEnd[i]).c_str();
     g_nMoneyResultKind = 0;
     PlayEffect(game, kEffectHandEnd);
 }
@@ -108,12 +116,14 @@ void OnHandEnd(CZarn& game, CMessageReader& reader)
 void OnScoringItems(CZarn& game, CMessageReader& reader)
 {
     int32_t values[1 + RESULT_ITEM_COUNT];
-    if (!PopInts(reader, values, 1 + RESULT_ITEM_COUNT)) return DropMessage("code 197 cut short, dropped");
+    if (!PopInts(reader, values, 1 + RESULT_ITEM_COUNT))
+        return DropMessage("code 197 cut short, dropped");
     if (!AtEnd(reader, 197)) return;
     g_nResultTotal = values[0];
     g_nResultBonusCount = 0;
     for (int i = 0; i < RESULT_ITEM_COUNT - 1; ++i)
-        if (values[1 + i] > 0) g_aResultBonus[g_nResultBonusCount++] = {MoneyResultItemFrame(i), values[1 + i]};
+        if (values[1 + i] > 0)
+            g_aResultBonus[g_nResultBonusCount++] = {MoneyResultItemFrame(i), values[1 + i]};
     g_nResultMark = values[RESULT_ITEM_COUNT] > 0 ? 1 : 0;
 }
 
@@ -122,11 +132,13 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     // Per play order 0-3 the hand's result, then per order the amount added to the total; texts
     // per order may follow (the server sends none).
     int32_t amounts[2 * RESULT_WIND_COUNT];
-    if (!PopInts(reader, amounts, 2 * RESULT_WIND_COUNT)) return DropMessage("code 198 cut short, dropped");
+    if (!PopInts(reader, amounts, 2 * RESULT_WIND_COUNT))
+        return DropMessage("code 198 cut short, dropped");
     char texts[RESULT_WIND_COUNT][MESSAGE_TEXT_SIZE];
     const bool bTexts = reader.HasMore() != 0;
     for (int w = 0; bTexts && w < RESULT_WIND_COUNT; ++w)
-        if (reader.PopString(texts[w], MESSAGE_TEXT_SIZE) <= 0) return DropMessage("SC_MONEY PopString fail!");
+        if (reader.PopString(texts[w], MESSAGE_TEXT_SIZE) <= 0)
+            return DropMessage("SC_MONEY PopString fail!");
     if (!AtEnd(reader, 198)) return;
     // Every seat is checked before any money moves, so a message naming a missing seat changes nothing.
     int32_t seats[RESULT_WIND_COUNT];
@@ -135,9 +147,13 @@ void OnMoney(CZarn& game, CMessageReader& reader)
     for (int w = 0; w < RESULT_WIND_COUNT; ++w) {
         PLAYER& player = game.m_aryPlayer[seats[w]];
         USER* pUser = game.QueryUser(player.m_strAccount.GetString());
-        if (!pUser) DropMessage("SC_MONEY %s's user information not found!", player.m_strAccount.GetString());
-        else if (!pUser->HasRecord()) DropMessage("SC_MONEY pUser->vRecord.Size_()=%d", pUser->vRecord.Size_());
-        else pUser->vRecord[DB_MONEY] += amounts[w];
+        if (!pUser)
+            DropMessage("SC_MONEY %s's user information not found!",
+                        player.m_strAccount.GetString());
+        else if (!pUser->HasRecord())
+            DropMessage("SC_MONEY pUser->vRecord.Size_()=%d", pUser->vRecord.Size_());
+        else
+            pUser->vRecord[DB_MONEY] += amounts[w];
         player.m_nMoneyLast += amounts[w];
         g_anResultMoney[w] = amounts[w];
     }
@@ -161,15 +177,19 @@ void OnResult(CZarn& game, CMessageReader& reader)
 {
     int32_t values[3 * RESULT_WIND_COUNT];
     int32_t guild[RESULT_WIND_COUNT] = {};
-    if (!PopInts(reader, values, 3 * RESULT_WIND_COUNT)) return DropMessage("code 199 cut short, dropped");
+    if (!PopInts(reader, values, 3 * RESULT_WIND_COUNT))
+        return DropMessage("code 199 cut short, dropped");
     const bool bGuild = reader.HasMore() != 0;
-    if (bGuild && !PopInts(reader, guild, RESULT_WIND_COUNT)) return DropMessage("code 199 cut short, dropped");
+    if (bGuild && !PopInts(reader, guild, RESULT_WIND_COUNT))
+        return DropMessage("code 199 cut short, dropped");
     if (!AtEnd(reader, 199)) return;
     int32_t seats[RESULT_WIND_COUNT];
     if (!SeatsOfAllOrders(game, 199, seats)) return;
     for (int w = 0; w < RESULT_WIND_COUNT; ++w) {
         USER* pUser = game.QueryUser(game.m_aryPlayer[seats[w]].m_strAccount.GetString());
-        if (!pUser) return DropMessage("SC_RESULT %s's user information not found!", game.m_aryPlayer[seats[w]].m_strAccount.GetString());
+        if (!pUser)
+            return DropMessage("SC_RESULT %s's user information not found!",
+                               game.m_aryPlayer[seats[w]].m_strAccount.GetString());
     }
     for (int w = 0; w < RESULT_WIND_COUNT; ++w) {
         USER* pUser = game.QueryUser(game.m_aryPlayer[seats[w]].m_strAccount.GetString());
@@ -193,9 +213,11 @@ void OnResult(CZarn& game, CMessageReader& reader)
         // The panel's title line: the title, then a run of two or more.
         std::string strTitle = pUser->strTitle.GetString();
         if (record[DB_RUN_KIND3] >= 2)
-            strTitle += " " + FillText(NumberedText(game, kTextRunKind3), {std::to_string(record[DB_RUN_KIND3])});
+            strTitle += " " + FillText(NumberedText(game, kTextRunKind3),
+                                       {std::to_string(record[DB_RUN_KIND3])});
         else if (record[DB_RUN_KIND4] >= 2)
-            strTitle += " " + FillText(NumberedText(game, kTextRunKind4), {std::to_string(record[DB_RUN_KIND4])});
+            strTitle += " " + FillText(NumberedText(game, kTextRunKind4),
+                                       {std::to_string(record[DB_RUN_KIND4])});
         game.UpdatePersonalInformation(seats[w]);
         record[DB_TOTAL] += values[2 * RESULT_WIND_COUNT + w];
         if (bGuild) g_anCycleGuildValue[w] = guild[w];
@@ -210,15 +232,18 @@ void OnResult(CZarn& game, CMessageReader& reader)
 void OnWindNotice(CZarn& game, CMessageReader& reader)
 {
     int32_t pairs[2 * RESULT_WIND_COUNT];
-    if (!PopInts(reader, pairs, 2 * RESULT_WIND_COUNT)) return DropMessage("code 232 cut short, dropped");
+    if (!PopInts(reader, pairs, 2 * RESULT_WIND_COUNT))
+        return DropMessage("code 232 cut short, dropped");
     if (!AtEnd(reader, 232)) return;
     const int32_t nOwnOrder = game.m_aryPlayer[0].m_nPlayOrder;
     for (int i = 0; i < RESULT_WIND_COUNT; ++i) {
         if (pairs[2 * i] != nOwnOrder) continue;
         const int32_t nWind = pairs[2 * i + 1];
-        if (nWind < 0 || nWind > 3) return DropMessage("code 232 wind %d out of range, dropped", nWind);
+        if (nWind < 0 || nWind > 3)
+            return DropMessage("code 232 wind %d out of range, dropped", nWind);
         const std::string body = "[" + NumberedText(game, kTextWindNotice) + "]:" +
-                                 FillText(NumberedText(game, kTextYourWind), {NumberedText(game, kTextWindNames + nWind)});
+                                 FillText(NumberedText(game, kTextYourWind),
+                                          {NumberedText(game, kTextWindNames + nWind)});
         const uint16_t wGreen = game.m_pIService ? game.m_pIService->MakeColor(0, 220, 0) : 0;
         game.AddMessageHistroy(body.c_str(), wGreen);
         return;

@@ -56,7 +56,8 @@ void OnShuffleIn(CZarn& game, CMessageReader& reader)
     SHUFFLE_EXCHANGE exchange;
     exchange.nCount = nCount;
     std::copy(tiles, tiles + nCount, exchange.anTile);
-    SendRefresh(game, game.m_pShuffleDlg, REFRESH_SHUFFLE_EXCHANGE, reinterpret_cast<intptr_t>(&exchange));
+    SendRefresh(game, game.m_pShuffleDlg, REFRESH_SHUFFLE_EXCHANGE,
+                reinterpret_cast<intptr_t>(&exchange));
     for (int i = 0; i < nCount; ++i) game.AddToPrivateHand(0, tiles[i]);
     game.DrawPrivateHand(0);
     game.EnableShuffleTile(0);
@@ -68,7 +69,8 @@ void OnShuffleBack(CZarn& game, CMessageReader& reader)
     if (!PopTile(reader, &nTile, 224) || !AtEnd(reader, 224)) return;
     // The tile comes back into the hand it left; one that was never put aside is not added.
     auto it = std::find(game.m_vecShuffleTile.begin(), game.m_vecShuffleTile.end(), nTile);
-    if (it == game.m_vecShuffleTile.end()) return DropMessage("code 224 tile %d was not put aside, dropped", nTile);
+    if (it == game.m_vecShuffleTile.end())
+        return DropMessage("code 224 tile %d was not put aside, dropped", nTile);
     if (!game.AddToPrivateHand(0, nTile)) return;
     game.m_vecShuffleTile.erase(it);
     game.DrawPrivateHand(0);

@@ -12,7 +12,15 @@
 
 namespace {
 
-enum CLAIM_ANIMATION { CLAIM_CHOW, CLAIM_PUNG, CLAIM_EXPOSED_KONG, CLAIM_CONCEALED_KONG, CLAIM_ADDED_KONG, CLAIM_WIN, CLAIM_READY };
+enum CLAIM_ANIMATION {
+    CLAIM_CHOW,
+    CLAIM_PUNG,
+    CLAIM_EXPOSED_KONG,
+    CLAIM_CONCEALED_KONG,
+    CLAIM_ADDED_KONG,
+    CLAIM_WIN,
+    CLAIM_READY
+};
 
 constexpr int kPhraseChow = 34;
 constexpr int kPhrasePung = 35;
@@ -52,7 +60,8 @@ bool OwnHandHolds(CZarn& game, int32_t nSeat, const int32_t* pnCodes, int nCount
         for (int j = 0; j < PRIVATE_HAND_SIZE && at < 0; ++j)
             if (copy.nCode[j] == pnCodes[i]) at = j;
         if (at < 0) {
-            DropMessage("code %d gives tile %d the own hand does not hold, dropped", nCode, pnCodes[i]);
+            DropMessage("code %d gives tile %d the own hand does not hold, dropped", nCode,
+                        pnCodes[i]);
             return false;
         }
         copy.nCode[at] = TILE_EMPTY;
@@ -60,7 +69,10 @@ bool OwnHandHolds(CZarn& game, int32_t nSeat, const int32_t* pnCodes, int nCount
     return true;
 }
 
-USER* UserOfSeat(CZarn& game, int32_t nSeat) { return game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString()); }
+USER* UserOfSeat(CZarn& game, int32_t nSeat)
+{
+    return game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString());
+}
 
 // A wall tile taken from the rear for a replacement, with a placeholder for a hidden hand.
 void TakeReplacement(CZarn& game, int32_t nSeat)
@@ -75,8 +87,8 @@ struct CLAIM {
     int32_t anCode[4] = {};
 };
 
-bool PopClaim(CZarn& game, CMessageReader& reader, int32_t nCode, int nTiles, bool bTakesDiscard, bool bNewSet,
-              bool bReplacement, CLAIM* pClaim)
+bool PopClaim(CZarn& game, CMessageReader& reader, int32_t nCode, int nTiles, bool bTakesDiscard,
+              bool bNewSet, bool bReplacement, CLAIM* pClaim)
 {
     for (int i = 0; i < nTiles; ++i)
         if (!PopTile(reader, &pClaim->anCode[i], nCode)) return false;
@@ -93,7 +105,8 @@ bool PopClaim(CZarn& game, CMessageReader& reader, int32_t nCode, int nTiles, bo
         return false;
     }
     if (player.m_nPrivateHandCount < nTiles) {
-        DropMessage("code %d takes %d tiles from a hand of %d, dropped", nCode, nTiles, player.m_nPrivateHandCount);
+        DropMessage("code %d takes %d tiles from a hand of %d, dropped", nCode, nTiles,
+                    player.m_nPrivateHandCount);
         return false;
     }
     if (!OwnHandHolds(game, pClaim->nSeat, pClaim->anCode, nTiles, nCode)) return false;
@@ -126,7 +139,8 @@ void ClaimSequenceOrTriplet(CZarn& game, CMessageReader& reader, int32_t nCode, 
     const int32_t nDiscard = game.TakeBackLastDiscard();
     game.DrawDiscardPlace(game.m_nDiscardCount);
     for (int i = 0; i < 2; ++i) game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[i]);
-    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], nType, claim.anCode[0], nDiscard, claim.anCode[1], -1);
+    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], nType, claim.anCode[0], nDiscard,
+                          claim.anCode[1], -1);
     if (nType == EXPOSED_SEQUENCE)
         FinishClaim(game, claim.nSeat, LAST_ACTION_SEQUENCE, kPhraseChow, CLAIM_CHOW);
     else
@@ -189,13 +203,16 @@ void OnShowFlower(CZarn& game, CMessageReader& reader)
     int32_t nFlower = 0;
     if (!PopTile(reader, &nFlower, 184) || !AtEnd(reader, 184)) return;
     const int nKind = CZarn::CodeToKind(nFlower);
-    if (nKind < 1 || nKind > 8) return DropMessage("code 184 tile %d is no flower, dropped", nFlower);
+    if (nKind < 1 || nKind > 8)
+        return DropMessage("code 184 tile %d is no flower, dropped", nFlower);
     const int32_t nSeat = TurnSeat(game, 184);
     if (nSeat < 0) return;
     PLAYER& player = game.m_aryPlayer[nSeat];
-    if (player.m_nFlowerCount >= FLOWER_SIZE) return DropMessage("code 184 shows a ninth flower, dropped");
+    if (player.m_nFlowerCount >= FLOWER_SIZE)
+        return DropMessage("code 184 shows a ninth flower, dropped");
     if (!OwnHandHolds(game, nSeat, &nFlower, 1, 184)) return;
-    if (game.GetStockpileTileCount() <= 0) return DropMessage("SC_BUHUA RemoveOneInStockpileAtRear fail!");
+    if (game.GetStockpileTileCount() <= 0)
+        return DropMessage("SC_BUHUA RemoveOneInStockpileAtRear fail!");
     game.DeactivateMahJongOption();
     player.m_nLastAction = LAST_ACTION_SHOWED_FLOWER;
     game.RemoveFromPrivateHand(nSeat, nFlower);
@@ -220,13 +237,20 @@ void OnSupplyTile(CZarn& game, CMessageReader& reader)
     game.DrawPrivateHand(nSeat);
     if (nSeat == 0 && game.m_eTableMode == 0) {
         const int nKind = CZarn::CodeToKind(nTile);
-        game.m_aryPlayer[0].m_nLastAction = nKind >= 1 && nKind <= 8 ? LAST_ACTION_DREW_FLOWER : LAST_ACTION_DREW;
+        game.m_aryPlayer[0].m_nLastAction =
+            nKind >= 1 && nKind <= 8 ? LAST_ACTION_DREW_FLOWER : LAST_ACTION_DREW;
     }
     PlayEffect(game, kEffectSupply);
 }
 
-void OnSequence(CZarn& game, CMessageReader& reader) { ClaimSequenceOrTriplet(game, reader, 185, EXPOSED_SEQUENCE); }
-void OnTriplet(CZarn& game, CMessageReader& reader) { ClaimSequenceOrTriplet(game, reader, 186, EXPOSED_TRIPLET); }
+void OnSequence(CZarn& game, CMessageReader& reader)
+{
+    ClaimSequenceOrTriplet(game, reader, 185, EXPOSED_SEQUENCE);
+}
+void OnTriplet(CZarn& game, CMessageReader& reader)
+{
+    ClaimSequenceOrTriplet(game, reader, 186, EXPOSED_TRIPLET);
+}
 
 void OnQuadruplet(CZarn& game, CMessageReader& reader)
 {
@@ -235,8 +259,8 @@ void OnQuadruplet(CZarn& game, CMessageReader& reader)
     const int32_t nDiscard = game.TakeBackLastDiscard();
     game.DrawDiscardPlace(game.m_nDiscardCount);
     for (int i = 0; i < 3; ++i) game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[i]);
-    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], EXPOSED_QUADRUPLET, claim.anCode[0], claim.anCode[1],
-                          claim.anCode[2], nDiscard);
+    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], EXPOSED_QUADRUPLET, claim.anCode[0],
+                          claim.anCode[1], claim.anCode[2], nDiscard);
     ++game.m_nKongCount;
     TakeReplacement(game, claim.nSeat);
     game.m_nPendingWin = 1;
@@ -248,11 +272,12 @@ void OnConcealedQuadruplet(CZarn& game, CMessageReader& reader)
     CLAIM claim;
     if (!PopClaim(game, reader, 188, 4, false, true, true, &claim)) return;
     for (int i = 0; i < 4; ++i) game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[i]);
-    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], EXPOSED_CONCEALED_QUADRUPLET, claim.anCode[0],
-                          claim.anCode[1], claim.anCode[2], claim.anCode[3]);
+    AddExposedSetToPlayer(game.m_aryPlayer[claim.nSeat], EXPOSED_CONCEALED_QUADRUPLET,
+                          claim.anCode[0], claim.anCode[1], claim.anCode[2], claim.anCode[3]);
     ++game.m_nKongCount;
     TakeReplacement(game, claim.nSeat);
-    FinishClaim(game, claim.nSeat, LAST_ACTION_CONCEALED_QUADRUPLET, kPhraseKong, CLAIM_CONCEALED_KONG);
+    FinishClaim(game, claim.nSeat, LAST_ACTION_CONCEALED_QUADRUPLET, kPhraseKong,
+                CLAIM_CONCEALED_KONG);
 }
 
 void OnAddedQuadruplet(CZarn& game, CMessageReader& reader)
@@ -261,8 +286,11 @@ void OnAddedQuadruplet(CZarn& game, CMessageReader& reader)
     if (!PopClaim(game, reader, 189, 1, false, false, true, &claim)) return;
     PLAYER& player = game.m_aryPlayer[claim.nSeat];
     const int nSet = FindTripletOfKind(player, CZarn::CodeToKind(claim.anCode[0]));
-    if (nSet < 0) return DropMessage("code 189 without a triplet of %s, dropped", CZarn::CodeToString(claim.anCode[0]));
-    if (!UserOfSeat(game, claim.nSeat)) DropMessage("SC_BUGANG QueryUser(%s) fail!", player.m_strAccount.GetString());
+    if (nSet < 0)
+        return DropMessage("code 189 without a triplet of %s, dropped",
+                           CZarn::CodeToString(claim.anCode[0]));
+    if (!UserOfSeat(game, claim.nSeat))
+        DropMessage("SC_BUGANG QueryUser(%s) fail!", player.m_strAccount.GetString());
     player.m_aExposedSet[nSet].nType = EXPOSED_QUADRUPLET;
     player.m_aExposedSet[nSet].nTile[3] = claim.anCode[0];
     game.RemoveFromPrivateHand(claim.nSeat, claim.anCode[0]);
@@ -278,7 +306,8 @@ void OnReadyHand(CZarn& game, CMessageReader& reader)
     // The message carries only the order: the mark is the seat's own declaration when the client
     // knows it (the local player's: 4 shown gives 1 open, 3 gives 2 kept), else 2 kept.
     PLAYER& player = game.m_aryPlayer[nSeat];
-    player.m_nWinPatternState = nSeat == 0 && game.m_eTableMode == 0 && game.m_nDeclaredWinPattern == 4 ? 1 : 2;
+    player.m_nWinPatternState =
+        nSeat == 0 && game.m_eTableMode == 0 && game.m_nDeclaredWinPattern == 4 ? 1 : 2;
     if (player.m_nWinPatternState == 1)
         game.DrawPrivateHandOpen(nSeat);
     else

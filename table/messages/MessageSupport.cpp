@@ -39,8 +39,8 @@ bool PopInts(CMessageReader& reader, int32_t* pnValues, int nCount)
     return true;
 }
 
-bool PopInRange(CMessageReader& reader, int32_t* pnValue, int32_t nLow, int32_t nHigh, int32_t nCode,
-                const char* pszField)
+bool PopInRange(CMessageReader& reader, int32_t* pnValue, int32_t nLow, int32_t nHigh,
+                int32_t nCode, const char* pszField)
 {
     if (!reader.PopInt32(pnValue)) {
         DropMessage("code %d without %s, dropped", nCode, pszField);
@@ -87,7 +87,8 @@ std::string FillText(const std::string& strFormat, std::initializer_list<std::st
     std::string out;
     auto word = words.begin();
     for (size_t i = 0; i < strFormat.size(); ++i) {
-        if (strFormat[i] == '%' && i + 1 < strFormat.size() && (strFormat[i + 1] == 's' || strFormat[i + 1] == 'd')) {
+        if (strFormat[i] == '%' && i + 1 < strFormat.size() &&
+            (strFormat[i + 1] == 's' || strFormat[i + 1] == 'd')) {
             if (word != words.end()) out += *word++;
             ++i;
             continue;
@@ -99,21 +100,33 @@ std::string FillText(const std::string& strFormat, std::initializer_list<std::st
 
 std::string NumberedText(CZarn& game, int nID) { return LoadNumberedText(game.m_pIService, nID); }
 
-void AddHistoryLine(CZarn& game, const std::string& strBody, uint8_t byRed, uint8_t byGreen, uint8_t byBlue)
+void AddHistoryLine(CZarn& game, const std::string& strBody, uint8_t byRed, uint8_t byGreen,
+                    uint8_t byBlue)
 {
     const std::string line = "[" + NumberedText(game, TEXT_SYSTEM_PREFIX) + "]:" + strBody;
-    const uint16_t wColour = game.m_pIService ? game.m_pIService->MakeColor(byRed, byGreen, byBlue) : 0;
+    const uint16_t wColour =
+        game.m_pIService ? game.m_pIService->MakeColor(byRed, byGreen, byBlue) : 0;
     game.AddMessageHistroy(line.c_str(), wColour);
 }
 
 void AddHistoryLine(CZarn& game, const std::string& strBody, HISTORY_COLOUR eColour)
 {
     switch (eColour) {
-    case HISTORY_WHITE: AddHistoryLine(game, strBody, 255, 255, 255); break;
-    case HISTORY_GREEN: AddHistoryLine(game, strBody, 0, 220, 0); break;
-    case HISTORY_LIGHT_GREEN: AddHistoryLine(game, strBody, 0, 240, 0); break;
-    case HISTORY_YELLOW: AddHistoryLine(game, strBody, 245, 242, 15); break;
-    default: AddHistoryLine(game, strBody, 255, 0, 0); break;
+    case HISTORY_WHITE:
+        AddHistoryLine(game, strBody, 255, 255, 255);
+        break;
+    case HISTORY_GREEN:
+        AddHistoryLine(game, strBody, 0, 220, 0);
+        break;
+    case HISTORY_LIGHT_GREEN:
+        AddHistoryLine(game, strBody, 0, 240, 0);
+        break;
+    case HISTORY_YELLOW:
+        AddHistoryLine(game, strBody, 245, 242, 15);
+        break;
+    default:
+        AddHistoryLine(game, strBody, 255, 0, 0);
+        break;
     }
 }
 
@@ -174,8 +187,11 @@ void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
     if (eStep < 0 || eStep >= SCREEN_STEP_COUNT) return;
     ++g_anScreenSteps[eStep];
     switch (eStep) {
-    case SCREEN_SHUFFLE_TILE_PUT_ASIDE: game.m_vecShuffleTile.push_back(static_cast<int32_t>(nValue)); break;
-    default: break;
+    case SCREEN_SHUFFLE_TILE_PUT_ASIDE:
+        game.m_vecShuffleTile.push_back(static_cast<int32_t>(nValue));
+        break;
+    default:
+        break;
     }
 }
 

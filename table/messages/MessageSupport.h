@@ -18,8 +18,8 @@ void DropMessage(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)
 bool PopInts(CMessageReader& reader, int32_t* pnValues, int nCount);
 // An integer field within lo-hi; false (and a log line naming the field) when it is missing or
 // out of range.
-bool PopInRange(CMessageReader& reader, int32_t* pnValue, int32_t nLow, int32_t nHigh, int32_t nCode,
-                const char* pszField);
+bool PopInRange(CMessageReader& reader, int32_t* pnValue, int32_t nLow, int32_t nHigh,
+                int32_t nCode, const char* pszField);
 // A tile code field: a real tile (kinds 1-42); false and a log line otherwise.
 bool PopTile(CMessageReader& reader, int32_t* pnCode, int32_t nCode);
 // A play order field 0-3 whose seat is taken: the seat, or -1 and a log line.
@@ -32,8 +32,15 @@ bool AtEnd(CMessageReader& reader, int32_t nCode);
 std::string FillText(const std::string& strFormat, std::initializer_list<std::string> words);
 std::string NumberedText(CZarn& game, int nID);
 // A history line "[" + numbered text 77 + "]:" + body, in the colour.
-void AddHistoryLine(CZarn& game, const std::string& strBody, uint8_t byRed, uint8_t byGreen, uint8_t byBlue);
-enum HISTORY_COLOUR { HISTORY_WHITE, HISTORY_GREEN, HISTORY_LIGHT_GREEN, HISTORY_YELLOW, HISTORY_RED };
+void AddHistoryLine(CZarn& game, const std::string& strBody, uint8_t byRed, uint8_t byGreen,
+                    uint8_t byBlue);
+enum HISTORY_COLOUR {
+    HISTORY_WHITE,
+    HISTORY_GREEN,
+    HISTORY_LIGHT_GREEN,
+    HISTORY_YELLOW,
+    HISTORY_RED
+};
 void AddHistoryLine(CZarn& game, const std::string& strBody, HISTORY_COLOUR eColour);
 
 // Sound effect n when sound effects are on.
@@ -67,8 +74,10 @@ enum REFRESH_KIND : int32_t {
     REFRESH_QUEST = 27,
     REFRESH_LEVEL_UP = 28,
 };
-void SendRefresh(CZarn& game, CGObject* pTarget, int32_t nKind, intptr_t nValue = 0, intptr_t nValue2 = 0);
-void RefreshSeat(CZarn& game, int32_t nSeat, int32_t nKind, intptr_t nValue = 0, intptr_t nValue2 = 0);
+void SendRefresh(CZarn& game, CGObject* pTarget, int32_t nKind, intptr_t nValue = 0,
+                 intptr_t nValue2 = 0);
+void RefreshSeat(CZarn& game, int32_t nSeat, int32_t nKind, intptr_t nValue = 0,
+                 intptr_t nValue2 = 0);
 void RefreshAllSeats(CZarn& game, int32_t nKind);
 
 // The steps of the table's screens, pictures and scene that the messages ask for. The screens,
@@ -76,20 +85,20 @@ void RefreshAllSeats(CZarn& game, int32_t nKind);
 // each step here only keeps the state the mirror needs and shows nothing.
 enum SCREEN_STEP : int32_t {
     SCREEN_MONEY_RESULT_OPEN,
-    SCREEN_SEATING_SCENE,           // the seating throw: the scene waits for the seat panels
-    SCREEN_DEAL_SCENE,              // the deal: the dealt tiles leave the wall
+    SCREEN_SEATING_SCENE, // the seating throw: the scene waits for the seat panels
+    SCREEN_DEAL_SCENE,    // the deal: the dealt tiles leave the wall
     // What the input router, the root widget's commands and the hand's input modes ask of the
     // option bar, the tile pictures and the screens.
-    SCREEN_OPTION_FUNCTION,         // the option bar's Function button pressed when it is enabled
-    SCREEN_TEST_COMMAND,            // value: the command's text (valid during the call)
+    SCREEN_OPTION_FUNCTION, // the option bar's Function button pressed when it is enabled
+    SCREEN_TEST_COMMAND,    // value: the command's text (valid during the call)
     SCREEN_SYSTEM_SETTING_OPEN,
-    SCREEN_SYSTEM_SETTING_APPLY,    // the changed settings take effect
-    SCREEN_OPTION_ICON,             // value: the large system-setting icon shown
-    SCREEN_LEVEL_UP_CEREMONY,       // a pending rank level-up: the curtain and the licence screen
+    SCREEN_SYSTEM_SETTING_APPLY, // the changed settings take effect
+    SCREEN_OPTION_ICON,          // value: the large system-setting icon shown
+    SCREEN_LEVEL_UP_CEREMONY,    // a pending rank level-up: the curtain and the licence screen
     SCREEN_CURTAIN_RISE,
-    SCREEN_HAND_TILE_HIDDEN,        // value: the own hand's place drawn empty
-    SCREEN_HAND_TILE_DIMMED,        // value: the own hand's place drawn at alpha 128
-    SCREEN_SHUFFLE_TILE_PUT_ASIDE,  // value: the tile code
+    SCREEN_HAND_TILE_HIDDEN,       // value: the own hand's place drawn empty
+    SCREEN_HAND_TILE_DIMMED,       // value: the own hand's place drawn at alpha 128
+    SCREEN_SHUFFLE_TILE_PUT_ASIDE, // value: the tile code
     SCREEN_STEP_COUNT,
 };
 void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat = -1, intptr_t nValue = 0);

@@ -7,7 +7,8 @@
 namespace {
 
 // Data values after the type, by type; -1: a count and that many values.
-constexpr int kDataLength[OPTION_TYPE_COUNT] = {-1, -1, 0, 0, 0, 1, 4, 3, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0};
+constexpr int kDataLength[OPTION_TYPE_COUNT] = {-1, -1, 0, 0, 0, 1, 4, 3, 2,
+                                                2,  2,  2, 0, 0, 0, 0, 0, 0};
 
 void AddKind(int32_t* list, int32_t* count, int32_t kind)
 {
@@ -36,17 +37,24 @@ int ParseMahJongOptions(const int32_t* pValues, int nValues, int nOptions, MAHJO
         const int32_t* data = pValues + at;
         at += length;
         switch (type) {
-        case OPTION_TYPE_DISCARD: pRecord->bFlag[OPTION_DISCARD] = 1; break;
-        case OPTION_TYPE_FLOWER: pRecord->bFlag[OPTION_FLOWER] = 1; break;
+        case OPTION_TYPE_DISCARD:
+            pRecord->bFlag[OPTION_DISCARD] = 1;
+            break;
+        case OPTION_TYPE_FLOWER:
+            pRecord->bFlag[OPTION_FLOWER] = 1;
+            break;
         case 2:
         case 3:
-        case 4: pRecord->bFlag[OPTION_WIN] = 1; break;
+        case 4:
+            pRecord->bFlag[OPTION_WIN] = 1;
+            break;
         case OPTION_TYPE_ADDED_KONG:
             AddKind(pRecord->nAddedKongKind, &pRecord->nAddedKongCount, CodeToKind(data[0]));
             pRecord->bFlag[OPTION_ADDED_KONG] = 1;
             break;
         case OPTION_TYPE_CONCEALED_KONG:
-            AddKind(pRecord->nConcealedKongKind, &pRecord->nConcealedKongCount, CodeToKind(data[3]));
+            AddKind(pRecord->nConcealedKongKind, &pRecord->nConcealedKongCount,
+                    CodeToKind(data[3]));
             pRecord->bFlag[OPTION_CONCEALED_KONG] = 1;
             break;
         case OPTION_TYPE_EXPOSED_KONG:
@@ -64,11 +72,20 @@ int ParseMahJongOptions(const int32_t* pValues, int nValues, int nOptions, MAHJO
             pRecord->nPungKind = CodeToKind(data[1]);
             pRecord->bFlag[OPTION_PUNG] = 1;
             break;
-        case OPTION_TYPE_DRAW: pRecord->bDrawAsked = 1; break;
-        case OPTION_TYPE_READY: pRecord->bFlag[OPTION_READY] = 1; break;
-        case OPTION_TYPE_READY_SHOWN: pRecord->bFlag[OPTION_READY_SHOWN] = 1; break;
-        case OPTION_TYPE_PASS: pRecord->bFlag[OPTION_PASS] = 1; break;
-        default: break; // 12 and 14 carry nothing
+        case OPTION_TYPE_DRAW:
+            pRecord->bDrawAsked = 1;
+            break;
+        case OPTION_TYPE_READY:
+            pRecord->bFlag[OPTION_READY] = 1;
+            break;
+        case OPTION_TYPE_READY_SHOWN:
+            pRecord->bFlag[OPTION_READY_SHOWN] = 1;
+            break;
+        case OPTION_TYPE_PASS:
+            pRecord->bFlag[OPTION_PASS] = 1;
+            break;
+        default:
+            break; // 12 and 14 carry nothing
         }
     }
     return at;

@@ -12,11 +12,11 @@ enum MAHJONG_OPTION_FLAG : int {
     OPTION_CONCEALED_KONG,
     OPTION_ADDED_KONG,
     OPTION_WIN,
-    OPTION_READY,          // the ready hand (T key)
-    OPTION_READY_SHOWN,    // the ready hand shown open (S key)
-    OPTION_DISCARD,        // the hand is enabled for a discard
-    OPTION_FLOWER,         // the hand is enabled for showing a flower
-    OPTION_PASS,           // a pass sends its request
+    OPTION_READY,       // the ready hand (T key)
+    OPTION_READY_SHOWN, // the ready hand shown open (S key)
+    OPTION_DISCARD,     // the hand is enabled for a discard
+    OPTION_FLOWER,      // the hand is enabled for showing a flower
+    OPTION_PASS,        // a pass sends its request
     OPTION_FLAG_COUNT,
 };
 
@@ -46,7 +46,8 @@ constexpr int OPTION_CHOW_VARIANTS = 3;
 
 struct MAHJONG_OPTION {
     int32_t bFlag[OPTION_FLAG_COUNT];
-    int32_t nChowKind[OPTION_CHOW_VARIANTS][2]; // the kinds of the two hand tiles of each variant; 0 none
+    int32_t nChowKind[OPTION_CHOW_VARIANTS]
+                     [2]; // the kinds of the two hand tiles of each variant; 0 none
     int32_t nPungKind;
     int32_t nExposedKongKind;
     int32_t nConcealedKongKind[OPTION_KIND_LIST_SIZE];

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int RESULT_ITEM_COUNT = 82;   // scoring items of a hand; item 81 is the mark
+constexpr int RESULT_ITEM_COUNT = 82; // scoring items of a hand; item 81 is the mark
 constexpr int RESULT_WIND_COUNT = 4;
 
 struct RESULT_BONUS {
@@ -26,7 +26,7 @@ extern CString_ g_strMoneyResultText;
 extern RESULT_BONUS g_aResultBonus[RESULT_ITEM_COUNT];
 extern int32_t g_nResultBonusCount;
 extern int32_t g_nResultTotal;
-extern int32_t g_nWinKind;     // WIN_KIND
+extern int32_t g_nWinKind; // WIN_KIND
 extern int32_t g_nResultMark;
 extern int32_t g_nWinnerSeat;  // -1 for none
 extern int32_t g_nWinningTile; // the tile of the last win, TILE_EMPTY for none
@@ -54,7 +54,7 @@ struct ITEM_ENTRY {
     uint16_t wValue2;
     uint16_t wValue3;
 };
-extern uint16_t g_wTokenTotal;   // tokens of the table
-extern uint16_t g_wTokenCount;   // the own tokens left
+extern uint16_t g_wTokenTotal; // tokens of the table
+extern uint16_t g_wTokenCount; // the own tokens left
 extern ITEM_ENTRY g_aItem[ITEM_LIST_LIMIT];
 extern int32_t g_nItemCount;

@@ -35,7 +35,10 @@ USER* UserOfOrder(CZarn& game, int32_t nOrder, const char* pszLine)
     return pUser;
 }
 
-int32_t ToneOf(const USER* pUser) { return pUser->nTone >= 0 && pUser->nTone <= 3 ? pUser->nTone : 0; }
+int32_t ToneOf(const USER* pUser)
+{
+    return pUser->nTone >= 0 && pUser->nTone <= 3 ? pUser->nTone : 0;
+}
 
 // 201 and 202: an on or off flag and the order of the seat.
 bool PopSwitch(CZarn& game, CMessageReader& reader, int32_t nCode, int32_t* pbOn, int32_t* pnSeat)
@@ -54,13 +57,15 @@ void OnChat(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
     char szText[MESSAGE_TEXT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_CHAT format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_CHAT format error(account)!");
     reader.PopRest(szText, sizeof szText);
     USER* pUser = game.QueryUser(szAccount);
     if (!pUser) return DropMessage("SC_CHAT User %s not exist!", szAccount);
     if (pUser->bIgnored) return;
     const int32_t nSeat = game.QuerySeat(szAccount);
-    if (nSeat >= 0 && g_bChatBubble == 1) RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(szText));
+    if (nSeat >= 0 && g_bChatBubble == 1)
+        RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(szText));
     const std::string line = std::string("[") + pUser->szNickname + "]:" + szText;
     const uint16_t wWhite = game.m_pIService ? game.m_pIService->MakeColor(255, 255, 255) : 0;
     game.AddMessageHistroy(line.c_str(), wWhite);
@@ -82,16 +87,19 @@ void OnSystemMessage(CZarn& game, CMessageReader& reader)
 void OnLimitOut(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_LIMITOUT format error(text)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_LIMITOUT format error(text)!");
     USER* pUser = game.QueryUser(szAccount);
-    AddHistoryLine(game, FillText(NumberedText(game, kTextLimitOut), {pUser ? pUser->szNickname : ""}),
+    AddHistoryLine(game,
+                   FillText(NumberedText(game, kTextLimitOut), {pUser ? pUser->szNickname : ""}),
                    HISTORY_LIGHT_GREEN);
 }
 
 void OnKickOut(CZarn& game, CMessageReader& reader)
 {
     char szText[MESSAGE_TEXT_SIZE];
-    if (reader.PopString(szText, sizeof szText) <= 0) return DropMessage("SC_KICKOUT format error(text)!");
+    if (reader.PopString(szText, sizeof szText) <= 0)
+        return DropMessage("SC_KICKOUT format error(text)!");
     game.SendRequest("%d %d %d", CATEGORY_GAME, CS_ACKNOWLEDGE, 168);
 }
 
@@ -108,8 +116,10 @@ void OnPhrase(CZarn& game, CMessageReader& reader)
     if (nKind == 1) {
         if (!AtEnd(reader, 203)) return;
         const std::string text = NumberedText(game, kTextGreetingAndTone[nVoice][ToneOf(pUser)][0]);
-        if (g_bChatBubble == 1) RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(text.c_str()));
-        if (g_bSoundEffect == 1 && game.m_pIService) game.m_pIService->PlaySpeech(nVoice, ToneOf(pUser), 39);
+        if (g_bChatBubble == 1)
+            RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(text.c_str()));
+        if (g_bSoundEffect == 1 && game.m_pIService)
+            game.m_pIService->PlaySpeech(nVoice, ToneOf(pUser), 39);
         return;
     }
     // A phrase code: voice c / 64, tone (c mod 64) / 16, group (c mod 16) / 4, index c mod 4.
@@ -118,26 +128,32 @@ void OnPhrase(CZarn& game, CMessageReader& reader)
     if (!AtEnd(reader, 203)) return;
     PLAYER& player = game.m_aryPlayer[nSeat];
     const uint32_t dwNow = guiGetTickCount();
-    if (dwNow - player.m_dwLastPhraseTick >= kPhraseBurstMs && static_cast<int32_t>(dwNow - player.m_dwLastPhraseTick) >= 0)
+    if (dwNow - player.m_dwLastPhraseTick >= kPhraseBurstMs &&
+        static_cast<int32_t>(dwNow - player.m_dwLastPhraseTick) >= 0)
         player.m_nPhraseBurstCount = 0;
     else
         ++player.m_nPhraseBurstCount;
     if (player.m_nPhraseBurstCount == 2) {
         // The third phrase of a burst silences the seat for ten seconds.
         player.m_dwLastPhraseTick = dwNow + kPhraseSilenceMs;
-        AddHistoryLine(game, FillText(NumberedText(game, kTextFlood), {pUser->szNickname, "10"}), HISTORY_WHITE);
+        AddHistoryLine(game, FillText(NumberedText(game, kTextFlood), {pUser->szNickname, "10"}),
+                       HISTORY_WHITE);
     } else if (player.m_nPhraseBurstCount < 2) {
-        const int32_t nCodeVoice = nPhrase / 64, nTone = (nPhrase % 64) / 16, nGroup = (nPhrase % 16) / 4;
+        const int32_t nCodeVoice = nPhrase / 64, nTone = (nPhrase % 64) / 16,
+                      nGroup = (nPhrase % 16) / 4;
         const int32_t nIndex = nPhrase % 4;
         pUser->nTone = nTone;
         if (!pUser->bIgnored) {
             const std::string text = NumberedText(game, kTextPhraseFirst + nPhrase);
-            if (g_bChatBubble == 1) RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(text.c_str()));
+            if (g_bChatBubble == 1)
+                RefreshSeat(game, nSeat, REFRESH_CHAT_BUBBLE,
+                            reinterpret_cast<intptr_t>(text.c_str()));
             if (g_bSpeechEffect == 1 && game.m_pIService)
                 game.m_pIService->PlaySpeech(nCodeVoice, nTone, 43 + 4 * nGroup + nIndex);
         }
     }
-    if (static_cast<int32_t>(player.m_dwLastPhraseTick - dwNow) < 0) player.m_dwLastPhraseTick = dwNow;
+    if (static_cast<int32_t>(player.m_dwLastPhraseTick - dwNow) < 0)
+        player.m_dwLastPhraseTick = dwNow;
 }
 
 void OnEvent(CZarn& game, CMessageReader& reader)
@@ -147,7 +163,8 @@ void OnEvent(CZarn& game, CMessageReader& reader)
     if (!PopInRange(reader, &nOrder, 0, 3, 204, "order")) return;
     if (!AtEnd(reader, 204)) return;
     if (!UserOfOrder(game, nOrder, "SC_EVENT QueryUser(%s) fail!")) return;
-    if (g_bFunnyAnimation == 1) RefreshSeat(game, game.Sequence2Seat(nOrder), REFRESH_EVENT, nEvent);
+    if (g_bFunnyAnimation == 1)
+        RefreshSeat(game, game.Sequence2Seat(nOrder), REFRESH_EVENT, nEvent);
     PlayEffect(game, nEvent == 11 ? 26 : 9 + nEvent);
 }
 
@@ -155,18 +172,21 @@ void OnTone(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
     int32_t nTone = 0;
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_TONE format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_TONE format error(account)!");
     if (!PopInRange(reader, &nTone, 0, 3, 205, "tone")) return;
     if (!AtEnd(reader, 205)) return;
     USER* pUser = game.QueryUser(szAccount);
     if (!pUser) return DropMessage("SC_TONE QueryUser(%s) fail!", szAccount);
     pUser->nTone = nTone;
     if (!(game.m_szChief == szAccount)) return;
-    if (!pUser->HasRecord()) DropMessage("SC_TONE pUser->vRecord.Size_()=%d", pUser->vRecord.Size_());
+    if (!pUser->HasRecord())
+        DropMessage("SC_TONE pUser->vRecord.Size_()=%d", pUser->vRecord.Size_());
     const int32_t nVoice = VoiceOfUser(pUser);
     const std::string text = NumberedText(game, kTextGreetingAndTone[nVoice][nTone][1]);
     if (g_bChatBubble == 1)
-        RefreshSeat(game, game.QuerySeat(szAccount), REFRESH_CHAT_BUBBLE, reinterpret_cast<intptr_t>(text.c_str()));
+        RefreshSeat(game, game.QuerySeat(szAccount), REFRESH_CHAT_BUBBLE,
+                    reinterpret_cast<intptr_t>(text.c_str()));
     if (g_bSoundEffect == 1 && game.m_pIService) game.m_pIService->PlaySpeech(nVoice, nTone, 40);
 }
 
@@ -182,7 +202,10 @@ void OnTemper(CZarn& game, CMessageReader& reader)
     PlayEffect(game, 20);
 }
 
-void OnNotice(CZarn& game, CMessageReader& reader) { AddHistoryLine(game, NumberedText(game, kTextNotice), HISTORY_GREEN); }
+void OnNotice(CZarn& game, CMessageReader& reader)
+{
+    AddHistoryLine(game, NumberedText(game, kTextNotice), HISTORY_GREEN);
+}
 
 void OnAuto(CZarn& game, CMessageReader& reader)
 {
@@ -197,7 +220,8 @@ void OnAuto(CZarn& game, CMessageReader& reader)
         guiSetFocus(nullptr);
     }
     AddHistoryLine(game,
-                   std::string(pUser->szNickname) + " " + NumberedText(game, player.m_bAuto ? kTextOn : kTextOff) +
+                   std::string(pUser->szNickname) + " " +
+                       NumberedText(game, player.m_bAuto ? kTextOn : kTextOff) +
                        NumberedText(game, kTextAuto),
                    HISTORY_WHITE);
 }
@@ -225,7 +249,8 @@ void OnPause(CZarn& game, CMessageReader& reader)
         }
     }
     AddHistoryLine(game,
-                   std::string(pUser->szNickname) + " " + NumberedText(game, player.m_bPause ? kTextOn : kTextOff) +
+                   std::string(pUser->szNickname) + " " +
+                       NumberedText(game, player.m_bPause ? kTextOn : kTextOff) +
                        NumberedText(game, kTextPause),
                    HISTORY_WHITE);
     SpeakPhrase(game, pUser, player.m_bPause ? 41 : 40);

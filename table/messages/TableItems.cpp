@@ -14,9 +14,11 @@ void OnShowToken(CZarn& game, CMessageReader& reader)
     for (int i = 0; i < PLAYER_SEAT_COUNT; ++i) {
         char szAccount[USER_ACCOUNT_SIZE];
         int32_t values[4];
-        if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_SHOWTOKEN PopString fail!");
+        if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+            return DropMessage("SC_SHOWTOKEN PopString fail!");
         if (!PopInts(reader, values, 4)) return DropMessage("code 210 cut short, dropped");
-        if (!game.QueryUser(szAccount)) return DropMessage("SC_SHOWTOKEN QueryUser(%s) fail!", szAccount);
+        if (!game.QueryUser(szAccount))
+            return DropMessage("SC_SHOWTOKEN QueryUser(%s) fail!", szAccount);
         const int32_t nSeat = game.QuerySeat(szAccount);
         if (nSeat < 0) return DropMessage("SC_SHOWTOKEN %s not GAMER", szAccount);
         if (game.m_strMyAccount == szAccount) g_wTokenCount = static_cast<uint16_t>(values[3]);
@@ -35,7 +37,8 @@ void OnItemList(CZarn& game, CMessageReader& reader)
     for (int i = 0; i < nCount; ++i) {
         char szName[MESSAGE_TEXT_SIZE];
         int32_t values[3];
-        if (reader.PopString(szName, sizeof szName) <= 0) return DropMessage("SC_ITEMLIST format error(token name)!");
+        if (reader.PopString(szName, sizeof szName) <= 0)
+            return DropMessage("SC_ITEMLIST format error(token name)!");
         if (!PopInts(reader, values, 3)) return DropMessage("code 211 cut short, dropped");
         std::strncpy(items[i].szName, szName, ITEM_NAME_SIZE - 1);
         items[i].nValue = values[0];
@@ -86,7 +89,8 @@ void OnQuestInfo(CZarn& game, CMessageReader& reader)
     char szLevel[MESSAGE_TEXT_SIZE];
     char szText[MESSAGE_TEXT_SIZE];
     int32_t nLevelValue = 0, nCount = 0;
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("code 236 without its account, dropped");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("code 236 without its account, dropped");
     const int32_t nSeat = game.QuerySeat(szAccount);
     if (nSeat < 0) return DropMessage("SESSION_DATA SC_QUEST_INFO QuerySeat fail!");
     if (!reader.PopInt32(&nLevelValue) || reader.PopString(szLevel, sizeof szLevel) <= 0)
@@ -95,7 +99,8 @@ void OnQuestInfo(CZarn& game, CMessageReader& reader)
     int32_t quests[kQuestLimit][3];
     for (int i = 0; i < nCount; ++i)
         if (!PopInts(reader, quests[i], 3)) return DropMessage("code 236 cut short, dropped");
-    if (reader.PopString(szText, sizeof szText) <= 0 || reader.PopString(szText, sizeof szText) <= 0)
+    if (reader.PopString(szText, sizeof szText) <= 0 ||
+        reader.PopString(szText, sizeof szText) <= 0)
         return DropMessage("SESSION_DATA SC_QUEST_INFO PopString fail!");
     USER* pUser = game.QueryUser(szAccount);
     PLAYER& player = game.m_aryPlayer[nSeat];

@@ -12,8 +12,8 @@ namespace {
 enum { LATE_TABLE_STATE, LATE_SEAT_LIST, LATE_WALL, LATE_EXPOSED_SETS, LATE_HANDS, LATE_FLOWERS };
 
 // An order, a count within the limit and that many tile codes.
-bool PopSeatAndCodes(CZarn& game, CMessageReader& reader, int32_t nCode, int nLimit, int32_t* pnSeat, int32_t* pnCodes,
-                     int32_t* pnCount)
+bool PopSeatAndCodes(CZarn& game, CMessageReader& reader, int32_t nCode, int nLimit,
+                     int32_t* pnSeat, int32_t* pnCodes, int32_t* pnCount)
 {
     *pnSeat = PopOrderSeat(game, reader, nCode);
     if (*pnSeat < 0) return false;
@@ -63,20 +63,23 @@ void OnExposedSets(CZarn& game, CMessageReader& reader)
     int nSets = 0;
     for (int i = 0; i < nCount; ++i) {
         EXPOSED_SET set;
-        if (!PopInRange(reader, &set.nType, 0, EXPOSED_CONCEALED_QUADRUPLET, 192, "set type")) return;
+        if (!PopInRange(reader, &set.nType, 0, EXPOSED_CONCEALED_QUADRUPLET, 192, "set type"))
+            return;
         const int nTiles = set.nType >= EXPOSED_QUADRUPLET ? 4 : 3;
         if (!PopInts(reader, set.nTile, nTiles)) return DropMessage("code 192 cut short, dropped");
         if (nTiles == 3) set.nTile[3] = -1;
         // Type 0 is an empty place and is skipped.
         if (set.nType == 0) continue;
-        if (nSets >= EXPOSED_SET_SIZE) return DropMessage("code 192 with more than four sets, dropped");
+        if (nSets >= EXPOSED_SET_SIZE)
+            return DropMessage("code 192 with more than four sets, dropped");
         sets[nSets++] = set;
     }
     if (!AtEnd(reader, 192)) return;
     PLAYER& player = *game.QueryPlayer(nSeat);
     player.m_nExposedSetCount = 0;
     for (int i = 0; i < nSets; ++i)
-        AddExposedSetToPlayer(player, sets[i].nType, sets[i].nTile[0], sets[i].nTile[1], sets[i].nTile[2], sets[i].nTile[3]);
+        AddExposedSetToPlayer(player, sets[i].nType, sets[i].nTile[0], sets[i].nTile[1],
+                              sets[i].nTile[2], sets[i].nTile[3]);
     game.DrawExposedSuits(nSeat);
     game.m_abLateViewer[LATE_EXPOSED_SETS] = 1;
 }

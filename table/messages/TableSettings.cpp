@@ -15,8 +15,8 @@ constexpr int kTextRoomSeparator1 = 1;
 constexpr int kTextRoomSeparator2 = 2;
 
 // The room text is zone + separator 1 + hall + separator 2; without the separators it is all zone.
-void SplitRoom(const std::string& room, const std::string& sep1, const std::string& sep2, std::string* zone,
-               std::string* hall)
+void SplitRoom(const std::string& room, const std::string& sep1, const std::string& sep2,
+               std::string* zone, std::string* hall)
 {
     size_t at = sep1.empty() ? std::string::npos : room.find(sep1);
     if (at == std::string::npos) {
@@ -30,7 +30,10 @@ void SplitRoom(const std::string& room, const std::string& sep1, const std::stri
     *hall = end == std::string::npos ? rest : rest.substr(0, end);
 }
 
-bool IsOwnChief(CZarn& game) { return game.m_szChief == game.m_strMyAccount && game.m_strMyAccount.GetLength() > 0; }
+bool IsOwnChief(CZarn& game)
+{
+    return game.m_szChief == game.m_strMyAccount && game.m_strMyAccount.GetLength() > 0;
+}
 
 } // namespace
 
@@ -40,8 +43,10 @@ void OnServerInfo(CZarn& game, CMessageReader& reader)
     if (!PopInts(reader, first, 9)) return DropMessage("code 148 cut short, dropped");
     char szTable[MESSAGE_TEXT_SIZE];
     char szRoom[MESSAGE_TEXT_SIZE];
-    if (reader.PopString(szTable, sizeof szTable) <= 0) return DropMessage("SC_SERVERINFO format error(table name)!");
-    if (reader.PopString(szRoom, sizeof szRoom) <= 0) return DropMessage("SC_SERVERINFO format error(room name)!");
+    if (reader.PopString(szTable, sizeof szTable) <= 0)
+        return DropMessage("SC_SERVERINFO format error(table name)!");
+    if (reader.PopString(szRoom, sizeof szRoom) <= 0)
+        return DropMessage("SC_SERVERINFO format error(room name)!");
     int32_t last[5];
     if (!PopInts(reader, last, 5)) return DropMessage("code 148 cut short, dropped");
     if (!AtEnd(reader, 148)) return;
@@ -64,22 +69,26 @@ void OnServerInfo(CZarn& game, CMessageReader& reader)
     s.wStacksPerSide = s.wFlowerTiles != 0 ? 18 : 17;
 
     std::string zone, hall;
-    SplitRoom(szRoom, NumberedText(game, kTextRoomSeparator1), NumberedText(game, kTextRoomSeparator2), &zone, &hall);
+    SplitRoom(szRoom, NumberedText(game, kTextRoomSeparator1),
+              NumberedText(game, kTextRoomSeparator2), &zone, &hall);
     s.strZoneName = zone.c_str();
     s.strHallName = hall.c_str();
     g_strZoneName = zone.c_str();
     g_strHallName = hall.c_str();
 
     SendRefresh(game, game.m_pGameSettingInfoDlg, REFRESH_GAME_SETTING);
-    if (game.m_eTableMode == 0 && s.wPrivateTable == 1 && !IsOwnChief(game)) game.ActivateWaitAccept();
+    if (game.m_eTableMode == 0 && s.wPrivateTable == 1 && !IsOwnChief(game))
+        game.ActivateWaitAccept();
 }
 
 void OnOptionList(CZarn& game, CMessageReader& reader)
 {
     int32_t values[GAME_OPTION_VALUE_COUNT];
-    if (!PopInts(reader, values, GAME_OPTION_VALUE_COUNT)) return DropMessage("code 172 cut short, dropped");
+    if (!PopInts(reader, values, GAME_OPTION_VALUE_COUNT))
+        return DropMessage("code 172 cut short, dropped");
     if (!AtEnd(reader, 172)) return;
-    for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) g_GameSetting.awOptionList[i] = static_cast<uint16_t>(values[i]);
+    for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i)
+        g_GameSetting.awOptionList[i] = static_cast<uint16_t>(values[i]);
 }
 
 void OnStartGame(CZarn& game, CMessageReader& reader)
@@ -94,8 +103,10 @@ void OnStartGame(CZarn& game, CMessageReader& reader)
     game.EnableOptionButton_ServerTakeOver(1);
     if (game.m_eTableMode == 0) {
         game.SendRequest("%d %d %d", CATEGORY_GAME, CS_TONE, g_nSpeechTone);
-        if (USER* pOwn = game.QueryUser(game.m_strMyAccount.GetString())) pOwn->nTone = g_nSpeechTone;
-        else DropMessage("SC_STARTGAME QueryUser(%s) fail!", game.m_strMyAccount.GetString());
+        if (USER* pOwn = game.QueryUser(game.m_strMyAccount.GetString()))
+            pOwn->nTone = g_nSpeechTone;
+        else
+            DropMessage("SC_STARTGAME QueryUser(%s) fail!", game.m_strMyAccount.GetString());
     }
     RestartMusic(game);
 }
@@ -177,7 +188,8 @@ void OnGameOver(CZarn& game, CMessageReader& reader)
     game.m_nPauseCount = 0;
     game.EnableOptionButton_Pause(1);
     game.EnableOptionButton_Function(1);
-    if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() && g_GameSetting.wPrivateTable == 0)
+    if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() &&
+        g_GameSetting.wPrivateTable == 0)
         game.NotifyServerStartPlaying();
 }
 

@@ -16,14 +16,17 @@
 
 namespace {
 
-constexpr int kListLimit = 100;   // users in one list
-constexpr int kMedalLimit = 256;  // medals of one user
+constexpr int kListLimit = 100;  // users in one list
+constexpr int kMedalLimit = 256; // medals of one user
 constexpr int kTextJoined = 237;
 constexpr int kTextVisitor = 238;
 constexpr int kTextLeft = 76;
 constexpr int kTextDefaultTitle = 3;
 
-bool IsOwnChief(CZarn& game) { return game.m_szChief == game.m_strMyAccount && game.m_strMyAccount.GetLength() > 0; }
+bool IsOwnChief(CZarn& game)
+{
+    return game.m_szChief == game.m_strMyAccount && game.m_strMyAccount.GetLength() > 0;
+}
 
 // A whole decimal number, optionally signed, that fits 32 bits.
 bool ParseWholeNumber(const char* psz, int32_t* pnValue)
@@ -31,7 +34,8 @@ bool ParseWholeNumber(const char* psz, int32_t* pnValue)
     char* pEnd = nullptr;
     errno = 0;
     const long nValue = std::strtol(psz, &pEnd, 10);
-    if (pEnd == psz || *pEnd != '\0' || errno != 0 || nValue < INT32_MIN || nValue > INT32_MAX) return false;
+    if (pEnd == psz || *pEnd != '\0' || errno != 0 || nValue < INT32_MIN || nValue > INT32_MAX)
+        return false;
     *pnValue = static_cast<int32_t>(nValue);
     return true;
 }
@@ -49,14 +53,16 @@ bool SeatByOrder(CZarn& game, char (*accounts)[MESSAGE_TEXT_SIZE], int32_t nCode
     for (int i = 0; i < PLAYER_SEAT_COUNT && i0 < 0; ++i)
         if (game.m_strViewAccount == accounts[i]) i0 = i;
     if (i0 < 0) {
-        DropMessage("code %d without the viewpoint %s, dropped", nCode, game.m_strViewAccount.GetString());
+        DropMessage("code %d without the viewpoint %s, dropped", nCode,
+                    game.m_strViewAccount.GetString());
         return false;
     }
     for (int i = 0; i < PLAYER_SEAT_COUNT; ++i) game.SeatPlayer((i - i0 + 4) % 4, i, accounts[i]);
     return true;
 }
 
-bool PopFourAccounts(CMessageReader& reader, char (*accounts)[MESSAGE_TEXT_SIZE], const char* pszName)
+bool PopFourAccounts(CMessageReader& reader, char (*accounts)[MESSAGE_TEXT_SIZE],
+                     const char* pszName)
 {
     for (int i = 0; i < PLAYER_SEAT_COUNT; ++i) {
         if (reader.PopString(accounts[i], MESSAGE_TEXT_SIZE) <= 0) {
@@ -78,14 +84,17 @@ void OnPlayerList(CZarn& game, CMessageReader& reader)
 {
     int32_t counts[3];
     if (!PopInts(reader, counts, 3)) return DropMessage("code 156 cut short, dropped");
-    if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 || counts[0] + counts[1] + counts[2] > kListLimit)
-        return DropMessage("code 156 counts %d %d %d out of range, dropped", counts[0], counts[1], counts[2]);
+    if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 ||
+        counts[0] + counts[1] + counts[2] > kListLimit)
+        return DropMessage("code 156 counts %d %d %d out of range, dropped", counts[0], counts[1],
+                           counts[2]);
     std::vector<LISTED_USER> users;
     char szAccount[USER_ACCOUNT_SIZE];
     char szNickname[USER_NICKNAME_SIZE];
     for (uint16_t wKind = USER_GAMER; wKind <= USER_BOT; ++wKind) {
         for (int i = 0; i < counts[wKind]; ++i) {
-            if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_PLAYERLIST format error(account)!");
+            if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+                return DropMessage("SC_PLAYERLIST format error(account)!");
             if (reader.PopString(szNickname, sizeof szNickname) <= 0)
                 return DropMessage("SC_PLAYERLIST format error(nickname)!");
             users.push_back({szAccount, szNickname, wKind});
@@ -103,14 +112,17 @@ void OnPlayerList(CZarn& game, CMessageReader& reader)
     // with the seat list.
     int viewpoint = -1;
     for (int i = 0; i < counts[0]; ++i)
-        if (game.m_strViewAccount == users[static_cast<size_t>(i)].strAccount.c_str()) viewpoint = i;
+        if (game.m_strViewAccount == users[static_cast<size_t>(i)].strAccount.c_str())
+            viewpoint = i;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.ClearPlayer(nSeat);
     if (viewpoint < 0) {
         DropMessage("SC_PLAYERLIST %s not found in list", game.m_strViewAccount.GetString());
     } else {
         for (int i = 0; i < counts[0]; ++i) {
-            const int32_t nSeat = ((i - viewpoint) % PLAYER_SEAT_COUNT + PLAYER_SEAT_COUNT) % PLAYER_SEAT_COUNT;
-            if (game.m_aryPlayer[nSeat].m_bEmpty) game.SeatPlayer(nSeat, -1, users[static_cast<size_t>(i)].strAccount.c_str());
+            const int32_t nSeat =
+                ((i - viewpoint) % PLAYER_SEAT_COUNT + PLAYER_SEAT_COUNT) % PLAYER_SEAT_COUNT;
+            if (game.m_aryPlayer[nSeat].m_bEmpty)
+                game.SeatPlayer(nSeat, -1, users[static_cast<size_t>(i)].strAccount.c_str());
         }
     }
     for (const LISTED_USER& user : users) {
@@ -122,7 +134,8 @@ void OnPlayerList(CZarn& game, CMessageReader& reader)
         }
         game.SeatPlayer(nSeat, -1, user.strAccount.c_str());
     }
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        game.UpdatePersonalInformation(nSeat);
 }
 
 void OnPlayerJoin(CZarn& game, CMessageReader& reader)
@@ -130,8 +143,10 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
     char szAccount[USER_ACCOUNT_SIZE];
     char szNickname[USER_NICKNAME_SIZE];
     int32_t nKind = 0;
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_PLAYERJOIN format error(account)!");
-    if (reader.PopString(szNickname, sizeof szNickname) <= 0) return DropMessage("SC_PLAYERJOIN format error(nickname)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_PLAYERJOIN format error(account)!");
+    if (reader.PopString(szNickname, sizeof szNickname) <= 0)
+        return DropMessage("SC_PLAYERJOIN format error(nickname)!");
     if (!PopInRange(reader, &nKind, USER_GAMER, USER_BOT, 157, "kind")) return;
     if (!AtEnd(reader, 157)) return;
 
@@ -142,7 +157,8 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
     const std::string strJoined = FillText(NumberedText(game, kTextJoined), {szNickname});
     if (nKind == USER_BOT) {
         const int32_t nSeat = game.QueryVacantSeat();
-        if (nSeat < 0) return DropMessage("SC_PLAYERJOIN BOT %s cann't find avaible seat!", szAccount);
+        if (nSeat < 0)
+            return DropMessage("SC_PLAYERJOIN BOT %s cann't find avaible seat!", szAccount);
         game.SeatPlayer(nSeat, -1, szAccount);
         game.UpdatePersonalInformation(nSeat);
     } else if (nKind == USER_VISITOR) {
@@ -150,7 +166,8 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
     } else {
         if (game.QuerySeat(szAccount) < 0) {
             const int32_t nSeat = game.QueryVacantSeat();
-            if (nSeat < 0) return DropMessage("SC_PLAYERJOIN GAMER %s cann't find avaible seat!", szAccount);
+            if (nSeat < 0)
+                return DropMessage("SC_PLAYERJOIN GAMER %s cann't find avaible seat!", szAccount);
             game.SeatPlayer(nSeat, -1, szAccount);
             game.UpdatePersonalInformation(nSeat);
         }
@@ -161,7 +178,8 @@ void OnPlayerJoin(CZarn& game, CMessageReader& reader)
 void OnPlayerLeave(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_PLAYERLEAVE format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_PLAYERLEAVE format error(account)!");
     // Any further field keeps the seat.
     const bool bSeatKept = reader.HasMore() != 0;
     USER* pUser = game.QueryUser(szAccount);
@@ -204,7 +222,8 @@ void OnPlayerType(CZarn& game, CMessageReader& reader)
 void OnChief(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_CHIEF format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_CHIEF format error(account)!");
     if (!AtEnd(reader, 162)) return;
     game.m_szChief = szAccount;
     // A viewer sees the table from the chief's seat: the viewpoint follows the chief named after
@@ -212,7 +231,8 @@ void OnChief(CZarn& game, CMessageReader& reader)
     if (game.m_eTableMode == 1 || game.m_eTableMode == 3) game.m_strViewAccount = szAccount;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         game.UpdatePersonalInformation(nSeat);
-        if (USER* pUser = game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString())) pUser->bAccepted = 0;
+        if (USER* pUser = game.QueryUser(game.m_aryPlayer[nSeat].m_strAccount.GetString()))
+            pUser->bAccepted = 0;
         RefreshSeat(game, nSeat, REFRESH_PANEL);
     }
     if (game.GetPrivateTable() != 1) return;
@@ -220,7 +240,8 @@ void OnChief(CZarn& game, CMessageReader& reader)
         game.DeactivateWaitAccept();
         if (game.m_ePhase == 0) game.ActivatePrivateGameAccept();
     } else {
-        SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT, reinterpret_cast<intptr_t>(""));
+        SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT,
+                    reinterpret_cast<intptr_t>(""));
     }
 }
 
@@ -228,7 +249,8 @@ void OnAccepted(CZarn& game, CMessageReader& reader)
 {
     if (USER* pOwn = game.QueryUser(game.m_strMyAccount.GetString())) pOwn->bAccepted = 1;
     const std::string text = NumberedText(game, 235);
-    SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT, reinterpret_cast<intptr_t>(text.c_str()));
+    SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT,
+                reinterpret_cast<intptr_t>(text.c_str()));
     game.m_strAcceptedBy = game.m_szChief;
 }
 
@@ -236,8 +258,10 @@ void OnRejected(CZarn& game, CMessageReader& reader)
 {
     if (USER* pOwn = game.QueryUser(game.m_strMyAccount.GetString())) pOwn->bAccepted = 0;
     const std::string text = NumberedText(game, 236);
-    SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT, reinterpret_cast<intptr_t>(text.c_str()));
-    for (int32_t nSeat = 1; nSeat < PLAYER_SEAT_COUNT; ++nSeat) RefreshSeat(game, nSeat, REFRESH_SEAT_EMPTIED);
+    SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT,
+                reinterpret_cast<intptr_t>(text.c_str()));
+    for (int32_t nSeat = 1; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        RefreshSeat(game, nSeat, REFRESH_SEAT_EMPTIED);
 }
 
 void OnAssignSeat(CZarn& game, CMessageReader& reader)
@@ -261,7 +285,8 @@ void OnAssignSeat(CZarn& game, CMessageReader& reader)
     SendRefresh(game, game.m_pQuitButton, REFRESH_QUIT_BUTTON);
     game.SetOptionButtonState(2415, 0);
     game.SetOptionButtonState(2416, 0);
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        game.UpdatePersonalInformation(nSeat);
 }
 
 void OnListSeat(CZarn& game, CMessageReader& reader)
@@ -271,19 +296,23 @@ void OnListSeat(CZarn& game, CMessageReader& reader)
     if (!AtEnd(reader, 176)) return;
     if (!SeatByOrder(game, accounts, 176)) return;
     // The winds and the turn order kept from the table state: 1 banker, 2 draw start, 4 turn.
-    auto accountOf = [&](int32_t nOrder) { return nOrder >= 0 && nOrder < PLAYER_SEAT_COUNT ? accounts[nOrder] : ""; };
+    auto accountOf = [&](int32_t nOrder) {
+        return nOrder >= 0 && nOrder < PLAYER_SEAT_COUNT ? accounts[nOrder] : "";
+    };
     game.m_strBanker = accountOf(game.m_anLateViewer[1]);
     game.m_strFirstBanker = accounts[0];
     game.m_strDrawStart = accountOf(game.m_anLateViewer[2]);
     game.m_nTurnSeat = game.Sequence2Seat(game.m_anLateViewer[4]);
     game.m_abLateViewer[1] = 1;
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game.UpdatePersonalInformation(nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        game.UpdatePersonalInformation(nSeat);
 }
 
 void OnUserRecord(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_USERRECORD format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_USERRECORD format error(account)!");
     int32_t nPart = 0;
     if (!reader.PopInt32(&nPart)) return DropMessage("code 163 without its part, dropped");
     USER* pUser = game.QueryUser(szAccount);
@@ -332,7 +361,8 @@ void OnUserRecord(CZarn& game, CMessageReader& reader)
         }
     }
     RefreshCandidates(game);
-    if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() && game.GetPrivateTable() == 0)
+    if (game.m_eTableMode == 0 && IsOwnChief(game) && game.IsAllUserRecordArrivied() &&
+        game.GetPrivateTable() == 0)
         game.NotifyServerStartPlaying();
     game.LoadUserPictures(pUser);
     const int32_t nSeat = game.QuerySeat(szAccount);
@@ -345,13 +375,15 @@ void OnUserRecord(CZarn& game, CMessageReader& reader)
 void OnUserMedal(CZarn& game, CMessageReader& reader)
 {
     char szAccount[USER_ACCOUNT_SIZE];
-    if (reader.PopString(szAccount, sizeof szAccount) <= 0) return DropMessage("SC_USERMEDAL format error(account)!");
+    if (reader.PopString(szAccount, sizeof szAccount) <= 0)
+        return DropMessage("SC_USERMEDAL format error(account)!");
     int32_t nResult = 0;
     int32_t nCount = 0;
     if (!reader.PopInt32(&nResult)) return DropMessage("code 165 without its result, dropped");
     if (!PopInRange(reader, &nCount, 0, kMedalLimit, 165, "count")) return;
     std::vector<int32_t> medals(static_cast<size_t>(nCount));
-    if (nCount > 0 && !PopInts(reader, medals.data(), nCount)) return DropMessage("code 165 cut short, dropped");
+    if (nCount > 0 && !PopInts(reader, medals.data(), nCount))
+        return DropMessage("code 165 cut short, dropped");
     if (!AtEnd(reader, 165)) return;
     USER* pUser = game.QueryUser(szAccount);
     if (!pUser) return DropMessage("SC_USERMEDAL user not in list");

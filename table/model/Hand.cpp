@@ -5,7 +5,8 @@ HAND_COPY CopyPrivateHand(const PLAYER& player)
     HAND_COPY copy;
     const int count = player.m_nPrivateHandCount;
     for (int i = 0; i < PRIVATE_HAND_SIZE; ++i)
-        copy.nCode[i] = (i < count && i < player.m_aPrivateHand.Size_()) ? player.m_aPrivateHand[i] : TILE_EMPTY;
+        copy.nCode[i] = (i < count && i < player.m_aPrivateHand.Size_()) ? player.m_aPrivateHand[i]
+                                                                         : TILE_EMPTY;
     return copy;
 }
 
@@ -50,7 +51,8 @@ int RemoveFromPlayerHand(PLAYER& player, int32_t nCode)
         // Only placeholders are TILE_EMPTY: taking all of them would leave the count wrong.
         for (int i = count - 1; i >= 0; --i) {
             if (player.m_aPrivateHand[i] != TILE_EMPTY) continue;
-            for (int j = i; j + 1 < count; ++j) player.m_aPrivateHand[j] = player.m_aPrivateHand[j + 1];
+            for (int j = i; j + 1 < count; ++j)
+                player.m_aPrivateHand[j] = player.m_aPrivateHand[j + 1];
             removed = 1;
             break;
         }
@@ -129,7 +131,8 @@ void ResetPlayerHand(PLAYER& player)
     for (int i = 0; i < PRIVATE_HAND_SIZE; ++i) player.m_aPrivateHand[i] = TILE_EMPTY;
 }
 
-int AddExposedSetToPlayer(PLAYER& player, int32_t nType, int32_t c1, int32_t c2, int32_t c3, int32_t c4)
+int AddExposedSetToPlayer(PLAYER& player, int32_t nType, int32_t c1, int32_t c2, int32_t c3,
+                          int32_t c4)
 {
     if (player.m_nExposedSetCount < 0 || player.m_nExposedSetCount >= EXPOSED_SET_SIZE) return 0;
     EXPOSED_SET& set = player.m_aExposedSet[player.m_nExposedSetCount++];

@@ -41,7 +41,8 @@ TILE_KIND_LIST PlayerHandKinds(const PLAYER& player);
 // Flower, exposed-set and hand counts 0, hand places TILE_EMPTY.
 void ResetPlayerHand(PLAYER& player);
 // Appends an exposed set: 1; 0 when the seat already has four.
-int AddExposedSetToPlayer(PLAYER& player, int32_t nType, int32_t c1, int32_t c2, int32_t c3, int32_t c4);
+int AddExposedSetToPlayer(PLAYER& player, int32_t nType, int32_t c1, int32_t c2, int32_t c3,
+                          int32_t c4);
 // Appends a shown flower: 1; 0 when the seat already shows eight.
 int AddFlowerToPlayer(PLAYER& player, int32_t nCode);
 // The index of the seat's triplet of the kind, -1 when there is none.

@@ -12,14 +12,14 @@
 class CGObject;
 
 // Sizes of the mirror's tables.
-constexpr int PLAYER_SEAT_COUNT = 4;         // seats 0 own, 1 next, 2 opposite, 3 previous
-constexpr int PRIVATE_HAND_SIZE = 14;        // places of a hand
-constexpr int EXPOSED_SET_SIZE = 4;          // exposed sets of a seat
-constexpr int FLOWER_SIZE = 8;               // flower places of a seat
-constexpr int TILE_GRAPHIC_KIND_COUNT = 35;  // graphic kinds 0-34 of the discard and set pictures
-constexpr int HAND_GRAPHIC_KIND_COUNT = 43;  // graphic kinds 0-42 of the hand pictures
-constexpr int DISCARD_PLACE_COUNT = 84;      // places of the discard area
-constexpr int WALL_TILE_COUNT = 144;         // tiles of a whole set
+constexpr int PLAYER_SEAT_COUNT = 4;        // seats 0 own, 1 next, 2 opposite, 3 previous
+constexpr int PRIVATE_HAND_SIZE = 14;       // places of a hand
+constexpr int EXPOSED_SET_SIZE = 4;         // exposed sets of a seat
+constexpr int FLOWER_SIZE = 8;              // flower places of a seat
+constexpr int TILE_GRAPHIC_KIND_COUNT = 35; // graphic kinds 0-34 of the discard and set pictures
+constexpr int HAND_GRAPHIC_KIND_COUNT = 43; // graphic kinds 0-42 of the hand pictures
+constexpr int DISCARD_PLACE_COUNT = 84;     // places of the discard area
+constexpr int WALL_TILE_COUNT = 144;        // tiles of a whole set
 
 // Types of an exposed set.
 enum EXPOSED_SET_TYPE : int32_t {
@@ -78,7 +78,7 @@ struct PLAYER {
         m_aRevealedSuit.Alloc_(EXPOSED_SET_SIZE);
     }
 
-    int32_t m_bEmpty = 1;                  // 1 while nobody sits here
+    int32_t m_bEmpty = 1; // 1 while nobody sits here
     CString_ m_strAccount;
     CString_ m_strNickname;
     int32_t m_nFlowerCount = 0;            // 0-8
@@ -96,12 +96,12 @@ struct PLAYER {
     GRAPHIC_RELOAD m_aPrivateHandReload[PRIVATE_HAND_SIZE * HAND_GRAPHIC_KIND_COUNT];
     CGObject* m_pSeatPanel = nullptr;
     CGObject* m_pSeatTip = nullptr;
-    int32_t m_nPlayOrder = -1;             // the server's play order, -1 until the seat list
+    int32_t m_nPlayOrder = -1; // the server's play order, -1 until the seat list
     int32_t m_nMoneyTotal = 0;
     int32_t m_nMoneyLast = 0;
     int32_t m_nMedalPage = 0;
     CAryE_<CGObject*> m_aMedalAnimation;
-    int32_t m_nWinPatternState = 0;        // 0 none, 1 ready hand shown open, 2 ready hand kept
+    int32_t m_nWinPatternState = 0; // 0 none, 1 ready hand shown open, 2 ready hand kept
     int32_t m_bAuto = 0;
     int32_t m_bPause = 0;
     int32_t m_nLastAction = LAST_ACTION_WAITS;
@@ -118,6 +118,6 @@ constexpr int STOCKPILE_STACK_COUNT = 18;
 
 // One tile slot of the wall, indexed [seat][layer][stack].
 struct STOCKPILE_TILE {
-    int32_t bPresent = 1;          // 1 while the tile is in the wall
-    CGObject* pGraphic = nullptr;  // its picture widget, if any
+    int32_t bPresent = 1;         // 1 while the tile is in the wall
+    CGObject* pGraphic = nullptr; // its picture widget, if any
 };

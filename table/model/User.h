@@ -51,14 +51,14 @@ struct AVATAR_STEP {
 struct USER_AVATAR_LAYER {
     int32_t x = 0;
     int32_t y = 0;
-    Handle__ hPicture;           // all frames stacked in one column; invalid while none
+    Handle__ hPicture; // all frames stacked in one column; invalid while none
     int32_t nWidth = 0;
     int32_t nFrameHeight = 0;
     int32_t nFrameCount = 0;
-    uint32_t dwNextDue = 0;      // gui time of the next idle-animation step
+    uint32_t dwNextDue = 0; // gui time of the next idle-animation step
     int32_t nCurrentStep = 0;
-    int32_t nWaitRange = 1;      // 3 once a script arrived
-    int32_t nLeastWait = 1;      // 5 once a script arrived
+    int32_t nWaitRange = 1; // 3 once a script arrived
+    int32_t nLeastWait = 1; // 5 once a script arrived
     int32_t nStepCount = 0;
     std::vector<AVATAR_STEP> vSteps; // the layer's script; a delay of -1 ends the cycle
 };
@@ -87,7 +87,10 @@ public:
     }
     virtual ~USER() {}
 
-    void SetAccount(const char* pszAccount) { CopyBounded(szAccount, sizeof szAccount, pszAccount); }
+    void SetAccount(const char* pszAccount)
+    {
+        CopyBounded(szAccount, sizeof szAccount, pszAccount);
+    }
     void SetNickname(const char* pszNickname)
     {
         CopyBounded(szNickname, sizeof szNickname, pszNickname);
@@ -100,17 +103,17 @@ public:
     char szAccount[USER_ACCOUNT_SIZE] = {};
     char szNickname[USER_NICKNAME_SIZE] = {};
     uint16_t wKind = USER_GAMER;
-    CAryE_<int32_t> vRecord;                      // empty, or 34 fields
-    CVector_<int32_t> vMedal;                     // in the order the server sent
+    CAryE_<int32_t> vRecord;  // empty, or 34 fields
+    CVector_<int32_t> vMedal; // in the order the server sent
     CString_ strTitle;
-    int32_t bIgnored = 0;                         // the local player mutes this user's chat
-    int32_t nTone = 0;                            // speech tone 0-3
-    int32_t bAccepted = 0;                        // private table: the chief accepted this user
-    CAryE_<USER_AVATAR_LAYER> aAvatarLayer;       // 100, indexed by layer order
-    USER_PICTURE picCharacter;                    // made from record fields 21 and 29
+    int32_t bIgnored = 0;                   // the local player mutes this user's chat
+    int32_t nTone = 0;                      // speech tone 0-3
+    int32_t bAccepted = 0;                  // private table: the chief accepted this user
+    CAryE_<USER_AVATAR_LAYER> aAvatarLayer; // 100, indexed by layer order
+    USER_PICTURE picCharacter;              // made from record fields 21 and 29
     USER_PICTURE picPortrait;
-    int32_t nAvatarState = 0;                     // 0 character, 1 avatar layers, 2 portrait
-    int32_t bLeft = 0;                            // the server said the user left
+    int32_t nAvatarState = 0; // 0 character, 1 avatar layers, 2 portrait
+    int32_t bLeft = 0;        // the server said the user left
 
 private:
     static void CopyBounded(char* out, size_t size, const char* text)

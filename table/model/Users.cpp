@@ -49,7 +49,8 @@ int32_t CZarn::IsUserInList(const char* pszAccount) { return QueryUser(pszAccoun
 USER* CZarn::QueryUserByPlatformNumber(int32_t nNumber)
 {
     for (USER* pUser : m_vecUser)
-        if (pUser && pUser->HasRecord() && pUser->vRecord[DB_PLATFORM_NUMBER] == nNumber) return pUser;
+        if (pUser && pUser->HasRecord() && pUser->vRecord[DB_PLATFORM_NUMBER] == nNumber)
+            return pUser;
     return nullptr;
 }
 
@@ -93,8 +94,8 @@ void CZarn::QueryRecordFromServer(const char* pszAccount)
     const char* pszName = pszAccount ? pszAccount : "";
     SendRequest("%d %d %s", CATEGORY_GAME, CS_QUERYRECORD, pszName);
     char szLine[MESSAGE_TEXT_SIZE];
-    int nLength = FormatMessage(szLine, sizeof szLine, "%d %d %s %d", CATEGORY_GAME, CS_QUERYRECORDFIELD, pszName,
-                                kRecordFieldCount);
+    int nLength = FormatMessage(szLine, sizeof szLine, "%d %d %s %d", CATEGORY_GAME,
+                                CS_QUERYRECORDFIELD, pszName, kRecordFieldCount);
     for (int nField = 1; nField <= kRecordFieldCount && nLength > 0; ++nField)
         nLength = AppendMessage(szLine, sizeof szLine, nLength, " %d", nField);
     if (nLength > 0) WriteMessage(szLine, nLength);
@@ -129,7 +130,8 @@ int32_t CZarn::QueryVacantSeat()
 
 PLAYER* CZarn::QueryPlayer(int32_t nSeat)
 {
-    if (nSeat >= 0 && nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_()) return &m_aryPlayer[nSeat];
+    if (nSeat >= 0 && nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_())
+        return &m_aryPlayer[nSeat];
     // A fresh dummy each time: whatever a caller wrote into the last one is gone.
     static PLAYER s_Dummy;
     s_Dummy = PLAYER();
@@ -226,7 +228,8 @@ int32_t CZarn::QueryOwnCharacter(int32_t* pnCharacter, int32_t* pnRecordSize)
     USER* pUser = QueryUser(m_strMyAccount.GetString());
     if (!pUser) return 0;
     if (pnRecordSize) *pnRecordSize = pUser->vRecord.Size_();
-    if (pnCharacter) *pnCharacter = pUser->vRecord.Size_() > DB_CHARACTER ? pUser->vRecord[DB_CHARACTER] : -1;
+    if (pnCharacter)
+        *pnCharacter = pUser->vRecord.Size_() > DB_CHARACTER ? pUser->vRecord[DB_CHARACTER] : -1;
     return 1;
 }
 

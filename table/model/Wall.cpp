@@ -3,12 +3,18 @@
 #include "foundation/LogForward.h"
 #include "gui/GObject.h"
 
-const STOCKPILE_DIRECTION STOCKPILE_FRONT = {
-    +1, "RemoveOneInStockpileAtFront", "m_nStockpileIteratorOfSeatBegin",
-    "m_nStockpileIteratorOfStackBegin", "m_nStockpileIteratorOfIndexBegin", "CZarn"};
-const STOCKPILE_DIRECTION STOCKPILE_REAR = {
-    -1, "RemoveOneInStockpileAtRear", "m_nStockpileIteratorOfSeatEnd",
-    "m_nStockpileIteratorOfStackEnd", "m_nStockpileIteratorOfIndexEnd", "CGZRule"};
+const STOCKPILE_DIRECTION STOCKPILE_FRONT = {+1,
+                                             "RemoveOneInStockpileAtFront",
+                                             "m_nStockpileIteratorOfSeatBegin",
+                                             "m_nStockpileIteratorOfStackBegin",
+                                             "m_nStockpileIteratorOfIndexBegin",
+                                             "CZarn"};
+const STOCKPILE_DIRECTION STOCKPILE_REAR = {-1,
+                                            "RemoveOneInStockpileAtRear",
+                                            "m_nStockpileIteratorOfSeatEnd",
+                                            "m_nStockpileIteratorOfStackEnd",
+                                            "m_nStockpileIteratorOfIndexEnd",
+                                            "CGZRule"};
 
 int StockpileCapacity(int nLength)
 {
@@ -16,29 +22,29 @@ int StockpileCapacity(int nLength)
     return PLAYER_SEAT_COUNT * STOCKPILE_LEVEL_COUNT * nLength;
 }
 
-int TakeStockpileTile(STOCKPILE_SLOTS& slots, STOCKPILE_END end, const STOCKPILE_DIRECTION& d, int nLength,
-                      int nLeft)
+int TakeStockpileTile(STOCKPILE_SLOTS& slots, STOCKPILE_END end, const STOCKPILE_DIRECTION& d,
+                      int nLength, int nLeft)
 {
     if (nLeft <= 0) return -1;
     if (nLength < 1 || nLength > STOCKPILE_STACK_COUNT) nLength = STOCKPILE_STACK_COUNT;
     const int seat = end.nSeat;
     int level = end.nLevel;
     const int index = end.nIndex;
-    if (seat < 0 || seat >= PLAYER_SEAT_COUNT || level < 0 || level >= STOCKPILE_LEVEL_COUNT || index < 0 ||
-        index >= nLength) {
-        ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d over limit!", d.pszOperation, d.pszSeat, seat, d.pszLevel,
-                        level, d.pszIndex, index);
+    if (seat < 0 || seat >= PLAYER_SEAT_COUNT || level < 0 || level >= STOCKPILE_LEVEL_COUNT ||
+        index < 0 || index >= nLength) {
+        ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d over limit!", d.pszOperation, d.pszSeat, seat,
+                        d.pszLevel, level, d.pszIndex, index);
         return -2;
     }
     if (!slots[seat][level][index].bPresent) {
         if (level != Z_LEVEL1) {
-            ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d, %s should be Z_LEVEL1", d.pszOperation, d.pszSeat, seat,
-                            d.pszLevel, level, d.pszIndex, index, d.pszLevel);
+            ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d, %s should be Z_LEVEL1", d.pszOperation,
+                            d.pszSeat, seat, d.pszLevel, level, d.pszIndex, index, d.pszLevel);
             return -2;
         }
         if (!slots[seat][Z_LEVEL0][index].bPresent) {
-            ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d is hided", d.pszOperation, d.pszSeat, seat, d.pszLevel,
-                            Z_LEVEL0, d.pszIndex, index);
+            ClientLogPrintf("CZarn::%s: %s=%d %s=%d %s=%d is hided", d.pszOperation, d.pszSeat,
+                            seat, d.pszLevel, Z_LEVEL0, d.pszIndex, index);
             return -3;
         }
         level = Z_LEVEL0;
@@ -46,8 +52,8 @@ int TakeStockpileTile(STOCKPILE_SLOTS& slots, STOCKPILE_END end, const STOCKPILE
 
     STOCKPILE_TILE& slot = slots[seat][level][index];
     if (!slot.bPresent)
-        ClientLogPrintf("%s::%s: GetStockpileTileGraphic(%d,%d,%d) tile graphic is hided.", d.pszHiddenPrefix,
-                        d.pszOperation, seat, level, index);
+        ClientLogPrintf("%s::%s: GetStockpileTileGraphic(%d,%d,%d) tile graphic is hided.",
+                        d.pszHiddenPrefix, d.pszOperation, seat, level, index);
     slot.bPresent = 0;
     if (slot.pGraphic) slot.pGraphic->Show(0);
 

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-typedef STOCKPILE_TILE STOCKPILE_SLOTS[PLAYER_SEAT_COUNT][STOCKPILE_LEVEL_COUNT][STOCKPILE_STACK_COUNT];
+typedef STOCKPILE_TILE STOCKPILE_SLOTS[PLAYER_SEAT_COUNT][STOCKPILE_LEVEL_COUNT]
+                                      [STOCKPILE_STACK_COUNT];
 
 // One end of the wall: its position and the tiles drawn there since the deal.
 struct STOCKPILE_END {
@@ -22,11 +23,11 @@ struct STOCKPILE_END {
 
 // Which end a draw takes from, with the names its log lines use.
 struct STOCKPILE_DIRECTION {
-    int nStep;                 // +1 front, -1 rear
-    const char* pszOperation;  // "RemoveOneInStockpileAtFront"
-    const char* pszSeat;       // "m_nStockpileIteratorOfSeatBegin"
-    const char* pszLevel;      // "m_nStockpileIteratorOfStackBegin"
-    const char* pszIndex;      // "m_nStockpileIteratorOfIndexBegin"
+    int nStep;                   // +1 front, -1 rear
+    const char* pszOperation;    // "RemoveOneInStockpileAtFront"
+    const char* pszSeat;         // "m_nStockpileIteratorOfSeatBegin"
+    const char* pszLevel;        // "m_nStockpileIteratorOfStackBegin"
+    const char* pszIndex;        // "m_nStockpileIteratorOfIndexBegin"
     const char* pszHiddenPrefix; // the class name the "tile graphic is hided" line carries
 };
 extern const STOCKPILE_DIRECTION STOCKPILE_FRONT;
@@ -39,8 +40,8 @@ int StockpileCapacity(int nLength);
 // or less) -1; when the slot and the lower slot below it are gone -2 or -3 with a log line; on
 // failure the position is unchanged. A position outside the slot array is refused with -2 and
 // logged. The taken slot's widget is hidden.
-int TakeStockpileTile(STOCKPILE_SLOTS& slots, STOCKPILE_END end, const STOCKPILE_DIRECTION& direction,
-                      int nLength, int nLeft);
+int TakeStockpileTile(STOCKPILE_SLOTS& slots, STOCKPILE_END end,
+                      const STOCKPILE_DIRECTION& direction, int nLength, int nLeft);
 
 // The break: the front position becomes (seat, upper, stack) and the rear the stack before it,
 // wrapping below 0 to the last stack of seat (seat + 1) mod 4. A stack not below the length moves

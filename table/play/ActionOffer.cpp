@@ -48,10 +48,12 @@ void SetActionOffer(const MAHJONG_OPTION& option)
     if (g_nChowCandidateCount == 0) g_bOfferChow = 0;
     g_bOfferPung = option.bFlag[OPTION_PUNG] == 1;
     g_bOfferKong = option.bFlag[OPTION_EXPOSED_KONG] == 1;
-    g_nConcealedKongCandidateCount =
-        CopyKinds(option.nConcealedKongKind, option.nConcealedKongCount, g_anConcealedKongCandidate);
-    g_bOfferConcealedKong = option.bFlag[OPTION_CONCEALED_KONG] == 1 && g_nConcealedKongCandidateCount > 0;
-    g_nUpgradeKongCandidateCount = CopyKinds(option.nAddedKongKind, option.nAddedKongCount, g_anUpgradeKongCandidate);
+    g_nConcealedKongCandidateCount = CopyKinds(
+        option.nConcealedKongKind, option.nConcealedKongCount, g_anConcealedKongCandidate);
+    g_bOfferConcealedKong =
+        option.bFlag[OPTION_CONCEALED_KONG] == 1 && g_nConcealedKongCandidateCount > 0;
+    g_nUpgradeKongCandidateCount =
+        CopyKinds(option.nAddedKongKind, option.nAddedKongCount, g_anUpgradeKongCandidate);
     g_bOfferUpgradeKong = option.bFlag[OPTION_ADDED_KONG] == 1 && g_nUpgradeKongCandidateCount > 0;
     g_bOfferWin = option.bFlag[OPTION_WIN] == 1;
     g_bOfferReady = option.bFlag[OPTION_READY] == 1;

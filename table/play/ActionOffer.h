@@ -16,7 +16,7 @@ enum TABLE_CONTROL_ID : int32_t {
     IDC_OPTION_HISTORY_UP = 2407,
     IDC_OPTION_HISTORY_DOWN = 2408,
     IDC_OPTION_CHAT = 2409,
-    IDC_HAND_BUTTON_FIRST = 2510,  // the own hand's tile buttons: place p has 2510 + p
+    IDC_HAND_BUTTON_FIRST = 2510, // the own hand's tile buttons: place p has 2510 + p
     IDC_HAND_BUTTON_LAST = 2523,
     IDC_MAHJONG_OPTION = 2527,
     IDC_SYSTEM_ICON_SMALL = 2609,
@@ -25,7 +25,7 @@ enum TABLE_CONTROL_ID : int32_t {
     IDC_ACTIVE_DRAW = 2667,
     IDC_QUIT_YES = 2669,
     IDC_QUIT_NO = 2670,
-    IDC_FLOWER_TIP_FIRST = 2827,   // 2827 + 8 x seat + flower place
+    IDC_FLOWER_TIP_FIRST = 2827, // 2827 + 8 x seat + flower place
 };
 
 // The game keys the table reads beyond the shared ones (interfaces/GameKeys.h): digits and
@@ -76,16 +76,16 @@ struct KONG_CHOICE {
 
 // The offer, 1 meaning offered; candidate lists of tile kinds.
 extern int32_t g_bOfferChow;
-extern int32_t g_nChowCandidateCount;                        // 0-3
+extern int32_t g_nChowCandidateCount; // 0-3
 extern int32_t g_anChowCandidate[CHOW_CANDIDATE_LIMIT][2];
 extern int32_t g_bOfferPung;
 extern int32_t g_bOfferKong;
 extern int32_t g_bOfferConcealedKong;
 extern int32_t g_anConcealedKongCandidate[OPTION_KIND_LIST_SIZE];
-extern int32_t g_nConcealedKongCandidateCount;               // 0-4
+extern int32_t g_nConcealedKongCandidateCount; // 0-4
 extern int32_t g_bOfferUpgradeKong;
 extern int32_t g_anUpgradeKongCandidate[OPTION_KIND_LIST_SIZE];
-extern int32_t g_nUpgradeKongCandidateCount;                 // 0-4
+extern int32_t g_nUpgradeKongCandidateCount; // 0-4
 extern int32_t g_bOfferWin;
 extern int32_t g_bOfferReady;
 extern int32_t g_bOfferReadyAndShow;

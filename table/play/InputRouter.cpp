@@ -52,15 +52,16 @@ int32_t CZarn::IsChatLineFocused() const
 CGObject* CZarn::Hit(int32_t nLayer, int32_t nX, int32_t nY, int32_t nDepth)
 {
     ZGUARD_BEGIN
-        return LayerHitTest(nLayer, nX, nY, nDepth);
+    return LayerHitTest(nLayer, nX, nY, nDepth);
     ZGUARD_END(ClientLogPrintf, "Hit(%d, %d, %d, %d)", nLayer, nX, nY, nDepth)
 }
 
 CGObject* CZarn::TopClosableScreen()
 {
-    CGObject* const closable[] = {m_pActionChoiceDlg, m_pMoneyResultDlg, m_pCycleResultDlg, m_pGuildCycleResultDlg,
-                                  m_pBuyTokenDlg,     m_pBuyFailDlg,     m_pSystemSettingDlg, m_pUserListDlg,
-                                  m_pEffectDlg,       m_pSpeechDlg,      m_pPersonalRecordDlg};
+    CGObject* const closable[] = {m_pActionChoiceDlg,     m_pMoneyResultDlg,   m_pCycleResultDlg,
+                                  m_pGuildCycleResultDlg, m_pBuyTokenDlg,      m_pBuyFailDlg,
+                                  m_pSystemSettingDlg,    m_pUserListDlg,      m_pEffectDlg,
+                                  m_pSpeechDlg,           m_pPersonalRecordDlg};
     const CList_<CGObject*>* pList = GetLayerList(LAYER_DIALOG, LAYER_DEPTH0_LEFT);
     if (!pList) return nullptr;
     for (auto it = pList->rbegin(); it != pList->rend(); ++it) {
@@ -94,17 +95,24 @@ void CZarn::GUIMessageCallback(int nMessage, intptr_t wParam, intptr_t lParam)
 intptr_t CZarn::RouteInput(int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZARN_GUARD_BEGIN
-        switch (nMessage) {
-        case GUIM_LBUTTONDOWN:
-        case GUIM_RBUTTONDOWN: return RoutePress(nMessage, wParam, lParam);
-        case GUIM_LBUTTONUP:
-        case GUIM_RBUTTONUP: return RouteRelease(nMessage, wParam, lParam);
-        case GUIM_MOUSEMOVE: return RouteMove(lParam);
-        case GUIM_KEYDOWN: return RouteKeyDown(static_cast<int32_t>(wParam), lParam);
-        case GUIM_KEYUP: return RouteKeyUp(static_cast<int32_t>(wParam), lParam);
-        case GUIM_CHAR: return RouteChar(static_cast<int32_t>(wParam), lParam);
-        default: return ToRoot(nMessage, wParam, lParam);
-        }
+    switch (nMessage) {
+    case GUIM_LBUTTONDOWN:
+    case GUIM_RBUTTONDOWN:
+        return RoutePress(nMessage, wParam, lParam);
+    case GUIM_LBUTTONUP:
+    case GUIM_RBUTTONUP:
+        return RouteRelease(nMessage, wParam, lParam);
+    case GUIM_MOUSEMOVE:
+        return RouteMove(lParam);
+    case GUIM_KEYDOWN:
+        return RouteKeyDown(static_cast<int32_t>(wParam), lParam);
+    case GUIM_KEYUP:
+        return RouteKeyUp(static_cast<int32_t>(wParam), lParam);
+    case GUIM_CHAR:
+        return RouteChar(static_cast<int32_t>(wParam), lParam);
+    default:
+        return ToRoot(nMessage, wParam, lParam);
+    }
     ZARN_GUARD_END("CZarn::GUIMessageCallback(%d, %d, %d)", nMessage, static_cast<int>(wParam),
                    static_cast<int>(lParam))
 }
@@ -230,14 +238,17 @@ intptr_t CZarn::RouteKeyDown(int32_t nKey, intptr_t lParam)
             return 0;
         }
         return CloseTopScreen(wParam, lParam);
-    case GAME_KEY_DOWN: return CloseTopScreen(wParam, lParam);
+    case GAME_KEY_DOWN:
+        return CloseTopScreen(wParam, lParam);
     case GAME_KEY_SPACE:
-        if (IsActionChoiceShown() && guiGetFocus() != m_pActionChoiceDlg) guiSetFocus(m_pActionChoiceDlg);
+        if (IsActionChoiceShown() && guiGetFocus() != m_pActionChoiceDlg)
+            guiSetFocus(m_pActionChoiceDlg);
         break;
     case GAME_KEY_PAGE_UP:
     case GAME_KEY_PAGE_DOWN: {
         CGObject* pButton =
-            guiGetDlgItem(m_pOptionDlg, nKey == GAME_KEY_PAGE_UP ? IDC_OPTION_HISTORY_UP : IDC_OPTION_HISTORY_DOWN);
+            guiGetDlgItem(m_pOptionDlg, nKey == GAME_KEY_PAGE_UP ? IDC_OPTION_HISTORY_UP
+                                                                 : IDC_OPTION_HISTORY_DOWN);
         if (guiGetFocus() != m_pOptionDlg && pButton) {
             guiSendMessage(pButton, GUIM_LBUTTONDOWN, 0, 0);
             guiSendMessage(pButton, GUIM_LBUTTONUP, 0, 0);
@@ -246,18 +257,23 @@ intptr_t CZarn::RouteKeyDown(int32_t nKey, intptr_t lParam)
         break;
     }
     case GAME_KEY_LEFT:
-    case GAME_KEY_RIGHT: ResetPollingKeyTime(); break;
+    case GAME_KEY_RIGHT:
+        ResetPollingKeyTime();
+        break;
     case GAME_KEY_T:
     case GAME_KEY_S: {
-        const uint32_t dwBit = nKey == GAME_KEY_T ? OPTION_FUNCTION_READY : OPTION_FUNCTION_READY_SHOWN;
+        const uint32_t dwBit =
+            nKey == GAME_KEY_T ? OPTION_FUNCTION_READY : OPTION_FUNCTION_READY_SHOWN;
         int kinds[PRIVATE_HAND_SIZE] = {}, nCount = 0;
-        if (m_eTableMode == 0 && m_aryPlayer[0].m_nWinPatternState == 0 && (m_dwOptionFunctions & dwBit) &&
-            CanMakeWinPattern(kinds, &nCount) == 1)
+        if (m_eTableMode == 0 && m_aryPlayer[0].m_nWinPatternState == 0 &&
+            (m_dwOptionFunctions & dwBit) && CanMakeWinPattern(kinds, &nCount) == 1)
             m_nPendingWinPattern = nKey == GAME_KEY_T ? 3 : 4;
         break;
     }
     case GAME_KEY_LEFT_SHIFT:
-    case GAME_KEY_RIGHT_SHIFT: m_bShift = 1; break;
+    case GAME_KEY_RIGHT_SHIFT:
+        m_bShift = 1;
+        break;
     default:
         if (nKey >= GAME_KEY_F1 && nKey <= GAME_KEY_F8) {
             const bool bFirstRow = nKey <= GAME_KEY_F4;
@@ -291,7 +307,8 @@ intptr_t CZarn::RouteChar(int32_t nChar, intptr_t lParam)
     if (nChar == '\r' && IsChatLineFocused()) {
         CGObject* pEdit = guiGetDlgItem(m_pOptionDlg, IDC_OPTION_CHAT);
         char szLine[kChatBufferSize] = {};
-        if (pEdit) guiSendMessage(pEdit, GUIM_GETTEXT, sizeof szLine, reinterpret_cast<intptr_t>(szLine));
+        if (pEdit)
+            guiSendMessage(pEdit, GUIM_GETTEXT, sizeof szLine, reinterpret_cast<intptr_t>(szLine));
         szLine[sizeof szLine - 1] = '\0';
         if (szLine[0] != '\0') {
             guiSendMessage(pEdit, GUIM_SETTEXT, 0, reinterpret_cast<intptr_t>(""));
@@ -309,32 +326,34 @@ intptr_t CZarn::RouteChar(int32_t nChar, intptr_t lParam)
 void CZarn::OnInputMoving(int32_t nX, int32_t nY)
 {
     ZARN_GUARD_BEGIN
-        if (m_pfnInputMoving) m_pfnInputMoving(this, nX, nY);
-        // The tool tips hear of the move in their parents' client coordinates.
-        CGObject* tips[1 + PLAYER_SEAT_COUNT] = {m_pToolTip};
-        for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) tips[1 + nSeat] = m_aryPlayer[nSeat].m_pSeatTip;
-        for (CGObject* pWidget : tips) {
-            auto* pTip = dynamic_cast<CGToolTip*>(pWidget);
-            if (!pTip) continue;
-            int32_t nTipX = nX, nTipY = nY;
-            guiScreenToClient(pTip->GetParent(), &nTipX, &nTipY);
-            const GUI_MESSAGE move{pTip, GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(nTipX, nTipY), guiGetTickCount(), nTipX, nTipY};
-            pTip->RelayEvent(&move);
-        }
+    if (m_pfnInputMoving) m_pfnInputMoving(this, nX, nY);
+    // The tool tips hear of the move in their parents' client coordinates.
+    CGObject* tips[1 + PLAYER_SEAT_COUNT] = {m_pToolTip};
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        tips[1 + nSeat] = m_aryPlayer[nSeat].m_pSeatTip;
+    for (CGObject* pWidget : tips) {
+        auto* pTip = dynamic_cast<CGToolTip*>(pWidget);
+        if (!pTip) continue;
+        int32_t nTipX = nX, nTipY = nY;
+        guiScreenToClient(pTip->GetParent(), &nTipX, &nTipY);
+        const GUI_MESSAGE move{
+            pTip, GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(nTipX, nTipY), guiGetTickCount(), nTipX, nTipY};
+        pTip->RelayEvent(&move);
+    }
     ZARN_GUARD_END("CZarn::OnInputMoving(%d, %d)", nX, nY)
 }
 
 void CZarn::OnKeyDown(int32_t nKey)
 {
     ZARN_GUARD_BEGIN
-        if (m_pfnKeyDown) m_pfnKeyDown(this, nKey);
+    if (m_pfnKeyDown) m_pfnKeyDown(this, nKey);
     ZARN_GUARD_END("CZarn::OnKeyDown(%d)", nKey)
 }
 
 void CZarn::OnKeyUp(int32_t nKey)
 {
     ZARN_GUARD_BEGIN
-        if (m_pfnKeyUp) m_pfnKeyUp(this, nKey);
+    if (m_pfnKeyUp) m_pfnKeyUp(this, nKey);
     ZARN_GUARD_END("CZarn::OnKeyUp(%d)", nKey)
 }
 
@@ -355,7 +374,8 @@ void CZarn::QuickRequestToPlaySpeech(int32_t nGroup, int32_t nIndex)
 {
     const USER* pOwn = QueryUser(m_strMyAccount.GetString());
     if (!pOwn) {
-        ClientLogPrintf("CZarn::QuickRequestToPlaySpeech: QueryUser(%s) fail!", m_strMyAccount.GetString());
+        ClientLogPrintf("CZarn::QuickRequestToPlaySpeech: QueryUser(%s) fail!",
+                        m_strMyAccount.GetString());
         return;
     }
     RequestToPlaySpeech(pOwn->nTone, nGroup, nIndex);
@@ -373,8 +393,8 @@ void CZarn::PollingKeyPush(const POLLING_KEY* pKeys, int32_t nCount)
 void CZarn::CancelPollingKeyPush()
 {
     ZARN_GUARD_BEGIN
-        ResetPollingKeyTime();
-        for (POLLING_KEY& key : m_lstPollingKey) key.bPushed = 0;
+    ResetPollingKeyTime();
+    for (POLLING_KEY& key : m_lstPollingKey) key.bPushed = 0;
     ZARN_GUARD_END("CZarn::CancelPollingKeyPush")
 }
 

@@ -21,7 +21,10 @@ constexpr int32_t kActionChoiceY = 246;
 
 const char* TrueFalse(int32_t b) { return b == 1 ? "True" : "False"; }
 
-CGObject* Button(CZarn& game, int32_t nPlace) { return game.m_aryPlayer[0].m_pPrivateHandButton[nPlace]; }
+CGObject* Button(CZarn& game, int32_t nPlace)
+{
+    return game.m_aryPlayer[0].m_pPrivateHandButton[nPlace];
+}
 
 void ClearHighlight(CGObject* pButton)
 {
@@ -62,7 +65,8 @@ void OpenHandInput(CZarn& game, ZARN_KEY_ROUTINE pfnKeyDown)
     game.m_pfnKeyDown = pfnKeyDown;
     game.m_pfnKeyUp = &CZarn::HandKeyUp;
     game.m_pfnInputMoving = &CZarn::HandInputMoving;
-    const POLLING_KEY keys[] = {{0, &game, GAME_KEY_SPACE}, {0, &game, GAME_KEY_LEFT}, {0, &game, GAME_KEY_RIGHT}};
+    const POLLING_KEY keys[] = {
+        {0, &game, GAME_KEY_SPACE}, {0, &game, GAME_KEY_LEFT}, {0, &game, GAME_KEY_RIGHT}};
     game.PollingKeyPush(keys, 3);
     game.PushPollingKey(GAME_KEY_SPACE);
 }
@@ -81,8 +85,8 @@ int32_t HandIndexOfPlace(CZarn& game, int32_t nPlace, const char* pszWho)
     const PLAYER& own = game.m_aryPlayer[0];
     const int32_t nIndex = nPlace - SUIT_COUNT * own.m_nExposedSetCount;
     if (nIndex < 0 || nIndex >= own.m_nPrivateHandCount || nIndex >= PRIVATE_HAND_SIZE) {
-        ClientLogPrintf("%s: tile of index %d = %d - %d * SUIT_COUNT not exist!", pszWho, nIndex, nPlace,
-                        own.m_nExposedSetCount);
+        ClientLogPrintf("%s: tile of index %d = %d - %d * SUIT_COUNT not exist!", pszWho, nIndex,
+                        nPlace, own.m_nExposedSetCount);
         return -1;
     }
     return nIndex;
@@ -107,97 +111,98 @@ int32_t CZarn::IsHandPlaceHighlighted(int32_t nPlace)
 void CZarn::EnableDiscard(int32_t bOn)
 {
     ZARN_GUARD_BEGIN
-        ResetHandButtons(*this, bOn);
-        if (bOn == 1)
-            OpenHandInput(*this, &CZarn::DiscardKeyDown);
-        else
-            CloseHandInput(*this);
+    ResetHandButtons(*this, bOn);
+    if (bOn == 1)
+        OpenHandInput(*this, &CZarn::DiscardKeyDown);
+    else
+        CloseHandInput(*this);
     ZARN_GUARD_END("CZarn::EnableDiscard(%s)", TrueFalse(bOn))
 }
 
 void CZarn::EnableShowFlower(int32_t bOn)
 {
     ZARN_GUARD_BEGIN
-        // Only ever switched on: the drawn place (where a flower comes in) is usable too.
-        ResetHandButtons(*this, 1);
-        guiEnableWindow(Button(*this, kLastPlace), 1);
-        OpenHandInput(*this, &CZarn::DiscardKeyDown);
+    // Only ever switched on: the drawn place (where a flower comes in) is usable too.
+    ResetHandButtons(*this, 1);
+    guiEnableWindow(Button(*this, kLastPlace), 1);
+    OpenHandInput(*this, &CZarn::DiscardKeyDown);
     ZARN_GUARD_END("CZarn::EnableShowFlower(%s)", TrueFalse(bOn))
 }
 
 void CZarn::EnableShuffleTile(int32_t bOn)
 {
     ZARN_GUARD_BEGIN
-        for (int32_t nPlace = 0; nPlace < PRIVATE_HAND_SIZE; ++nPlace) {
-            CGObject* pButton = Button(*this, nPlace);
-            if (!pButton) continue;
-            // Shown and enabled for a moment so that the highlight can be cleared, then back.
-            const int32_t bVisible = pButton->IsVisible();
-            guiShowWindow(pButton, 1);
-            guiEnableWindow(pButton, 1);
-            ClearHighlight(pButton);
-            guiShowWindow(pButton, bVisible);
-            guiEnableWindow(pButton, 0);
-        }
-        ResetHandButtons(*this, bOn);
-        if (bOn == 1) {
-            m_pfnHandClicked = &CZarn::SelectShuffleTileModule;
-            OpenHandInput(*this, &CZarn::ShuffleKeyDown);
-        } else {
-            m_pfnHandClicked = &CZarn::DiscardModule;
-            CloseHandInput(*this);
-        }
+    for (int32_t nPlace = 0; nPlace < PRIVATE_HAND_SIZE; ++nPlace) {
+        CGObject* pButton = Button(*this, nPlace);
+        if (!pButton) continue;
+        // Shown and enabled for a moment so that the highlight can be cleared, then back.
+        const int32_t bVisible = pButton->IsVisible();
+        guiShowWindow(pButton, 1);
+        guiEnableWindow(pButton, 1);
+        ClearHighlight(pButton);
+        guiShowWindow(pButton, bVisible);
+        guiEnableWindow(pButton, 0);
+    }
+    ResetHandButtons(*this, bOn);
+    if (bOn == 1) {
+        m_pfnHandClicked = &CZarn::SelectShuffleTileModule;
+        OpenHandInput(*this, &CZarn::ShuffleKeyDown);
+    } else {
+        m_pfnHandClicked = &CZarn::DiscardModule;
+        CloseHandInput(*this);
+    }
     ZARN_GUARD_END("CZarn::EnableShuffleTile(%s)", TrueFalse(bOn))
 }
 
 void CZarn::EnableSingleShuffleTile(int32_t nIndex, int32_t bOn)
 {
     ZARN_GUARD_BEGIN
-        if (nIndex < 0 || nIndex >= PRIVATE_HAND_SIZE) {
-            ClientLogPrintf("CZarn::EnableSingleShuffleTile: nIndex(%d) illegal", nIndex);
-            return;
-        }
-        guiEnableWindow(Button(*this, nIndex), bOn == 1 ? 1 : 0);
+    if (nIndex < 0 || nIndex >= PRIVATE_HAND_SIZE) {
+        ClientLogPrintf("CZarn::EnableSingleShuffleTile: nIndex(%d) illegal", nIndex);
+        return;
+    }
+    guiEnableWindow(Button(*this, nIndex), bOn == 1 ? 1 : 0);
     ZARN_GUARD_END("CZarn::EnableSingleShuffleTile(%d, %s)", nIndex, TrueFalse(bOn))
 }
 
 int32_t CZarn::ActivateMahJongOption(const MAHJONG_OPTION* pRecord)
 {
     ZARN_GUARD_BEGIN
-        if (!pRecord) return 0;
-        if (pRecord->bFlag[OPTION_DISCARD] == 1) EnableDiscard(1);
-        // The table's own record says whether a flower may be shown.
-        if (m_MahJongOption.bFlag[OPTION_FLOWER] == 1) EnableShowFlower(1);
-        bool bOffered = false;
-        for (int f = OPTION_CHOW; f <= OPTION_WIN; ++f) bOffered = bOffered || pRecord->bFlag[f] == 1;
-        if (!bOffered) return 0;
-        // An offered action blocks the hand.
-        EnableDiscard(0);
-        SetActionOffer(*pRecord);
-        // While the player types in the chat line the choice opens beside it and leaves it the keys.
-        CGDialog* pDialog = guiCreateDialog(IDC_MAHJONG_OPTION, this, &MahJongOptionProc);
-        if (!pDialog) {
-            ClientLogPrintf("CZarn::ActivateMahJongOption: dialog %d cannot be built", IDC_MAHJONG_OPTION);
-            return 0;
-        }
-        if (IsChatLineFocused())
-            guiShowWindow(pDialog, 1);
-        else
-            pDialog = guiDialogBox(IDC_MAHJONG_OPTION, this, &MahJongOptionProc);
-        m_pActionChoiceDlg = pDialog;
-        pDialog->SetPosition(kActionChoiceX, kActionChoiceY, 0);
-        const POLLING_KEY key{1, pDialog, GAME_KEY_SPACE};
-        PollingKeyPush(&key, 1);
-        return 1;
+    if (!pRecord) return 0;
+    if (pRecord->bFlag[OPTION_DISCARD] == 1) EnableDiscard(1);
+    // The table's own record says whether a flower may be shown.
+    if (m_MahJongOption.bFlag[OPTION_FLOWER] == 1) EnableShowFlower(1);
+    bool bOffered = false;
+    for (int f = OPTION_CHOW; f <= OPTION_WIN; ++f) bOffered = bOffered || pRecord->bFlag[f] == 1;
+    if (!bOffered) return 0;
+    // An offered action blocks the hand.
+    EnableDiscard(0);
+    SetActionOffer(*pRecord);
+    // While the player types in the chat line the choice opens beside it and leaves it the keys.
+    CGDialog* pDialog = guiCreateDialog(IDC_MAHJONG_OPTION, this, &MahJongOptionProc);
+    if (!pDialog) {
+        ClientLogPrintf("CZarn::ActivateMahJongOption: dialog %d cannot be built",
+                        IDC_MAHJONG_OPTION);
+        return 0;
+    }
+    if (IsChatLineFocused())
+        guiShowWindow(pDialog, 1);
+    else
+        pDialog = guiDialogBox(IDC_MAHJONG_OPTION, this, &MahJongOptionProc);
+    m_pActionChoiceDlg = pDialog;
+    pDialog->SetPosition(kActionChoiceX, kActionChoiceY, 0);
+    const POLLING_KEY key{1, pDialog, GAME_KEY_SPACE};
+    PollingKeyPush(&key, 1);
+    return 1;
     ZARN_GUARD_END("CZarn::ActivateMahJongOption(%p)", static_cast<const void*>(pRecord))
 }
 
 void CZarn::DeactivateMahJongOption()
 {
     ZARN_GUARD_BEGIN
-        // Only a choice on screen is closed: the message takes pass, which a closed choice must
-        // not send again.
-        if (IsActionChoiceShown()) guiSendMessage(m_pActionChoiceDlg, GUIM_ACTION, 0, 0);
+    // Only a choice on screen is closed: the message takes pass, which a closed choice must
+    // not send again.
+    if (IsActionChoiceShown()) guiSendMessage(m_pActionChoiceDlg, GUIM_ACTION, 0, 0);
     ZARN_GUARD_END("CZarn::DeactivateMahJongOption")
 }
 
@@ -259,7 +264,8 @@ void CZarn::DiscardKeyDown(CZarn* pGame, int32_t nKey)
     switch (nKey) {
     case GAME_KEY_SPACE:
         for (int32_t p = 0; p < PRIVATE_HAND_SIZE; ++p)
-            if (game.IsHandPlaceUsable(p) && game.IsHandPlaceHighlighted(p)) return game.PrivateHandClicked(p);
+            if (game.IsHandPlaceUsable(p) && game.IsHandPlaceHighlighted(p))
+                return game.PrivateHandClicked(p);
         return;
     case GAME_KEY_UP:
         game.OptionFunctionClicked();
@@ -296,7 +302,8 @@ void CZarn::DiscardKeyDown(CZarn* pGame, int32_t nKey)
         game.ResetPollingKeyTime();
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -344,7 +351,8 @@ void CZarn::HandInputMoving(CZarn* pGame, int32_t nX, int32_t nY)
         if (!game.IsHandPlaceUsable(p)) continue;
         int32_t nLeft = 0, nTop = 0;
         guiClientToScreen(pButton->GetParent(), &nLeft, &nTop);
-        if (guiPtInRect(nLeft + pButton->GetX(), nTop + pButton->GetY(), pButton->GetWidth(), pButton->GetHeight(), nX, nY))
+        if (guiPtInRect(nLeft + pButton->GetX(), nTop + pButton->GetY(), pButton->GetWidth(),
+                        pButton->GetHeight(), nX, nY))
             nOver = p;
     }
     if (nOver >= 0)

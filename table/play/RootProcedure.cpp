@@ -39,24 +39,38 @@ int SavedSwitch(int32_t bFlag) { return bFlag == 1 ? 0 : 1; }
 intptr_t CZarn::MessageProc(CGObject* pObject, int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     ZGUARD_BEGIN
-        auto* pGame = dynamic_cast<CZarn*>(pObject);
-        if (!pGame) return GUI_NOT_HANDLED;
-        return pGame->RootMessage(nMessage, wParam, lParam);
-    ZGUARD_END(ClientLogPrintf, "MessageProc(%p, %d, %d, %d)", static_cast<void*>(pObject), nMessage,
-               static_cast<int>(wParam), static_cast<int>(lParam))
+    auto* pGame = dynamic_cast<CZarn*>(pObject);
+    if (!pGame) return GUI_NOT_HANDLED;
+    return pGame->RootMessage(nMessage, wParam, lParam);
+    ZGUARD_END(ClientLogPrintf, "MessageProc(%p, %d, %d, %d)", static_cast<void*>(pObject),
+               nMessage, static_cast<int>(wParam), static_cast<int>(lParam))
 }
 
 intptr_t CZarn::RootMessage(int32_t nMessage, intptr_t wParam, intptr_t lParam)
 {
     const int32_t nX = GUI_POINT_X(lParam), nY = GUI_POINT_Y(lParam);
     switch (nMessage) {
-    case GUIM_LBUTTONDOWN: OnInputPush(nX, nY, 0); return 0;
-    case GUIM_RBUTTONDOWN: OnInputPush(nX, nY, 1); return 0;
-    case GUIM_LBUTTONUP: OnInputRelease(nX, nY, 0); return 0;
-    case GUIM_RBUTTONUP: OnInputRelease(nX, nY, 1); return 0;
-    case GUIM_MOUSEMOVE: OnInputMoving(nX, nY); return 0;
-    case GUIM_KEYDOWN: OnKeyDown(static_cast<int32_t>(wParam)); return 0;
-    case GUIM_KEYUP: OnKeyUp(static_cast<int32_t>(wParam)); return 0;
+    case GUIM_LBUTTONDOWN:
+        OnInputPush(nX, nY, 0);
+        return 0;
+    case GUIM_RBUTTONDOWN:
+        OnInputPush(nX, nY, 1);
+        return 0;
+    case GUIM_LBUTTONUP:
+        OnInputRelease(nX, nY, 0);
+        return 0;
+    case GUIM_RBUTTONUP:
+        OnInputRelease(nX, nY, 1);
+        return 0;
+    case GUIM_MOUSEMOVE:
+        OnInputMoving(nX, nY);
+        return 0;
+    case GUIM_KEYDOWN:
+        OnKeyDown(static_cast<int32_t>(wParam));
+        return 0;
+    case GUIM_KEYUP:
+        OnKeyUp(static_cast<int32_t>(wParam));
+        return 0;
     case GUIM_DATA_LOADED:
         if (wParam == 0) OnDataLoaded();
         return GUI_NOT_HANDLED;
@@ -66,7 +80,8 @@ intptr_t CZarn::RootMessage(int32_t nMessage, intptr_t wParam, intptr_t lParam)
     case GUIM_NOTIFY:
         if (OnRitesNotice(wParam, lParam)) return 0;
         return RootNotify(static_cast<int32_t>(wParam), reinterpret_cast<GUI_NOTIFY*>(lParam));
-    default: return guiDefaultProc(this, nMessage, wParam, lParam);
+    default:
+        return guiDefaultProc(this, nMessage, wParam, lParam);
     }
 }
 
@@ -93,7 +108,8 @@ int32_t CZarn::AddQuitTask()
     Handle__ hTask = CreateObjectWithHandle(OBJECT_KIND_TASK);
     CTask* pTask = IsValidHandle(hTask) ? GetTaskData(hTask) : nullptr;
     if (!pJob || !pTask) {
-        ClientLogPrintf(IsValidHandle(hTask) || !pJob ? "MessageProc: GetHandleData fail!" : "MessageProc: CreateHandle fail!");
+        ClientLogPrintf(IsValidHandle(hTask) || !pJob ? "MessageProc: GetHandleData fail!"
+                                                      : "MessageProc: CreateHandle fail!");
         ReleaseHandle(hJob);
         if (IsValidHandle(hTask)) ReleaseHandle(hTask);
         return 0;
@@ -123,9 +139,15 @@ void CZarn::TakeActionChoice()
         MakeQuadruplet();
         StartHandCountDown();
         break;
-    case CHOICE_CONCEALED_KONG: MakeConcealedQuadruplet(g_nSelectedConcealedKong); break;
-    case CHOICE_UPGRADE_KONG: UpgradeToQuadruplet(g_nSelectedUpgradeKong); break;
-    case CHOICE_WIN: DeclareWin(); break;
+    case CHOICE_CONCEALED_KONG:
+        MakeConcealedQuadruplet(g_nSelectedConcealedKong);
+        break;
+    case CHOICE_UPGRADE_KONG:
+        UpgradeToQuadruplet(g_nSelectedUpgradeKong);
+        break;
+    case CHOICE_WIN:
+        DeclareWin();
+        break;
     case CHOICE_READY:
     case CHOICE_READY_AND_SHOW:
         m_nPendingWinPattern = g_nMahJongOptionChoice == CHOICE_READY ? 3 : 4;
@@ -138,7 +160,8 @@ void CZarn::TakeActionChoice()
             if (m_dwOptionFunctions & OPTION_FUNCTION_FLOWER) EnableShowFlower(1);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -174,7 +197,8 @@ void CZarn::NextGameStep()
                 ActivatePrivateGameAccept();
                 UpdatePrivateGameAcceptCandidate();
             }
-        } else if (const USER* pOwn = QueryUser(m_strMyAccount.GetString()); pOwn && pOwn->bAccepted == 0) {
+        } else if (const USER* pOwn = QueryUser(m_strMyAccount.GetString());
+                   pOwn && pOwn->bAccepted == 0) {
             ActivateWaitAccept();
         }
     }
@@ -250,7 +274,8 @@ intptr_t CZarn::RootCommand(int32_t nID, int32_t nCode)
         if (nCode != 0) return GUI_NOT_HANDLED;
         RiseCurtain();
         return 0;
-    default: return GUI_NOT_HANDLED;
+    default:
+        return GUI_NOT_HANDLED;
     }
 }
 
@@ -263,7 +288,8 @@ intptr_t CZarn::RootNotify(int32_t nSender, GUI_NOTIFY* pNotify)
         const int32_t nSeat = nTip / FLOWER_SIZE, nPlace = nTip % FLOWER_SIZE;
         CGObject* pFlower = m_aryPlayer[nSeat].m_pFlowerGraphic[nPlace];
         char* pszText = m_aszFlowerTip[nSeat][nPlace];
-        std::snprintf(pszText, sizeof m_aszFlowerTip[0][0], "%s", pFlower ? pFlower->GetText() : "");
+        std::snprintf(pszText, sizeof m_aszFlowerTip[0][0], "%s",
+                      pFlower ? pFlower->GetText() : "");
         pNotify->nValue = reinterpret_cast<intptr_t>(pszText);
         return 1;
     }
@@ -272,14 +298,15 @@ intptr_t CZarn::RootNotify(int32_t nSender, GUI_NOTIFY* pNotify)
         bool bBusy = false;
         for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
             // A panel without the face control does not answer.
-            const intptr_t nFrame =
-                guiSendDlgItemMessage(m_aryPlayer[nSeat].m_pSeatPanel, kSeatPanelFace, kSeatPanelFrameQuery, 0, 0);
+            const intptr_t nFrame = guiSendDlgItemMessage(
+                m_aryPlayer[nSeat].m_pSeatPanel, kSeatPanelFace, kSeatPanelFrameQuery, 0, 0);
             if (nFrame != 0 && nFrame != GUI_NOT_HANDLED) bBusy = true;
         }
         if (!bBusy) m_eSceneState = m_eSceneResumeState;
         return 0;
     }
-    if (nSender >= kDiceThrowFirst && nSender <= kDiceThrowLast && pNotify->nCode == GUIN_ANIMATION_EVENT) {
+    if (nSender >= kDiceThrowFirst && nSender <= kDiceThrowLast &&
+        pNotify->nCode == GUIN_ANIMATION_EVENT) {
         if (pNotify->nValue2 == 0) EndSceneEventWait(); // the event number; nValue is the frame
         return 0;
     }

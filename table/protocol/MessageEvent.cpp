@@ -29,36 +29,43 @@ std::string LogMessageText(const char* pData, int nSize)
 void CZarn::MessageEvent(const char* pData, int nSize)
 {
     ZARN_GUARD_BEGIN
-        CMessageReader reader(m_pIService, pData, nSize);
-        int32_t nCategory = 0;
-        if (!reader.PopInt32(&nCategory)) {
-            ClientLogPrintf("CZarn::MessageEvent: no category, message dropped");
+    CMessageReader reader(m_pIService, pData, nSize);
+    int32_t nCategory = 0;
+    if (!reader.PopInt32(&nCategory)) {
+        ClientLogPrintf("CZarn::MessageEvent: no category, message dropped");
+        return;
+    }
+    switch (nCategory) {
+    case CATEGORY_NOTICE:
+    case CATEGORY_NOTICE2: {
+        const int nText = nCategory == CATEGORY_NOTICE ? TEXT_NOTICE : TEXT_NOTICE2;
+        const std::string line = "[" + LoadNumberedText(m_pIService, TEXT_SYSTEM_PREFIX) +
+                                 "]:" + LoadNumberedText(m_pIService, nText);
+        AddMessageHistroy(line.c_str(), m_pIService ? m_pIService->MakeColor(255, 0, 0) : 0);
+        break;
+    }
+    case CATEGORY_GAME: {
+        int32_t nCode = 0;
+        if (!reader.PopInt32(&nCode)) {
+            ClientLogPrintf("CZarn::MessageEvent: game message without code dropped");
             return;
         }
-        switch (nCategory) {
-        case CATEGORY_NOTICE:
-        case CATEGORY_NOTICE2: {
-            const int nText = nCategory == CATEGORY_NOTICE ? TEXT_NOTICE : TEXT_NOTICE2;
-            const std::string line = "[" + LoadNumberedText(m_pIService, TEXT_SYSTEM_PREFIX) + "]:" +
-                                     LoadNumberedText(m_pIService, nText);
-            AddMessageHistroy(line.c_str(), m_pIService ? m_pIService->MakeColor(255, 0, 0) : 0);
-            break;
-        }
-        case CATEGORY_GAME: {
-            int32_t nCode = 0;
-            if (!reader.PopInt32(&nCode)) {
-                ClientLogPrintf("CZarn::MessageEvent: game message without code dropped");
-                return;
-            }
-            if (nCode == SC_EXIT) ExitNotice(reader);
-            else DecodeTableMessage(nCode, reader);
-            break;
-        }
-        case CATEGORY_LOGIN:
-        case CATEGORY_QUIT: break;
-        case CATEGORY_JOIN_SUCCESS: JoinSuccess(reader); break;
-        default: ClientLogPrintf("CZarn::MessageEvent: category %d ignored", nCategory); break;
-        }
+        if (nCode == SC_EXIT)
+            ExitNotice(reader);
+        else
+            DecodeTableMessage(nCode, reader);
+        break;
+    }
+    case CATEGORY_LOGIN:
+    case CATEGORY_QUIT:
+        break;
+    case CATEGORY_JOIN_SUCCESS:
+        JoinSuccess(reader);
+        break;
+    default:
+        ClientLogPrintf("CZarn::MessageEvent: category %d ignored", nCategory);
+        break;
+    }
     ZARN_GUARD_END("CZarn::MessageEvent(%s, %d)", LogMessageText(pData, nSize).c_str(), nSize)
 }
 
@@ -80,7 +87,8 @@ void CZarn::JoinSuccess(CMessageReader& reader)
     }
     char szUnused[MESSAGE_TEXT_SIZE];
     reader.PopString(szUnused, sizeof szUnused);
-    SendRequest("%d %d %d %s", CATEGORY_GAME, CS_JOIN, 0, ProtocolWord(m_szEncodedNickname).c_str());
+    SendRequest("%d %d %d %s", CATEGORY_GAME, CS_JOIN, 0,
+                ProtocolWord(m_szEncodedNickname).c_str());
     if (m_eExecuteMode != EXECUTE_CREATE) return;
 
     const GAME_SETTING& s = g_GameSetting;
@@ -129,8 +137,11 @@ void CZarn::ExitNotice(CMessageReader& reader)
         break;
     }
     case EXIT_REASON_CONNECTION_LOST:
-        AddMessageHistroy((prefix + LoadNumberedText(m_pIService, TEXT_CONNECTION_LOST)).c_str(), wRed);
+        AddMessageHistroy((prefix + LoadNumberedText(m_pIService, TEXT_CONNECTION_LOST)).c_str(),
+                          wRed);
         break;
-    default: QuitGame(); break;
+    default:
+        QuitGame();
+        break;
     }
 }

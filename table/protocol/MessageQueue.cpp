@@ -70,14 +70,14 @@ int CZarn::AppendMessage(char* pBuffer, int nCapacity, int nLength, const char* 
 void CZarn::WriteMessage(const char* pBuffer, int nSize)
 {
     ZARN_GUARD_BEGIN
-        if (!pBuffer) ThrowText("Send message buffer address is NULL!");
-        if (nSize <= 0) ThrowText("Send message buffer size is less or equal to zero!");
-        CPackage* pPackage = MakePackage(pBuffer, nSize);
-        if (!pPackage) {
-            ClientLogPrintf("CZarn::WriteMessage: CPackage::SetData fail!");
-            return;
-        }
-        m_lstSend.push_back(pPackage);
+    if (!pBuffer) ThrowText("Send message buffer address is NULL!");
+    if (nSize <= 0) ThrowText("Send message buffer size is less or equal to zero!");
+    CPackage* pPackage = MakePackage(pBuffer, nSize);
+    if (!pPackage) {
+        ClientLogPrintf("CZarn::WriteMessage: CPackage::SetData fail!");
+        return;
+    }
+    m_lstSend.push_back(pPackage);
     ZARN_GUARD_END("CZarn::WriteMessage(%p, %d)", static_cast<const void*>(pBuffer), nSize)
 }
 
@@ -89,7 +89,8 @@ void CZarn::SendRequest(const char* pszFormat, ...)
     int n = FormatWork(szWork, pszFormat, args);
     va_end(args);
     if (n < 0) {
-        ClientLogPrintf("CZarn::SendRequest: message longer than %d bytes refused", WORK_BUFFER_SIZE - 1);
+        ClientLogPrintf("CZarn::SendRequest: message longer than %d bytes refused",
+                        WORK_BUFFER_SIZE - 1);
         return;
     }
     WriteMessage(szWork, n + 1);
@@ -98,42 +99,44 @@ void CZarn::SendRequest(const char* pszFormat, ...)
 int CZarn::GetSendMessage(char* pBuffer, int* pnSize)
 {
     ZARN_GUARD_BEGIN
-        if (!pBuffer || !pnSize) return 0;
-        if (m_lstSend.empty()) {
-            *pnSize = 0;
-            return 0;
-        }
-        CPackage* pPackage = m_lstSend.front();
-        const int nLength = pPackage->Size();
-        if (*pnSize < nLength) return nLength;
-        std::memcpy(pBuffer, pPackage->Data(), static_cast<size_t>(nLength));
-        *pnSize = nLength;
-        m_lstSend.pop_front();
-        delete pPackage;
-        return nLength;
-    ZARN_GUARD_END("CZarn::GetSendMessage(%p, %p)", static_cast<void*>(pBuffer), static_cast<void*>(pnSize))
+    if (!pBuffer || !pnSize) return 0;
+    if (m_lstSend.empty()) {
+        *pnSize = 0;
+        return 0;
+    }
+    CPackage* pPackage = m_lstSend.front();
+    const int nLength = pPackage->Size();
+    if (*pnSize < nLength) return nLength;
+    std::memcpy(pBuffer, pPackage->Data(), static_cast<size_t>(nLength));
+    *pnSize = nLength;
+    m_lstSend.pop_front();
+    delete pPackage;
+    return nLength;
+    ZARN_GUARD_END("CZarn::GetSendMessage(%p, %p)", static_cast<void*>(pBuffer),
+                   static_cast<void*>(pnSize))
 }
 
 int CZarn::OnReveiveMessage(const char* pBuffer, int nSize)
 {
     ZARN_GUARD_BEGIN
-        if (!pBuffer) ThrowText("Reveived message buffer address is NULL!");
-        if (nSize <= 0) ThrowText("Reveived message buffer size is less or equal to zero!");
-        CPackage* pPackage = MakePackage(pBuffer, nSize);
-        if (!pPackage) return -1;
-        m_lstReceived.push_back(pPackage);
-        return 0;
+    if (!pBuffer) ThrowText("Reveived message buffer address is NULL!");
+    if (nSize <= 0) ThrowText("Reveived message buffer size is less or equal to zero!");
+    CPackage* pPackage = MakePackage(pBuffer, nSize);
+    if (!pPackage) return -1;
+    m_lstReceived.push_back(pPackage);
+    return 0;
     ZARN_GUARD_END("CZarn::OnReveiveMessage(%p, %d)", static_cast<const void*>(pBuffer), nSize)
 }
 
 void CZarn::ProcessNetMessage()
 {
     ZARN_GUARD_BEGIN
-        while (!m_lstReceived.empty()) {
-            // Taken off the queue first: a message whose decoding fails is not decoded again.
-            std::unique_ptr<CPackage> pPackage(m_lstReceived.front());
-            m_lstReceived.pop_front();
-            if (pPackage->Data() && pPackage->Size() > 0) MessageEvent(pPackage->Data(), pPackage->Size());
-        }
+    while (!m_lstReceived.empty()) {
+        // Taken off the queue first: a message whose decoding fails is not decoded again.
+        std::unique_ptr<CPackage> pPackage(m_lstReceived.front());
+        m_lstReceived.pop_front();
+        if (pPackage->Data() && pPackage->Size() > 0)
+            MessageEvent(pPackage->Data(), pPackage->Size());
+    }
     ZARN_GUARD_END("CZarn::ProcessNetMessage")
 }

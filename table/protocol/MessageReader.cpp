@@ -8,8 +8,7 @@
 CMessageReader::CMessageReader(CMJService* pService, const char* pData, int32_t nSize)
     : m_pService(pService), m_pCursor(const_cast<char*>(pData)),
       m_pEnd(pData && nSize > 0 ? pData + nSize : pData)
-{
-}
+{}
 
 int32_t CMessageReader::BytesLeft() const
 {
@@ -47,9 +46,18 @@ int32_t CMessageReader::PopInteger(T* pnValue, T (CMJService::*pfnRead)(char**, 
     return 1;
 }
 
-int32_t CMessageReader::PopInt32(int32_t* pnValue) { return PopInteger(pnValue, &CMJService::PopInt32); }
-int32_t CMessageReader::PopInt16(int16_t* pnValue) { return PopInteger(pnValue, &CMJService::PopInt16); }
-int32_t CMessageReader::PopUint8(uint8_t* pnValue) { return PopInteger(pnValue, &CMJService::PopUint8); }
+int32_t CMessageReader::PopInt32(int32_t* pnValue)
+{
+    return PopInteger(pnValue, &CMJService::PopInt32);
+}
+int32_t CMessageReader::PopInt16(int16_t* pnValue)
+{
+    return PopInteger(pnValue, &CMJService::PopInt16);
+}
+int32_t CMessageReader::PopUint8(uint8_t* pnValue)
+{
+    return PopInteger(pnValue, &CMJService::PopUint8);
+}
 
 int32_t CMessageReader::PopFloat(float* pfValue)
 {

@@ -45,14 +45,20 @@ void CZarn::ExecuteGameJob(CTask* pTask, JOBHEADER* pJob)
 {
     const uint32_t dwNow = guiGetTickCount();
     switch (pJob->nType) {
-    case JOB_TYPE_QUIT: QuitGame(); break;
+    case JOB_TYPE_QUIT:
+        QuitGame();
+        break;
     case JOB_TYPE_ANICTRL: {
         JOB_ANICTRL& job = *static_cast<JOB_ANICTRL*>(pJob);
         if (job.pAnimation) job.pAnimation->SetFrame(job.pAnimation->GetFrame() + job.nFrameStep);
         break;
     }
-    case JOB_TYPE_LOAD_INITIAL_DATA: LoadInitialData(); break;
-    case JOB_TYPE_LOADING: Loading(static_cast<JOB_LOADING*>(pJob)->nStep); break;
+    case JOB_TYPE_LOAD_INITIAL_DATA:
+        LoadInitialData();
+        break;
+    case JOB_TYPE_LOADING:
+        Loading(static_cast<JOB_LOADING*>(pJob)->nStep);
+        break;
     case JOB_TYPE_ALIVEMESSAGE: {
         JOB_ALIVEMESSAGE& job = *static_cast<JOB_ALIVEMESSAGE*>(pJob);
         if (dwNow - job.dwLastTime > ALIVE_INTERVAL) {
@@ -67,7 +73,8 @@ void CZarn::ExecuteGameJob(CTask* pTask, JOBHEADER* pJob)
             if (m_pIService) m_pIService->ReleaseSound(m_hBGM);
             m_hBGM = Handle__{};
         }
-        if (g_bBGM == 1 && m_pIService) m_hBGM = m_pIService->PlayBGM(static_cast<JOB_BGM*>(pJob)->nMusic);
+        if (g_bBGM == 1 && m_pIService)
+            m_hBGM = m_pIService->PlayBGM(static_cast<JOB_BGM*>(pJob)->nMusic);
         break;
     }
     case JOB_TYPE_POLL_PERSONAL_INFO:
@@ -83,6 +90,7 @@ void CZarn::ExecuteGameJob(CTask* pTask, JOBHEADER* pJob)
             pTask->NextStatus();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -48,8 +48,13 @@ public:
     {
         screens.emplace_back(nWidth, nHeight);
         ++buffersLive;
-        auto* p = new SCREEN_BUFFER{new uint16_t[static_cast<size_t>(nWidth * nHeight)], nWidth, nHeight,
-                                    nWidth * 2, 0, 0, wKey};
+        auto* p = new SCREEN_BUFFER{new uint16_t[static_cast<size_t>(nWidth * nHeight)],
+                                    nWidth,
+                                    nHeight,
+                                    nWidth * 2,
+                                    0,
+                                    0,
+                                    wKey};
         return p;
     }
     void ReleaseScreenBuffer(SCREEN_BUFFER* p) override
@@ -96,7 +101,7 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service.texts = {{77, "SYS"}, {248, "mismatch"}, {249, "version"}, {253, "left"},
+        service.texts = {{77, "SYS"},          {248, "mismatch"},  {249, "version"}, {253, "left"},
                          {273, "maintenance"}, {274, "restarted"}, {275, "lost"}};
         game.reset();
         game = std::make_unique<CZarn>();
@@ -123,7 +128,10 @@ protected:
         return out;
     }
     // A message as the program hands it over: the text and its zero byte.
-    void Receive(const std::string& text) { ASSERT_EQ(game->OnReveiveMessage(text.c_str(), static_cast<int>(text.size()) + 1), 0); }
+    void Receive(const std::string& text)
+    {
+        ASSERT_EQ(game->OnReveiveMessage(text.c_str(), static_cast<int>(text.size()) + 1), 0);
+    }
     // One frame after the clock moved on.
     void Frame(uint32_t ms = 16)
     {

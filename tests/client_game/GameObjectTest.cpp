@@ -107,7 +107,8 @@ TEST_F(GameObject, TheSlotsAnswerThroughTheInterfaceInTheirPlaces)
     c->OnExit();
     ResetGameSetting();
     std::fill(std::begin(g_GameSetting.awOptionList), std::end(g_GameSetting.awOptionList), 0);
-    g_GameSetting.wItem8 = g_GameSetting.wItem9 = g_GameSetting.wItem10 = g_GameSetting.wFlowerTiles = 0;
+    g_GameSetting.wItem8 = g_GameSetting.wItem9 = g_GameSetting.wItem10 =
+        g_GameSetting.wFlowerTiles = 0;
 }
 
 TEST_F(GameObject, TheStartByLaunchMode)
@@ -120,8 +121,14 @@ TEST_F(GameObject, TheStartByLaunchMode)
     };
     const ModeCase cases[] = {
         {EXECUTE_CREATE, 1, {{800, 600}}, "CZarn::OpenGameSettingDialog: no game settings dialog"},
-        {EXECUTE_JOIN, 1, {{800, 600}}, "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
-        {EXECUTE_MATCH, 1, {{800, 600}}, "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
+        {EXECUTE_JOIN,
+         1,
+         {{800, 600}},
+         "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
+        {EXECUTE_MATCH,
+         1,
+         {{800, 600}},
+         "CZarn::LoadLoadingBar: OpenResourceScript(loadingbar.txt) fail!"},
         {EXECUTE_DETAIL, 1, {{800, 600}}, "CZarn::OpenScoreDetailDialog: no score detail dialog"},
         {5, 0, {}, "m_eExecuteMode unknow"},
     };

@@ -14,9 +14,9 @@ namespace {
 
 struct IncomingCase {
     const char* name;
-    std::string message;              // without its zero byte
-    std::vector<std::string> sends;   // without zero bytes
-    std::string logLine;              // a line the client must log; empty for none expected
+    std::string message;            // without its zero byte
+    std::vector<std::string> sends; // without zero bytes
+    std::string logLine;            // a line the client must log; empty for none expected
     int quitting;
 };
 
@@ -55,13 +55,25 @@ TEST_F(Protocol, EveryCategoryWithAGoodAShortAndAMalformedLine)
         {"log-in received", "104 tbq50002 a b", {}, "", 0},
         {"quit received", "105", {}, "", 0},
         {"unknown category", "999 1", {}, "CZarn::MessageEvent: category 999 ignored", 0},
-        {"game message without code", "103", {}, "CZarn::MessageEvent: game message without code dropped", 0},
-        {"game message with a malformed code", "103 2o7 1", {}, "CZarn::MessageEvent: game message without code dropped", 0},
+        {"game message without code",
+         "103",
+         {},
+         "CZarn::MessageEvent: game message without code dropped",
+         0},
+        {"game message with a malformed code",
+         "103 2o7 1",
+         {},
+         "CZarn::MessageEvent: game message without code dropped",
+         0},
         {"an unknown code", "103 300 1", {}, "CZarn::MessageEvent: code 300 unknown, dropped", 0},
         {"join", "107 2011.05.25 x", {"103 107 0 ENC"}, "", 0},
         {"join without the second word", "107 2011.05.25", {"103 107 0 ENC"}, "", 0},
         {"join without version", "107", {}, "CZarn::MessageEvent: JOIN_SUCCESS PopString fail!", 0},
-        {"join with an empty version", "107  x", {}, "CZarn::MessageEvent: JOIN_SUCCESS PopString fail!", 0},
+        {"join with an empty version",
+         "107  x",
+         {},
+         "CZarn::MessageEvent: JOIN_SUCCESS PopString fail!",
+         0},
         {"version one short", "107 2011.05.2 x", {"105"}, "", 1},
         {"version one long", "107 2011.05.250 x", {"105"}, "", 1},
     };
@@ -105,7 +117,8 @@ TEST_F(Protocol, ACreatorAlsoSendsTheTableSettingsAndItsEightyTwoOptions)
     g_GameSetting.wItem9 = 1;
     g_GameSetting.wItem10 = 0;
     g_GameSetting.wFlowerTiles = 1;
-    for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i) g_GameSetting.awOptionList[i] = static_cast<uint16_t>(i);
+    for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i)
+        g_GameSetting.awOptionList[i] = static_cast<uint16_t>(i);
     Receive("107 2011.05.25 x");
     Frame();
     const std::vector<std::string> sent = Texts();
@@ -195,14 +208,35 @@ TEST_F(Protocol, EveryRequestLineByteForByte)
         {"Quit", [](CZarn& g) { g.QuitGame(); }, {Z("105")}},
         {"Disconnect", [](CZarn& g) { g.DisconnectGame(); }, {Z("200")}},
         {"ClickQuit", [](CZarn& g) { g.ClickQuitGame(); }, {Z("105")}},
-        {"ClickQuit while playing", [](CZarn& g) { g.SetGameRunning(1); g.SetTableMode(0); g.ClickQuitGame(); }, {Z("105")}},
+        {"ClickQuit while playing",
+         [](CZarn& g) {
+             g.SetGameRunning(1);
+             g.SetTableMode(0);
+             g.ClickQuitGame();
+         },
+         {Z("105")}},
         {"Speech without the own user", [](CZarn& g) { g.RequestToPlaySpeech(2, 3, 1); }, {}},
-        {"Log-in", [](CZarn& g) { g.OnAccount_NicknameReceived("player07", "Nick07"); g.OnGameServerConnected(); },
+        {"Log-in",
+         [](CZarn& g) {
+             g.OnAccount_NicknameReceived("player07", "Nick07");
+             g.OnGameServerConnected();
+         },
          {Z("104 tbq50002 player07 Nick07")}},
-        {"Log-in before the account", [](CZarn& g) { g.OnGameServerConnected(); }, {Z("104 tbq50002  ")}},
-        {"Log-in with a blank in the nickname", [](CZarn& g) { g.OnAccount_NicknameReceived("p", "Nick 07"); g.OnGameServerConnected(); },
+        {"Log-in before the account",
+         [](CZarn& g) { g.OnGameServerConnected(); },
+         {Z("104 tbq50002  ")}},
+        {"Log-in with a blank in the nickname",
+         [](CZarn& g) {
+             g.OnAccount_NicknameReceived("p", "Nick 07");
+             g.OnGameServerConnected();
+         },
          {Z("104 tbq50002 p Nick_07")}},
-        {"two requests leave in order", [](CZarn& g) { g.RequestPauseGame(); g.Chat("x"); }, {Z("103 137"), Z("103 118 x")}},
+        {"two requests leave in order",
+         [](CZarn& g) {
+             g.RequestPauseGame();
+             g.Chat("x");
+         },
+         {Z("103 137"), Z("103 118 x")}},
     };
     for (const RequestCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +259,8 @@ TEST_F(Protocol, SpeechPhraseFollowsTheVoiceOfTheOwnCharacter)
     game->RequestToPlaySpeech(2, 3, 1);
     pUser->vRecord.Free_();
     game->RequestToPlaySpeech(0, 0, 1);
-    EXPECT_EQ(Drain(), (std::vector<std::string>{Z("103 138 109"), Z("103 138 45"), Z("103 138 1")}));
+    EXPECT_EQ(Drain(),
+              (std::vector<std::string>{Z("103 138 109"), Z("103 138 45"), Z("103 138 1")}));
     EXPECT_TRUE(Logged("CZarn::RequestToPlaySpeech: pUser->vRecord.Size_()=0"));
 }
 
@@ -266,7 +301,9 @@ TEST_F(Protocol, FormatAndAppendCountTheZeroByteAndNeverWritePastTheBuffer)
     // A text longer than a message is refused whole.
     const std::string longText(5000, 'a');
     std::vector<char> large(8192);
-    EXPECT_EQ(CZarn::FormatMessage(large.data(), static_cast<int>(large.size()), "%s", longText.c_str()), 0);
+    EXPECT_EQ(
+        CZarn::FormatMessage(large.data(), static_cast<int>(large.size()), "%s", longText.c_str()),
+        0);
     game->Chat(longText.c_str());
     EXPECT_EQ(game->GetSendQueueCount(), 0);
 }
@@ -277,7 +314,8 @@ TEST_F(Protocol, QueuesRefuseEmptyMessagesAndDecodeAllOfAFrameInOrder)
     EXPECT_THROW(game->OnReveiveMessage("105", 0), CTextException);
     EXPECT_THROW(game->WriteMessage(nullptr, 4), CTextException);
     EXPECT_THROW(game->WriteMessage("105", -1), CTextException);
-    EXPECT_TRUE(Logged("CZarn::OnReveiveMessage((nil), 4) catch exception!")) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(Logged("CZarn::OnReveiveMessage((nil), 4) catch exception!"))
+        << ::testing::PrintToString(log.lines);
     Receive("103 207 9");
     Receive("107 2011.05.25 x");
     EXPECT_EQ(game->GetReceivedQueueCount(), 2);
@@ -349,7 +387,9 @@ TEST_F(Protocol, TheHistoryKeepsFiftyLines)
 
 TEST_F(Protocol, TheReaderTakesOnlyWholeNumbersAndStopsAtTheMessagesEnd)
 {
-    auto reader = [this](const std::string& text) { return CMessageReader(&service, text.c_str(), static_cast<int32_t>(text.size()) + 1); };
+    auto reader = [this](const std::string& text) {
+        return CMessageReader(&service, text.c_str(), static_cast<int32_t>(text.size()) + 1);
+    };
     const std::string numbers = "103 182 5";
     CMessageReader r = reader(numbers);
     int32_t n = 0;

@@ -42,7 +42,10 @@ struct Panel {
         portrait.SetID(2001);
         portrait.SetCallback([](CGObject* p, int32_t m, intptr_t, intptr_t) -> intptr_t {
             Portrait* portrait = static_cast<Portrait*>(p);
-            return m == 506 ? portrait->last : m == 505 ? portrait->count : m == 507 ? !portrait->playing : 0;
+            return m == 506   ? portrait->last
+                   : m == 505 ? portrait->count
+                   : m == 507 ? !portrait->playing
+                              : 0;
         });
         panel.AddChild(&portrait);
     }

@@ -26,12 +26,14 @@ namespace {
 const std::string kLogin = "expect 123 SC7788\nexpect 104 tbq50002 player07 Nick07\n";
 const std::string kJoin = kLogin + "send 107 2011.05.25 x\nexpect 103 107 0 ENCNICK01\n";
 // Numbered texts 249 and 248 of the installation, in Big5.
-const std::string kVersionBox = "\xaa\xa9\xa5\xbb\xbf\xf9\xbb\x7e\t"
-                                "\xaa\xa9\xa5\xbb\xa4\xa3\xb2\xc5, \xbd\xd0\xa7\xf3\xb7s\xb5{\xa6\xa1\n";
+const std::string kVersionBox =
+    "\xaa\xa9\xa5\xbb\xbf\xf9\xbb\x7e\t"
+    "\xaa\xa9\xa5\xbb\xa4\xa3\xb2\xc5, \xbd\xd0\xa7\xf3\xb7s\xb5{\xa6\xa1\n";
 
 int MsSince(Clock::time_point start)
 {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // A child process in a process group of its own, killed at the latest when the object goes.
@@ -60,7 +62,8 @@ public:
             setpgid(0, 0);
             if (captureOut) dup2(fds[1], STDOUT_FILENO);
             if (chdir(folder.c_str()) != 0) _exit(126);
-            for (const auto& [name, value] : env) value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+            for (const auto& [name, value] : env)
+                value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> args;
             for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);
@@ -124,7 +127,8 @@ protected:
         bin = tmp.Path() + "/bin";
         data = tmp.Path() + "/root/data";
         runtime = tmp.Path() + "/runtime";
-        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"}) fs::create_directories(d);
+        for (const std::string& d : {bin, data, runtime, tmp.Path() + "/c"})
+            fs::create_directories(d);
         chmod(runtime.c_str(), 0700);
         fs::copy_file(std::string(ZARN_BIN_DIR) + "/Tilmora", bin + "/Tilmora");
         for (const char* lib : {"libRovask.so", "libVekRes.so", "libQuelbe.so", "libZarnClient.so"})
@@ -132,8 +136,10 @@ protected:
         // The generated installation: the tile packs and the language texts.
         for (const char* folder : {"Data/Regular", "Data/ChineseTrad"}) {
             fs::create_directories(data + "/" + folder);
-            for (const auto& entry : fs::directory_iterator(fs::path(ZARN_BUILD_DIR) / "data" / folder))
-                fs::create_symlink(entry.path(), data + "/" + folder + "/" + entry.path().filename().string());
+            for (const auto& entry :
+                 fs::directory_iterator(fs::path(ZARN_BUILD_DIR) / "data" / folder))
+                fs::create_symlink(entry.path(),
+                                   data + "/" + folder + "/" + entry.path().filename().string());
         }
         env = {{"TILMORA_RUNTIME_DIR", runtime},
                {"TILMORA_SHM_SCOPE", fs::path(tmp.Path()).filename().string()},
@@ -150,15 +156,16 @@ protected:
         Write("scenario.txt", scenario);
         Write("script.txt", script);
         Process server, lobby, program;
-        if (!server.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--port", "0", "--timeout", "8000",
-                           tmp.Path() + "/scenario.txt"},
+        if (!server.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--port", "0",
+                           "--timeout", "8000", tmp.Path() + "/scenario.txt"},
                           tmp.Path(), env, true))
             return -2;
         const std::string port = server.FirstLine(5000);
         if (!port.starts_with("PORT ")) return -3;
-        if (!lobby.Start({std::string(ZARN_BIN_DIR) + "/zarn-lobby", "--session", "join", "--account", "player07",
-                          "--nickname", "Nick07", "--server", "127.0.0.1:" + port.substr(5), "--servcode", "SC7788",
-                          "--log", tmp.Path() + "/lobby.txt"},
+        if (!lobby.Start({std::string(ZARN_BIN_DIR) + "/zarn-lobby", "--session", "join",
+                          "--account", "player07", "--nickname", "Nick07", "--server",
+                          "127.0.0.1:" + port.substr(5), "--servcode", "SC7788", "--log",
+                          tmp.Path() + "/lobby.txt"},
                          tmp.Path(), env, false))
             return -4;
         const auto start = Clock::now();
@@ -181,8 +188,14 @@ protected:
         return status;
     }
 
-    void Write(const std::string& name, const std::string& text) { std::ofstream(tmp.Path() + "/" + name, std::ios::binary) << text; }
-    std::string Read(const std::string& name) { return ztest::ReadWholeFile(tmp.Path() + "/" + name); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(tmp.Path() + "/" + name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name)
+    {
+        return ztest::ReadWholeFile(tmp.Path() + "/" + name);
+    }
 
     ztest::TempFolder tmp;
     std::string bin, data, runtime;
@@ -196,7 +209,8 @@ const std::string kCloseAfter = "close\nwait 100000000\n";
 
 TEST_F(ClientSystem, LogsInJoinsKeepsAliveAfterAMinuteAndQuitsWhenTheWindowCloses)
 {
-    const int status = Run(kJoin + "expect 103 141\nexpect 105\nexpect-close\n", "wait 61000\n" + kCloseAfter);
+    const int status =
+        Run(kJoin + "expect 103 141\nexpect 105\nexpect-close\n", "wait 61000\n" + kCloseAfter);
     EXPECT_EQ(status, 0) << ztest::ReadWholeFile(data + "/ErrMsg.TXT");
     EXPECT_EQ(serverStatus, 0);
     EXPECT_EQ(Read("boxes.txt"), "");
@@ -204,7 +218,8 @@ TEST_F(ClientSystem, LogsInJoinsKeepsAliveAfterAMinuteAndQuitsWhenTheWindowClose
 
 TEST_F(ClientSystem, AnotherProtocolVersionShowsTheBoxAndQuits)
 {
-    const int status = Run(kLogin + "send 107 2011.05.24 x\nexpect 105\nexpect-close\n", "wait 100000000\n");
+    const int status =
+        Run(kLogin + "send 107 2011.05.24 x\nexpect 105\nexpect-close\n", "wait 100000000\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(serverStatus, 0);
     EXPECT_EQ(Read("boxes.txt"), kVersionBox);
@@ -225,7 +240,9 @@ TEST_F(ClientSystem, EveryExitReasonIsAcknowledgedAndOnlyAnUnknownOneQuits)
         SCOPED_TRACE(c.notice);
         // Without a quit of its own the client waits for the window's close.
         const std::string script = c.quits ? "wait 100000000\n" : "wait 3000\n" + kCloseAfter;
-        const int status = Run(kJoin + "send " + c.notice + "\nexpect 103 143 207\nexpect 105\nexpect-close\n", script);
+        const int status =
+            Run(kJoin + "send " + c.notice + "\nexpect 103 143 207\nexpect 105\nexpect-close\n",
+                script);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(serverStatus, 0);
     }

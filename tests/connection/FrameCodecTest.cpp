@@ -117,9 +117,11 @@ TEST(FrameCodec, EveryLengthMatchesTheWordByWordScrambleAndDecodesBack)
             for (int n : lengths) {
                 int body = FrameBodyLength(kind, n);
                 if (body < 0) continue;
-                SCOPED_TRACE(testing::Message() << "kind " << kind << " length " << n << " key " << key);
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << kind << " length " << n << " key " << key);
                 std::string message(static_cast<size_t>(n), '\0');
-                for (int i = 0; i < n; ++i) message[static_cast<size_t>(i)] = static_cast<char>(i * 13 + 5);
+                for (int i = 0; i < n; ++i)
+                    message[static_cast<size_t>(i)] = static_cast<char>(i * 13 + 5);
                 std::vector<uint8_t> plain(static_cast<size_t>(body), 0);
                 int at = 0;
                 if (kind == FRAME_MINUS) {
@@ -133,7 +135,8 @@ TEST(FrameCodec, EveryLengthMatchesTheWordByWordScrambleAndDecodesBack)
                     uint32_t w;
                     std::memcpy(&w, plain.data() + i, 4);
                     w = ScrambleWord(w, key);
-                    expected.insert(expected.end(), reinterpret_cast<uint8_t*>(&w), reinterpret_cast<uint8_t*>(&w) + 4);
+                    expected.insert(expected.end(), reinterpret_cast<uint8_t*>(&w),
+                                    reinterpret_cast<uint8_t*>(&w) + 4);
                 }
                 std::vector<uint8_t> frame = Encode(kind, keys, message);
                 ASSERT_EQ(frame, expected);
@@ -143,7 +146,8 @@ TEST(FrameCodec, EveryLengthMatchesTheWordByWordScrambleAndDecodesBack)
                 ASSERT_EQ(DecodeFrame(frame.data(), frame.size(), keys, packet, &d), FRAME_OK);
                 EXPECT_EQ(d.nLength, kind == FRAME_PLUS ? body : n);
                 EXPECT_EQ(d.nConsumed, static_cast<int>(frame.size()));
-                EXPECT_EQ(std::memcmp(packet, plain.data() + at, static_cast<size_t>(d.nLength)), 0);
+                EXPECT_EQ(std::memcmp(packet, plain.data() + at, static_cast<size_t>(d.nLength)),
+                          0);
             }
         }
     }

@@ -31,9 +31,9 @@ public:
     std::map<int, std::vector<int>> templates; // score templates by index
     std::vector<int> savedIndex;
     std::vector<int> savedCount;
-    int activeLeading = -1;                    // -1: no active game score
+    int activeLeading = -1; // -1: no active game score
     std::vector<int> activeValues;
-    std::vector<int> effects;                  // sound effects played
+    std::vector<int> effects; // sound effects played
     std::vector<int> tonesSaved;
     uint32_t dwNow = 0;
 
@@ -98,12 +98,27 @@ inline Item MakeItem(const Control& c)
 {
     Item item{.type = c.type, .id = c.id, .x = 0, .y = 0, .width = 20, .height = 20};
     switch (c.type) {
-    case RC_TYPE_PUSHBUTTON: item.param = 4; item.file1 = "btn.bmp"; break;
-    case RC_TYPE_CHECKBOX: item.file1 = "box.bmp"; break;
-    case RC_TYPE_EDITBOX: item.width = 100; item.file1 = "edit.bmp"; break;
-    case RC_TYPE_SPIN: item.file1 = "up.bmp"; item.file2 = "down.bmp"; break;
-    case RC_TYPE_ANIMATION: item.frames = 100; item.file1 = "anim.bmp"; break;
-    default: break;
+    case RC_TYPE_PUSHBUTTON:
+        item.param = 4;
+        item.file1 = "btn.bmp";
+        break;
+    case RC_TYPE_CHECKBOX:
+        item.file1 = "box.bmp";
+        break;
+    case RC_TYPE_EDITBOX:
+        item.width = 100;
+        item.file1 = "edit.bmp";
+        break;
+    case RC_TYPE_SPIN:
+        item.file1 = "up.bmp";
+        item.file2 = "down.bmp";
+        break;
+    case RC_TYPE_ANIMATION:
+        item.frames = 100;
+        item.file1 = "anim.bmp";
+        break;
+    default:
+        break;
     }
     return item;
 }

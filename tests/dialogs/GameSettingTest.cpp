@@ -36,7 +36,8 @@ public:
         std::snprintf(o.szTableName, sizeof o.szTableName, "%s", "mine");
         o.nRangeLow = 10, o.nRangeHigh = 20;
         o.nRangeLowMin = 5, o.nRangeLowMax = 30, o.nRangeHighMin = 8, o.nRangeHighMax = 40;
-        o.wItem3 = 1, o.wScoreTemplate = 0, o.wCountDown = 15, o.wCountDownMin = 5, o.wCountDownMax = 30;
+        o.wItem3 = 1, o.wScoreTemplate = 0, o.wCountDown = 15, o.wCountDownMin = 5,
+        o.wCountDownMax = 30;
         o.wItem6 = 0, o.nItem7 = 1, o.wItem8 = 1;
         Allow(o.aPrivateTable, {0, 1});
         Allow(o.aItem3, {1, 2});
@@ -54,23 +55,38 @@ public:
         o.aBonusUnit.Alloc_(20);
         for (int i = 0; i < 20; ++i) o.aBonusUnit[i] = {i, 10 * i, 100 * i};
         g_GameSetting = GAME_SETTING{};
-        AddScript(IDC_GAME_SETTING, {Ids(RC_TYPE_PUSHBUTTON, 0, 2), Ids(RC_TYPE_CHECKBOX, 1001, 2),
+        AddScript(IDC_GAME_SETTING, {Ids(RC_TYPE_PUSHBUTTON, 0, 2),
+                                     Ids(RC_TYPE_CHECKBOX, 1001, 2),
                                      {{RC_TYPE_EDITBOX, 1003}, {RC_TYPE_TEXT, 1005}},
                                      Ids(RC_TYPE_CHECKBOX, 1006, 4),
-                                     {{RC_TYPE_CHECKBOX, 1013}, {RC_TYPE_CHECKBOX, 1015}, {RC_TYPE_CHECKBOX, 1017},
+                                     {{RC_TYPE_CHECKBOX, 1013},
+                                      {RC_TYPE_CHECKBOX, 1015},
+                                      {RC_TYPE_CHECKBOX, 1017},
                                       {RC_TYPE_CHECKBOX, 1083}},
-                                     {{RC_TYPE_PUSHBUTTON, 1014}, {RC_TYPE_PUSHBUTTON, 1016}, {RC_TYPE_PUSHBUTTON, 1018},
-                                      {RC_TYPE_PUSHBUTTON, 1084}, {RC_TYPE_PUSHBUTTON, 2793}},
-                                     {{RC_TYPE_EDITBOX, 1019}, {RC_TYPE_SPIN, 1020}}, Ids(RC_TYPE_CHECKBOX, 1021, 6),
-                                     {{RC_TYPE_CHECKBOX, 2751}, {RC_TYPE_CHECKBOX, 2787}, {RC_TYPE_CHECKBOX, 2795},
+                                     {{RC_TYPE_PUSHBUTTON, 1014},
+                                      {RC_TYPE_PUSHBUTTON, 1016},
+                                      {RC_TYPE_PUSHBUTTON, 1018},
+                                      {RC_TYPE_PUSHBUTTON, 1084},
+                                      {RC_TYPE_PUSHBUTTON, 2793}},
+                                     {{RC_TYPE_EDITBOX, 1019}, {RC_TYPE_SPIN, 1020}},
+                                     Ids(RC_TYPE_CHECKBOX, 1021, 6),
+                                     {{RC_TYPE_CHECKBOX, 2751},
+                                      {RC_TYPE_CHECKBOX, 2787},
+                                      {RC_TYPE_CHECKBOX, 2795},
                                       {RC_TYPE_CHECKBOX, 2859}},
-                                     {{RC_TYPE_SPIN, 2789}, {RC_TYPE_SPIN, 2790}}, Ids(RC_TYPE_TEXT, 2791, 4)});
+                                     {{RC_TYPE_SPIN, 2789}, {RC_TYPE_SPIN, 2790}},
+                                     Ids(RC_TYPE_TEXT, 2791, 4)});
         std::vector<Control> detail = Ids(RC_TYPE_EDITBOX, 1032, 9, 4);
         for (const Control& c : Ids(RC_TYPE_SPIN, 1033, 9, 4)) detail.push_back(c);
-        AddScript(IDC_SCORE_DETAIL, {Ids(RC_TYPE_PUSHBUTTON, 0, 2), {{RC_TYPE_ANIMATION, 1030}}, detail,
-                                     Ids(RC_TYPE_CHECKBOX, 1068, 2), Ids(RC_TYPE_CHECKBOX, 1071, 2),
-                                     Ids(RC_TYPE_CHECKBOX, 1074, 2), Ids(RC_TYPE_CHECKBOX, 1077, 2),
-                                     Ids(RC_TYPE_PUSHBUTTON, 1079, 4), Ids(RC_TYPE_TEXT, 2796, 30)});
+        AddScript(IDC_SCORE_DETAIL, {Ids(RC_TYPE_PUSHBUTTON, 0, 2),
+                                     {{RC_TYPE_ANIMATION, 1030}},
+                                     detail,
+                                     Ids(RC_TYPE_CHECKBOX, 1068, 2),
+                                     Ids(RC_TYPE_CHECKBOX, 1071, 2),
+                                     Ids(RC_TYPE_CHECKBOX, 1074, 2),
+                                     Ids(RC_TYPE_CHECKBOX, 1077, 2),
+                                     Ids(RC_TYPE_PUSHBUTTON, 1079, 4),
+                                     Ids(RC_TYPE_TEXT, 2796, 30)});
         svc.texts[21] = "Table";
     }
     void Open()
@@ -116,13 +132,43 @@ TEST_F(GameSettingTest, AllowedAndRefusedChoices)
         std::vector<int> states;
     };
     const Case cases[] = {
-        {"private allowed", 1002, [] { return int(g_GameSetting.wPrivateTable); }, 1, {1001, 1002}, {1, 0}},
-        {"item3 refused", 1008, [] { return int(g_GameSetting.wItem3); }, 1, {1006, 1007, 1008, 1009}, {0, 1, 1, 1}},
-        {"item3 allowed", 1007, [] { return int(g_GameSetting.wItem3); }, 2, {1006, 1007, 1008, 1009}, {1, 0, 1, 1}},
-        {"item6 allowed", 1024, [] { return int(g_GameSetting.wItem6); }, 3, {1021, 1022, 1023, 1024}, {1, 1, 1, 0}},
-        {"item6 refused", 1022, [] { return int(g_GameSetting.wItem6); }, 0, {1021, 1022, 1023, 1024}, {0, 1, 1, 1}},
+        {"private allowed",
+         1002,
+         [] { return int(g_GameSetting.wPrivateTable); },
+         1,
+         {1001, 1002},
+         {1, 0}},
+        {"item3 refused",
+         1008,
+         [] { return int(g_GameSetting.wItem3); },
+         1,
+         {1006, 1007, 1008, 1009},
+         {0, 1, 1, 1}},
+        {"item3 allowed",
+         1007,
+         [] { return int(g_GameSetting.wItem3); },
+         2,
+         {1006, 1007, 1008, 1009},
+         {1, 0, 1, 1}},
+        {"item6 allowed",
+         1024,
+         [] { return int(g_GameSetting.wItem6); },
+         3,
+         {1021, 1022, 1023, 1024},
+         {1, 1, 1, 0}},
+        {"item6 refused",
+         1022,
+         [] { return int(g_GameSetting.wItem6); },
+         0,
+         {1021, 1022, 1023, 1024},
+         {0, 1, 1, 1}},
         {"item7 refused", 1026, [] { return g_GameSetting.nItem7; }, 1, {1025, 1026}, {0, 1}},
-        {"rule 2 refused", 1017, [] { return int(g_GameSetting.wScoreTemplate); }, 0, {1013, 1015, 1017, 1083}, {0, 1, 1, 1}},
+        {"rule 2 refused",
+         1017,
+         [] { return int(g_GameSetting.wScoreTemplate); },
+         0,
+         {1013, 1015, 1017, 1083},
+         {0, 1, 1, 1}},
         {"flowers allowed", 2859, [] { return int(g_GameSetting.wFlowerTiles); }, 1, {2859}, {0}},
         {"item10 refused", 2787, [] { return int(g_GameSetting.wItem10); }, 0, {2787}, {1}},
         {"item12 empty list", 2795, [] { return g_GameSetting.nItem12; }, 0, {2795}, {1}},
@@ -175,7 +221,8 @@ TEST_F(GameSettingTest, NumbersAreClamped)
     // From 10-20: the upper value pushes the lower down, the lower pushes the upper up; bounds
     // 5-30 and 8-40 hold, with a gap of at least 2.
     const RangeCase cases[] = {
-        {2790, -9, 9, 11}, {2790, -100, 6, 8}, {2789, -100, 5, 8}, {2789, 30, 30, 32}, {2790, 100, 30, 40},
+        {2790, -9, 9, 11},  {2790, -100, 6, 8},  {2789, -100, 5, 8},
+        {2789, 30, 30, 32}, {2790, 100, 30, 40},
     };
     for (const RangeCase& c : cases) {
         Step(dlg, c.spin, c.delta);
@@ -206,7 +253,9 @@ TEST_F(GameSettingTest, EachWayOfClosingHandsTheRootItsResult)
     const Case cases[] = {
         {"ok", [](GameSettingTest& t) { t.Click(t.dlg, 0); }, {IDC_GAME_SETTING}},
         {"cancel", [](GameSettingTest& t) { t.Click(t.dlg, 1); }, {(1 << 16) | IDC_GAME_SETTING}},
-        {"escape", [](GameSettingTest& t) { guiSendMessage(t.dlg, GUIM_KEYUP, 21, 0); }, {(1 << 16) | IDC_GAME_SETTING}},
+        {"escape",
+         [](GameSettingTest& t) { guiSendMessage(t.dlg, GUIM_KEYUP, 21, 0); },
+         {(1 << 16) | IDC_GAME_SETTING}},
         {"message 9", [](GameSettingTest& t) { guiSendMessage(t.dlg, GUIM_ACTION, 0, 0); }, {}},
     };
     for (const Case& c : cases) {

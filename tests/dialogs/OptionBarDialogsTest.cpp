@@ -20,15 +20,18 @@ public:
             rows.push_back({RC_TYPE_TEXT, 2672 + 2 * r});
             rows.push_back({RC_TYPE_CHECKBOX, 2673 + 2 * r});
         }
-        AddScript(IDC_USER_LIST, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), rows, Ids(RC_TYPE_PUSHBUTTON, 2688, 2)});
+        AddScript(IDC_USER_LIST,
+                  {Ids(RC_TYPE_PUSHBUTTON, 0, 1), rows, Ids(RC_TYPE_PUSHBUTTON, 2688, 2)});
         // Each row's name lies 30 pixels below the last.
         for (Item& item : svc.scripts["R/d2671.txt"][0].children)
             if (item.id >= 2672 && item.id <= 2687) {
                 item.y = 30 * ((item.id - 2672) / 2);
                 if (item.id % 2 == 1) item.x = 100; // the mute box beside the name
             }
-        AddScript(IDC_PERSONAL_RECORD, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), {{RC_TYPE_TEXT, 2006}, {RC_TYPE_TEXT, 2003}},
-                                        Ids(RC_TYPE_TEXT, 2637, 10), {{RC_TYPE_VIEWER, 2002}}});
+        AddScript(IDC_PERSONAL_RECORD, {Ids(RC_TYPE_PUSHBUTTON, 0, 1),
+                                        {{RC_TYPE_TEXT, 2006}, {RC_TYPE_TEXT, 2003}},
+                                        Ids(RC_TYPE_TEXT, 2637, 10),
+                                        {{RC_TYPE_VIEWER, 2002}}});
         svc.texts[59] = "voice0";
         svc.texts[66] = "%dm";
         svc.texts[68] = "level %d";
@@ -37,7 +40,8 @@ public:
     void Users(int n)
     {
         for (int i = 0; i < n; ++i)
-            game->AddUser(("u" + std::to_string(i)).c_str(), ("U" + std::to_string(i)).c_str(), USER_GAMER);
+            game->AddUser(("u" + std::to_string(i)).c_str(), ("U" + std::to_string(i)).c_str(),
+                          USER_GAMER);
         list = guiCreateDialog(IDC_USER_LIST, game.get(), UserListProc);
         ASSERT_NE(list, nullptr);
         list->Show(1);
@@ -99,11 +103,13 @@ public:
     void SetUp() override
     {
         DialogTest::SetUp();
-        AddScript(IDC_SPEECH, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_TEXT, 2704, 1), Ids(RC_TYPE_PUSHBUTTON, 2705, 1),
-                               Ids(RC_TYPE_TEXT, 2706, 1), Ids(RC_TYPE_PUSHBUTTON, 2707, 1), Ids(RC_TYPE_TEXT, 2709, 1),
+        AddScript(IDC_SPEECH, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_TEXT, 2704, 1),
+                               Ids(RC_TYPE_PUSHBUTTON, 2705, 1), Ids(RC_TYPE_TEXT, 2706, 1),
+                               Ids(RC_TYPE_PUSHBUTTON, 2707, 1), Ids(RC_TYPE_TEXT, 2709, 1),
                                Ids(RC_TYPE_PUSHBUTTON, 2710, 2)});
-        AddScript(IDC_EFFECT_LIST, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_PUSHBUTTON, 2692, 11),
-                                    Ids(RC_TYPE_PUSHBUTTON, 2929, 1)});
+        AddScript(IDC_EFFECT_LIST,
+                  {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_PUSHBUTTON, 2692, 11),
+                   Ids(RC_TYPE_PUSHBUTTON, 2929, 1)});
         for (int n = 78; n < 78 + 128; ++n) svc.texts[n] = "phrase" + std::to_string(n - 78);
         for (int n = 206; n <= 217; ++n) svc.texts[n] = "t" + std::to_string(n);
         g_nSpeechVoice = 1;

@@ -33,7 +33,8 @@ public:
         svc.texts[277] = "Wind %d";
         g_bSoundEffect = 1;
     }
-    void Seat(int seat, const std::string& account, const std::string& nick, int order, bool user = true)
+    void Seat(int seat, const std::string& account, const std::string& nick, int order,
+              bool user = true)
     {
         PLAYER& p = game->m_aryPlayer[seat];
         p.m_bEmpty = 0;
@@ -57,9 +58,11 @@ public:
     void SetUp() override
     {
         TableScreensTest::SetUp();
-        AddScript(IDC_GAME_SETTING_INFO, {Ids(RC_TYPE_ANIMATION, 2554, 2), {{RC_TYPE_ANIMATION, 2557}},
+        AddScript(IDC_GAME_SETTING_INFO, {Ids(RC_TYPE_ANIMATION, 2554, 2),
+                                          {{RC_TYPE_ANIMATION, 2557}},
                                           {{RC_TYPE_PUSHBUTTON, 2558}, {RC_TYPE_STATIC, 2559}},
-                                          Ids(RC_TYPE_TEXT, 2560, 9), {{RC_TYPE_PUSHBUTTON, 2569}},
+                                          Ids(RC_TYPE_TEXT, 2560, 9),
+                                          {{RC_TYPE_PUSHBUTTON, 2569}},
                                           {{RC_TYPE_ANIMATION, 2729}}});
         info = Open(IDC_GAME_SETTING_INFO, GameSettingInfoProc);
         game->m_pGameSettingInfoDlg = info;
@@ -182,11 +185,15 @@ public:
         TableScreensTest::SetUp();
         std::vector<Control> winds;
         for (int w = 0; w < 4; ++w)
-            for (Control c : {Control{RC_TYPE_TEXT, 2588 + 4 * w}, Control{RC_TYPE_TEXT, 2589 + 4 * w},
-                              Control{RC_TYPE_GRAPHIC, 2590 + 4 * w}, Control{RC_TYPE_TEXT, 2591 + 4 * w}})
+            for (Control c :
+                 {Control{RC_TYPE_TEXT, 2588 + 4 * w}, Control{RC_TYPE_TEXT, 2589 + 4 * w},
+                  Control{RC_TYPE_GRAPHIC, 2590 + 4 * w}, Control{RC_TYPE_TEXT, 2591 + 4 * w}})
                 winds.push_back(c);
-        AddScript(IDC_MONEY_RESULT, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_ANIMATION, 2571, 15),
-                                     Ids(RC_TYPE_PUSHBUTTON, 2586, 2), winds, Ids(RC_TYPE_TEXT, 2606, 3),
+        AddScript(IDC_MONEY_RESULT, {Ids(RC_TYPE_PUSHBUTTON, 0, 1),
+                                     Ids(RC_TYPE_ANIMATION, 2571, 15),
+                                     Ids(RC_TYPE_PUSHBUTTON, 2586, 2),
+                                     winds,
+                                     Ids(RC_TYPE_TEXT, 2606, 3),
                                      {{RC_TYPE_VIEWER, 2002}, {RC_TYPE_GRAPHIC, 2826}}});
         g_nResultBonusCount = 0;
         g_nWinKind = WIN_KIND_NONE;
@@ -203,7 +210,8 @@ public:
     std::vector<int> Rows()
     {
         std::vector<int> out;
-        for (int r = 0; r < 5; ++r) out.push_back(Visible(money, 2571 + 3 * r) ? Frame(money, 2571 + 3 * r) : -1);
+        for (int r = 0; r < 5; ++r)
+            out.push_back(Visible(money, 2571 + 3 * r) ? Frame(money, 2571 + 3 * r) : -1);
         return out;
     }
     void OpenMoney()
@@ -270,8 +278,16 @@ TEST_F(MoneyResultTest, ClosesByItselfAfterTenSecondsAndReportsReadinessOnce)
     };
     const Case cases[] = {
         {"countdown", [](MoneyResultTest& t) { t.Advance(11000); }},
-        {"ok", [](MoneyResultTest& t) { t.Advance(3000); t.Click(t.money, 0); }},
-        {"escape", [](MoneyResultTest& t) { t.Advance(3000); guiSendMessage(t.money, GUIM_KEYUP, 21, 0); }},
+        {"ok",
+         [](MoneyResultTest& t) {
+             t.Advance(3000);
+             t.Click(t.money, 0);
+         }},
+        {"escape",
+         [](MoneyResultTest& t) {
+             t.Advance(3000);
+             guiSendMessage(t.money, GUIM_KEYUP, 21, 0);
+         }},
         {"message 9", [](MoneyResultTest& t) { guiSendMessage(t.money, GUIM_ACTION, 0, 0); }},
     };
     for (const Case& c : cases) {
@@ -323,10 +339,12 @@ public:
         TableScreensTest::SetUp();
         std::vector<Control> slots;
         for (int s = 0; s < 3; ++s)
-            for (Control c : {Control{RC_TYPE_ANIMATION, 2627 + 3 * s}, Control{RC_TYPE_TEXT, 2628 + 3 * s},
-                              Control{RC_TYPE_PUSHBUTTON, 2629 + 3 * s}})
+            for (Control c :
+                 {Control{RC_TYPE_ANIMATION, 2627 + 3 * s}, Control{RC_TYPE_TEXT, 2628 + 3 * s},
+                  Control{RC_TYPE_PUSHBUTTON, 2629 + 3 * s}})
                 slots.push_back(c);
-        AddScript(IDC_PRIVATE_GAME_ACCEPT, {slots, Ids(RC_TYPE_TEXT, 2636, 11), Ids(RC_TYPE_PUSHBUTTON, 2647, 2)});
+        AddScript(IDC_PRIVATE_GAME_ACCEPT,
+                  {slots, Ids(RC_TYPE_TEXT, 2636, 11), Ids(RC_TYPE_PUSHBUTTON, 2647, 2)});
         for (int s = 0; s < 3; ++s) g_astrCandidate[s] = ("p" + std::to_string(s + 1)).c_str();
         dlg = Open(IDC_PRIVATE_GAME_ACCEPT, PrivateGameAcceptProc);
         svc.texts[59] = "voice0";
@@ -387,10 +405,14 @@ public:
     void SetUp() override
     {
         TableScreensTest::SetUp();
-        AddScript(IDC_CYCLE_RESULT, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_CHECKBOX, 2604, 2),
-                                     {{RC_TYPE_TEXT, 2608}}, Ids(RC_TYPE_TEXT, 2650, 16)});
-        AddScript(IDC_CYCLE_RESULT_GUILD, {Ids(RC_TYPE_PUSHBUTTON, 0, 1), Ids(RC_TYPE_CHECKBOX, 2604, 2),
-                                           {{RC_TYPE_TEXT, 2608}}, Ids(RC_TYPE_TEXT, 2650, 16)});
+        AddScript(IDC_CYCLE_RESULT, {Ids(RC_TYPE_PUSHBUTTON, 0, 1),
+                                     Ids(RC_TYPE_CHECKBOX, 2604, 2),
+                                     {{RC_TYPE_TEXT, 2608}},
+                                     Ids(RC_TYPE_TEXT, 2650, 16)});
+        AddScript(IDC_CYCLE_RESULT_GUILD, {Ids(RC_TYPE_PUSHBUTTON, 0, 1),
+                                           Ids(RC_TYPE_CHECKBOX, 2604, 2),
+                                           {{RC_TYPE_TEXT, 2608}},
+                                           Ids(RC_TYPE_TEXT, 2650, 16)});
         g_bCycleChoiceLocked = 0;
         svc.texts[71] = "first";
     }
@@ -408,10 +430,34 @@ TEST_F(CycleTest, LeavingQuitsAndContinuingTellsTheRoot)
         bool leaves;
     };
     const Case cases[] = {
-        {"default leaves after 10 s", IDC_CYCLE_RESULT, CycleResultProc, EXECUTE_JOIN, {}, 11000, true},
-        {"continue then ok", IDC_CYCLE_RESULT, CycleResultProc, EXECUTE_JOIN, {2604, 0}, 3000, false},
-        {"continue in a match leaves", IDC_CYCLE_RESULT, CycleResultProc, EXECUTE_MATCH, {2604, 0}, 3000, true},
-        {"guild waits 20 s", IDC_CYCLE_RESULT_GUILD, CycleResultGuildProc, EXECUTE_JOIN, {2604}, 21000, false},
+        {"default leaves after 10 s",
+         IDC_CYCLE_RESULT,
+         CycleResultProc,
+         EXECUTE_JOIN,
+         {},
+         11000,
+         true},
+        {"continue then ok",
+         IDC_CYCLE_RESULT,
+         CycleResultProc,
+         EXECUTE_JOIN,
+         {2604, 0},
+         3000,
+         false},
+        {"continue in a match leaves",
+         IDC_CYCLE_RESULT,
+         CycleResultProc,
+         EXECUTE_MATCH,
+         {2604, 0},
+         3000,
+         true},
+        {"guild waits 20 s",
+         IDC_CYCLE_RESULT_GUILD,
+         CycleResultGuildProc,
+         EXECUTE_JOIN,
+         {2604},
+         21000,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

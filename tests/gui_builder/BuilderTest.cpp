@@ -78,9 +78,13 @@ protected:
     {
         DialogByIdTest::SetUp();
         rc.profile[901] = "over.txt";
-        rc.scripts["R/over.txt"] = {Item{.type = RC_TYPE_DIALOG, .id = 901, .width = 100, .height = 80}};
+        rc.scripts["R/over.txt"] = {
+            Item{.type = RC_TYPE_DIALOG, .id = 901, .width = 100, .height = 80}};
     }
-    struct Pair { CGObject* parent; CGObject* child; };
+    struct Pair {
+        CGObject* parent;
+        CGObject* child;
+    };
     Pair DialogOverDialog()
     {
         CGDialog* lower = guiDialogBox(900, nullptr, &Recorder::Proc);

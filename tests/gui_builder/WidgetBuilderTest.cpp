@@ -129,7 +129,11 @@ constexpr uint16_t ColourWord(int red, int green, int blue)
 
 TEST_F(WidgetBuilderTest, CaptionsAreWhiteKeyedOnPureGreen)
 {
-    struct Case { const char* name; Builder build; Item item; };
+    struct Case {
+        const char* name;
+        Builder build;
+        Item item;
+    };
     const Case cases[] = {
         {"text", &CreateText, Common(RC_TYPE_TEXT)},
         {"checkbox", &CreateCheckBox, Common(RC_TYPE_CHECKBOX, "pic.bmp")},

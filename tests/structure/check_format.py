@@ -21,17 +21,11 @@ FORMAT = {
     "connection": "checked",
     "gui": "checked",
     "host": "checked",
+    "table": "checked",
+    "dialogs": "checked",
     "peers": "checked",
     "tests": "checked",
-    "bench": "pending",  # being changed on another branch: formatted after the merge
-    "table": "pending",  # the game code: formatted after the merge
-    "dialogs": "pending",  # the game code: formatted after the merge
-    "gui/GObject.cpp": "pending",  # being changed on another branch
-    "gui/Builder.cpp": "pending",  # being changed on another branch
-    "connection/FrameCodec.cpp": "pending",  # being changed on another branch
-    "connection/FrameCodec.h": "pending",  # being changed on another branch
-    "host/services/RC.cpp": "pending",  # being changed on another branch (the tokenizer)
-    "host/services/RC.h": "pending",  # being changed on another branch (the tokenizer)
+    "bench": "checked",
 }
 SKIPPED_FOLDERS = {"fixtures"}  # the checks' own test trees
 SOURCE = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")

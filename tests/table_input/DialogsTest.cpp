@@ -19,7 +19,8 @@ protected:
     CGDialog dialog;
     std::vector<std::unique_ptr<CGObject>> items;
 
-    template <class T = CGPushButton> void Add(int nID)
+    template <class T = CGPushButton>
+    void Add(int nID)
     {
         auto item = std::make_unique<T>();
         item->SetID(nID);
@@ -32,8 +33,9 @@ protected:
     }
     void BuildActionChoice()
     {
-        for (int id : {2528, 2529, 2530, 2531, 2532, 2533, 2534, 2535, 2536, 2778, 2543, 2779, 2537, 2538, 2539, 2540, 2541,
-                       2542, 5000, 5001, 5002, 2544, 2545, 2546, 2547, 2548, 2549, 2550, 2551})
+        for (int id : {2528, 2529, 2530, 2531, 2532, 2533, 2534, 2535, 2536, 2778,
+                       2543, 2779, 2537, 2538, 2539, 2540, 2541, 2542, 5000, 5001,
+                       5002, 2544, 2545, 2546, 2547, 2548, 2549, 2550, 2551})
             Add(id);
         Open(&MahJongOptionProc);
     }
@@ -50,8 +52,9 @@ protected:
     }
     void Offer(std::initializer_list<int32_t*> offers)
     {
-        for (int32_t* p : {&g_bOfferChow, &g_bOfferPung, &g_bOfferKong, &g_bOfferConcealedKong, &g_bOfferUpgradeKong,
-                           &g_bOfferWin, &g_bOfferReady, &g_bOfferReadyAndShow})
+        for (int32_t* p :
+             {&g_bOfferChow, &g_bOfferPung, &g_bOfferKong, &g_bOfferConcealedKong,
+              &g_bOfferUpgradeKong, &g_bOfferWin, &g_bOfferReady, &g_bOfferReadyAndShow})
             *p = 0;
         for (int32_t* p : offers) *p = 1;
     }

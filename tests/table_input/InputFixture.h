@@ -49,7 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) game.m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
+        for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
+            game.m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
         widgets.clear();
         guiResetState();
         guiSetLayerTable(&game.m_aryLayer);
@@ -60,10 +61,14 @@ protected:
         game.Deal(0, codes.data(), static_cast<int32_t>(codes.size()));
         game.m_aryPlayer[0].m_nExposedSetCount = nExposedSets;
     }
-    CTileButton& Tile(int p) { return *static_cast<CTileButton*>(game.m_aryPlayer[0].m_pPrivateHandButton[p]); }
+    CTileButton& Tile(int p)
+    {
+        return *static_cast<CTileButton*>(game.m_aryPlayer[0].m_pPrivateHandButton[p]);
+    }
 
     // A widget of the test on the dialog layer.
-    template <class T = CGObject> T* AddWidget(int nID, int x, int y, int w, int h, int bFocusable = 0)
+    template <class T = CGObject>
+    T* AddWidget(int nID, int x, int y, int w, int h, int bFocusable = 0)
     {
         auto widget = std::make_unique<T>();
         widget->SetID(nID);
@@ -83,7 +88,8 @@ protected:
     void Press(int x, int y, bool bPrimary = true)
     {
         Move(x, y);
-        game.GUIMessageCallback(bPrimary ? GUIM_LBUTTONDOWN : GUIM_RBUTTONDOWN, 0, GUI_MAKEPOINT(x, y));
+        game.GUIMessageCallback(bPrimary ? GUIM_LBUTTONDOWN : GUIM_RBUTTONDOWN, 0,
+                                GUI_MAKEPOINT(x, y));
     }
     void Release(int x, int y, bool bPrimary = true)
     {

@@ -29,7 +29,8 @@ TEST_F(OfferingTest, DiscardingInstallsTheHandModeAndOffTurnsItBack)
     EXPECT_EQ(game.m_pfnInputMoving, &CZarn::HandInputMoving);
     EXPECT_EQ(guiGetFocus(), &game);
     // The exposed set's places stay disabled; the drawn place is lit; Space counts as held.
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) EXPECT_EQ(game.IsHandPlaceUsable(p), p >= 3 ? 1 : 0) << p;
+    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
+        EXPECT_EQ(game.IsHandPlaceUsable(p), p >= 3 ? 1 : 0) << p;
     EXPECT_EQ(Highlighted(), std::vector<int>{13});
     ASSERT_EQ(game.m_lstPollingKey.size(), 3u);
     EXPECT_EQ(game.m_lstPollingKey.front().nKey, GAME_KEY_SPACE);
@@ -48,15 +49,17 @@ TEST_F(OfferingTest, ArrowKeysWalkTheHandAndWrapAtItsEnds)
 {
     struct Case {
         int nSets;
-        int nStart;         // highlighted place, -1 none
-        int nDisabled;      // a usable place made unusable, -1 none
+        int nStart;    // highlighted place, -1 none
+        int nDisabled; // a usable place made unusable, -1 none
         int nKey;
         int nExpected;
     } cases[] = {
-        {0, 13, -1, GAME_KEY_RIGHT, 0},  {0, 0, -1, GAME_KEY_LEFT, 13},  {0, 5, -1, GAME_KEY_LEFT, 4},
-        {0, 5, -1, GAME_KEY_RIGHT, 6},   {1, 3, -1, GAME_KEY_LEFT, 13},  {1, 13, -1, GAME_KEY_RIGHT, 3},
-        {0, 5, 6, GAME_KEY_RIGHT, 5},    {0, 5, 4, GAME_KEY_LEFT, 5},    {0, -1, -1, GAME_KEY_LEFT, 13},
-        {1, -1, -1, GAME_KEY_RIGHT, 3},  {1, 13, 3, GAME_KEY_RIGHT, 13},
+        {0, 13, -1, GAME_KEY_RIGHT, 0}, {0, 0, -1, GAME_KEY_LEFT, 13},
+        {0, 5, -1, GAME_KEY_LEFT, 4},   {0, 5, -1, GAME_KEY_RIGHT, 6},
+        {1, 3, -1, GAME_KEY_LEFT, 13},  {1, 13, -1, GAME_KEY_RIGHT, 3},
+        {0, 5, 6, GAME_KEY_RIGHT, 5},   {0, 5, 4, GAME_KEY_LEFT, 5},
+        {0, -1, -1, GAME_KEY_LEFT, 13}, {1, -1, -1, GAME_KEY_RIGHT, 3},
+        {1, 13, 3, GAME_KEY_RIGHT, 13},
     };
     for (const Case& c : cases) {
         DealOwn(std::vector<int32_t>(kFourteen.begin(), kFourteen.end() - 3 * c.nSets), c.nSets);
@@ -85,8 +88,11 @@ TEST_F(OfferingTest, TheShuffleWalkGoesOverTheUsablePlacesOnlyAndWraps)
         if (p != 2 && p != 5 && p != 9) guiEnableWindow(&Tile(p), 0);
     struct Case {
         int nStart, nKey, nExpected;
-    } cases[] = {{-1, GAME_KEY_LEFT, 9}, {-1, GAME_KEY_RIGHT, 2}, {9, GAME_KEY_RIGHT, 2},
-                 {2, GAME_KEY_LEFT, 9},  {5, GAME_KEY_RIGHT, 9}};
+    } cases[] = {{-1, GAME_KEY_LEFT, 9},
+                 {-1, GAME_KEY_RIGHT, 2},
+                 {9, GAME_KEY_RIGHT, 2},
+                 {2, GAME_KEY_LEFT, 9},
+                 {5, GAME_KEY_RIGHT, 9}};
     for (const Case& c : cases) {
         HighlightOnly(c.nStart);
         KeyDown(c.nKey);

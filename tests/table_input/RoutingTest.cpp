@@ -22,12 +22,14 @@ TEST_F(InputTest, PressesHitTheDialogLayerFirstMovesTheHandFirst)
     panel->SetCallback(&Recorder::Proc);
     Recorder::Clear();
     Move(PlaceX(0), 510);
-    EXPECT_EQ(Recorder::Messages(panel), std::vector<int32_t>{}) << "the move lit the tile, not the panel";
+    EXPECT_EQ(Recorder::Messages(panel), std::vector<int32_t>{})
+        << "the move lit the tile, not the panel";
     EXPECT_TRUE(game.IsHandPlaceHighlighted(0));
     game.GUIMessageCallback(GUIM_LBUTTONDOWN, 0, 0);
     EXPECT_EQ(Recorder::Messages(panel), (std::vector<int32_t>{GUIM_SETFOCUS, GUIM_LBUTTONDOWN}));
     EXPECT_EQ(guiGetFocus(), panel);
-    EXPECT_EQ(client.Sent(), std::vector<std::string>{}) << "the tile under the panel was not clicked";
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{})
+        << "the tile under the panel was not clicked";
     // The release goes to the widget that took the press, even over the hand.
     Release(PlaceX(1), PlaceY());
     EXPECT_EQ(Recorder::Messages(panel).back(), GUIM_LBUTTONUP);
@@ -102,11 +104,13 @@ TEST_F(InputTest, AModalDialogTakesOnlyWhatFallsInsideIt)
     Recorder::Clear();
     Press(210, 220);
     // The move, the focus, then the press.
-    ASSERT_EQ(Recorder::Messages(modal), (std::vector<int32_t>{GUIM_MOUSEMOVE, GUIM_SETFOCUS, GUIM_LBUTTONDOWN}));
+    ASSERT_EQ(Recorder::Messages(modal),
+              (std::vector<int32_t>{GUIM_MOUSEMOVE, GUIM_SETFOCUS, GUIM_LBUTTONDOWN}));
     EXPECT_EQ(Recorder::log[2].lParam, GUI_MAKEPOINT(10, 20));
     EXPECT_EQ(game.m_pCapture, modal);
     Release(60, 60);
-    EXPECT_EQ(Recorder::Messages(modal).back(), GUIM_LBUTTONDOWN) << "a release outside reaches nobody";
+    EXPECT_EQ(Recorder::Messages(modal).back(), GUIM_LBUTTONDOWN)
+        << "a release outside reaches nobody";
     EXPECT_EQ(game.m_pCapture, nullptr);
     // Not focusable: the press takes the focus away and captures nothing.
     modal->SetFocusable(0);
@@ -224,8 +228,11 @@ TEST_F(ChatTest, ReleasingSpaceClosesResultsButNotTheListsOrTheActionChoice)
     struct Case {
         CGObject* CZarn::*pMember;
         int bVisibleAfter;
-    } cases[] = {{&CZarn::m_pMoneyResultDlg, 0}, {&CZarn::m_pCycleResultDlg, 0}, {&CZarn::m_pUserListDlg, 1},
-                 {&CZarn::m_pSpeechDlg, 1},      {&CZarn::m_pActionChoiceDlg, 1}};
+    } cases[] = {{&CZarn::m_pMoneyResultDlg, 0},
+                 {&CZarn::m_pCycleResultDlg, 0},
+                 {&CZarn::m_pUserListDlg, 1},
+                 {&CZarn::m_pSpeechDlg, 1},
+                 {&CZarn::m_pActionChoiceDlg, 1}};
     int id = 3000;
     for (const Case& c : cases) {
         CGObject* screen = AddWidget<CGDialog>(id++, 100, 100, 300, 200);

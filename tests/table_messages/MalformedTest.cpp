@@ -17,16 +17,16 @@ std::string Mirror(TableClient& client)
         const PLAYER& p = client.Seat(seat);
         out << p.m_strAccount.GetString() << " o" << p.m_nPlayOrder << " h";
         for (int code : client.Hand(seat)) out << " " << code;
-        out << " s" << p.m_nExposedSetCount << " f" << p.m_nFlowerCount << " w" << p.m_nWinPatternState << " a"
-            << p.m_bAuto << " m" << p.m_nMoneyTotal << "|";
+        out << " s" << p.m_nExposedSetCount << " f" << p.m_nFlowerCount << " w"
+            << p.m_nWinPatternState << " a" << p.m_bAuto << " m" << p.m_nMoneyTotal << "|";
     }
     out << " d";
     for (int code : client.Discards()) out << " " << code;
     out << " t" << g.m_nTurnSeat << " front " << g.m_nStockpileIteratorOfSeatBegin << "/"
-        << g.m_nStockpileIteratorOfStackBegin << "/" << g.m_nStockpileIteratorOfIndexBegin << " " << g.m_nFrontDrawCount
-        << " rear " << g.m_nRearDrawCount << " users " << g.GetUserCount() << " mode " << g.m_eTableMode << " chief "
-        << g.m_szChief.GetString() << " dice " << g.m_anDice[0] << g.m_anDice[1] << g.m_anDice[2] << " options "
-        << g.m_dwOptionFunctions;
+        << g.m_nStockpileIteratorOfStackBegin << "/" << g.m_nStockpileIteratorOfIndexBegin << " "
+        << g.m_nFrontDrawCount << " rear " << g.m_nRearDrawCount << " users " << g.GetUserCount()
+        << " mode " << g.m_eTableMode << " chief " << g.m_szChief.GetString() << " dice "
+        << g.m_anDice[0] << g.m_anDice[1] << g.m_anDice[2] << " options " << g.m_dwOptionFunctions;
     for (USER* u : g.m_vecUser) out << " " << u->szAccount << ":" << u->vRecord.Size_();
     return out.str();
 }
@@ -55,7 +55,8 @@ TEST(Malformed, EveryBadLineIsLoggedAndDroppedAndTheHandGoesOn)
         {"228 1 0 1 0 0 5", "fields past its options"},
         {"228 1 0 2 6 36 37", "option list broken"},
         {"179 4 8 12", "code 179 without its tile"},
-        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328 332", "code 179 with fields past its end"},
+        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328 332",
+         "code 179 with fields past its end"},
         {"163 p0 0 1 40 5", "code 163 field=40 out of range"},
         {"163 p0 0 2 1", "code 163 field 1 without its value"},
         {"163 zz 0 0", "SC_USERRECORD zz not in list"},
@@ -97,8 +98,8 @@ TEST(Malformed, EveryBadLineIsLoggedAndDroppedAndTheHandGoesOn)
         SCOPED_TRACE(c.line);
         TableClient client;
         client.FeedAll(tabletest::TableSetUp());
-        client.FeedAll({"153 0 0 0 0", "174 3 3 4 5 0", "177 0", "179 4 8 12 16 20 24 28 32 68 69 256 257 320 328",
-                        "178", "180 0 0"});
+        client.FeedAll({"153 0 0 0 0", "174 3 3 4 5 0", "177 0",
+                        "179 4 8 12 16 20 24 28 32 68 69 256 257 320 328", "178", "180 0 0"});
         client.Sent();
         const std::string before = Mirror(client);
         const size_t logLines = client.log.lines.size();
@@ -123,7 +124,8 @@ TEST(Malformed, IgnoredCodesPassSilently)
     client.FeedAll(tabletest::TableSetUp());
     const std::string before = Mirror(client);
     const size_t logLines = client.log.lines.size();
-    for (const char* line : {"149 1", "159", "160 x", "206 1 2", "216 3", "218", "233 1"}) client.Feed(line);
+    for (const char* line : {"149 1", "159", "160 x", "206 1 2", "216 3", "218", "233 1"})
+        client.Feed(line);
     EXPECT_EQ(Mirror(client), before);
     EXPECT_EQ(client.log.lines.size(), logLines);
 }

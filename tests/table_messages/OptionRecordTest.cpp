@@ -16,7 +16,8 @@ struct Parsed {
 Parsed Parse(int count, const std::vector<int32_t>& values)
 {
     Parsed p{};
-    p.result = ParseMahJongOptions(values.data(), static_cast<int>(values.size()), count, &p.record);
+    p.result =
+        ParseMahJongOptions(values.data(), static_cast<int>(values.size()), count, &p.record);
     return p;
 }
 
@@ -37,7 +38,7 @@ TEST(OptionList, EveryTypeSetsItsFlagAndReadsItsData)
     };
     const Case cases[] = {
         {1, {0, 0}, 2, "00000000100"},
-        {1, {0, 2, 7, 8}, 4, "00000000100"},        // the ints after the count are skipped
+        {1, {0, 2, 7, 8}, 4, "00000000100"}, // the ints after the count are skipped
         {1, {1, 0}, 2, "00000000010"},
         {3, {2, 3, 4}, 3, "00000100000"},
         {1, {5, 36}, 2, "00001000000"},
@@ -95,12 +96,9 @@ TEST(OptionList, IdenticalAndSubsetCompareAsTheirRulesSay)
         int identical, subset;
     };
     const Case cases[] = {
-        {{5, 7}, {7, 5}, 1, 1},
-        {{5, 5}, {5, 5}, 0, 0}, // repeated values make four pairs
-        {{5, 7}, {7, 9}, 0, 1}, // one shared value and b not longer
-        {{5}, {5, 7}, 0, 0},
-        {{}, {}, 1, 0},
-        {{5, 7}, {}, 0, 0},
+        {{5, 7}, {7, 5}, 1, 1}, {{5, 5}, {5, 5}, 0, 0}, // repeated values make four pairs
+        {{5, 7}, {7, 9}, 0, 1},                         // one shared value and b not longer
+        {{5}, {5, 7}, 0, 0},    {{}, {}, 1, 0},         {{5, 7}, {}, 0, 0},
     };
     for (const Case& c : cases) {
         const int na = static_cast<int>(c.a.size()), nb = static_cast<int>(c.b.size());

@@ -13,10 +13,10 @@ namespace {
 using tabletest::TableClient;
 
 struct Step {
-    std::string line;                       // a server line, or "" for the action
+    std::string line; // a server line, or "" for the action
     std::function<void(CZarn&)> action;
-    std::vector<std::string> sent;          // requests sent by the step
-    std::array<int, 4> counts;              // hand counts of seats 0-3
+    std::vector<std::string> sent; // requests sent by the step
+    std::array<int, 4> counts;     // hand counts of seats 0-3
     int discards;
 };
 
@@ -28,8 +28,10 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
     // A record request for each of the four users, the start once all records are in, the tone.
     ASSERT_GE(setUp.size(), 10u);
     EXPECT_EQ(setUp[0], "103 114 p0");
-    EXPECT_EQ(setUp[1], "103 112 p0 33 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33");
-    EXPECT_EQ(setUp[7], "103 112 b3 33 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33");
+    EXPECT_EQ(setUp[1], "103 112 p0 33 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
+                        "24 25 26 27 28 29 30 31 32 33");
+    EXPECT_EQ(setUp[7], "103 112 b3 33 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
+                        "24 25 26 27 28 29 30 31 32 33");
     EXPECT_EQ(setUp[8], "103 108");
     EXPECT_EQ(setUp[9], "103 140 0");
     for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(client.Seat(seat).m_nPlayOrder, seat);
@@ -44,12 +46,24 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
         // No frames run here: the deal skips what is left of the seating scene (which reports
         // the seats), and the first turn skips the deal scene (which takes the dealt tiles from
         // the wall and reports ready).
-        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328", nullptr, {"103 119"}, {14, 13, 13, 13}, 0},
-        {"", [&](CZarn& g) { g.CanMakeWinPattern(kindsBefore, &countBefore); }, {}, {14, 13, 13, 13}, 0},
+        {"179 4 8 12 16 20 24 28 32 68 69 256 257 320 328",
+         nullptr,
+         {"103 119"},
+         {14, 13, 13, 13},
+         0},
+        {"",
+         [&](CZarn& g) { g.CanMakeWinPattern(kindsBefore, &countBefore); },
+         {},
+         {14, 13, 13, 13},
+         0},
         {"178", nullptr, {}, {14, 13, 13, 13}, 0},
         {"180 0 0", nullptr, {"103 120"}, {14, 13, 13, 13}, 0},
         {"228 1 0 1 0 0", nullptr, {}, {14, 13, 13, 13}, 0},
-        {"", [](CZarn& g) { g.Discard(CZarn::CodeToKind(328)); }, {"103 122 328"}, {14, 13, 13, 13}, 0},
+        {"",
+         [](CZarn& g) { g.Discard(CZarn::CodeToKind(328)); },
+         {"103 122 328"},
+         {14, 13, 13, 13},
+         0},
         {"182 328", nullptr, {}, {13, 13, 13, 13}, 1},
         {"180 1 0", nullptr, {}, {13, 13, 13, 13}, 1},
         {"181", nullptr, {}, {13, 14, 13, 13}, 1},
@@ -59,7 +73,11 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
         {"180 0 0", nullptr, {}, {13, 13, 13, 13}, 2},
         {"186 68 69", nullptr, {}, {11, 13, 13, 13}, 1},
         {"228 1 0 1 0 0", nullptr, {}, {11, 13, 13, 13}, 1},
-        {"", [](CZarn& g) { g.Discard(CZarn::CodeToKind(320)); }, {"103 122 320"}, {11, 13, 13, 13}, 1},
+        {"",
+         [](CZarn& g) { g.Discard(CZarn::CodeToKind(320)); },
+         {"103 122 320"},
+         {11, 13, 13, 13},
+         1},
         {"182 320", nullptr, {}, {10, 13, 13, 13}, 2},
         {"180 1 0", nullptr, {}, {10, 13, 13, 13}, 2},
         {"181", nullptr, {}, {10, 14, 13, 13}, 2},
@@ -76,12 +94,16 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
     int frontDrawsAfterDeal = -1;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.line.empty() ? "action" : step.line);
-        if (step.action) step.action(game);
-        else client.Feed(step.line);
+        if (step.action)
+            step.action(game);
+        else
+            client.Feed(step.line);
         EXPECT_EQ(client.Sent(), step.sent);
-        for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(client.Seat(seat).m_nPrivateHandCount, step.counts[seat]) << seat;
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_EQ(client.Seat(seat).m_nPrivateHandCount, step.counts[seat]) << seat;
         EXPECT_EQ(game.m_nDiscardCount, step.discards);
-        if (step.line == "180 0 0" && frontDrawsAfterDeal < 0) frontDrawsAfterDeal = game.m_nFrontDrawCount;
+        if (step.line == "180 0 0" && frontDrawsAfterDeal < 0)
+            frontDrawsAfterDeal = game.m_nFrontDrawCount;
         if (step.line == "177 0") {
             // Dice 3 + 4 + 5 = 12 below 18: the wall opens on seat 0 at stack 12.
             EXPECT_EQ(game.m_nStockpileIteratorOfSeatBegin, 0);
@@ -95,8 +117,9 @@ TEST(ScriptedHand, DealClaimsAndWinKeepEveryCountInStep)
             const PLAYER& own = client.Seat(0);
             ASSERT_EQ(own.m_nExposedSetCount, 1);
             EXPECT_EQ(own.m_aExposedSet[0].nType, EXPOSED_TRIPLET);
-            EXPECT_EQ((std::vector<int>(own.m_aExposedSet[0].nTile, own.m_aExposedSet[0].nTile + 3)),
-                      (std::vector<int>{68, 70, 69}));
+            EXPECT_EQ(
+                (std::vector<int>(own.m_aExposedSet[0].nTile, own.m_aExposedSet[0].nTile + 3)),
+                (std::vector<int>{68, 70, 69}));
             int kinds[14] = {}, count = 0;
             EXPECT_EQ(game.CanMakeWinPattern(kinds, &count), 1);
             EXPECT_EQ(std::vector<int>(kinds, kinds + count), std::vector<int>{13});

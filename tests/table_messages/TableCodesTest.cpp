@@ -169,7 +169,8 @@ TEST(TableCodes, MoneyAndResultsReachTheRecordsAndTheScreens)
     // Scoring items 1 and 77 score; item 81 is the mark.
     std::string items = "197 3";
     for (int i = 0; i < 82; ++i) items += i == 1 ? " 2" : i == 77 ? " 4" : i == 81 ? " 1" : " 0";
-    client.FeedAll({"196 0 0", items, "198 300 -100 -100 -100 300 -100 -100 -100 +300 -100 x -100"});
+    client.FeedAll(
+        {"196 0 0", items, "198 300 -100 -100 -100 300 -100 -100 -100 +300 -100 x -100"});
     EXPECT_EQ(g_strMoneyResultText, "drawn game");
     EXPECT_EQ(g_nResultTotal, 3);
     ASSERT_EQ(g_nResultBonusCount, 2);
@@ -211,7 +212,7 @@ TEST(TableCodes, AKongOfferIsNotRepeatedButANewOneIsMade)
         {"228 65 0 2 6 8 9 10 11 0 0", 0, 0},           // only what was offered before
         {"228 33 0 2 5 4 0 0", 0, 1},
         {"228 1 0 1 0 0", 0, 0},
-        {"228 33 0 2 5 4 0 0", 0, 1},                   // offered again after a turn without it
+        {"228 33 0 2 5 4 0 0", 0, 1}, // offered again after a turn without it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
@@ -236,16 +237,29 @@ TEST(Actions, EachActionSendsTheTilesPickedFromTheHand)
     };
     const Case cases[] = {
         {"pung of the last discard", [](CZarn& g) { g.MakeTriplet(); }, {"103 126 68 69"}, ""},
-        {"kong of the last discard", [](CZarn& g) { g.MakeQuadruplet(); }, {"103 127 68 69 71"}, ""},
+        {"kong of the last discard",
+         [](CZarn& g) { g.MakeQuadruplet(); },
+         {"103 127 68 69 71"},
+         ""},
         {"chow of two kinds", [](CZarn& g) { g.MakeSequence(17, 18); }, {"103 125 8 12"}, ""},
-        {"chow without the tiles", [](CZarn& g) { g.MakeSequence(17, 40); }, {}, "CZarn::MakeSequence: PickKind fail!"},
-        {"concealed kong of a kind held four times", [](CZarn& g) { g.MakeConcealedQuadruplet(25); },
-         {"103 128 68 69 71 70"}, ""},
-        {"concealed kong of a kind held once", [](CZarn& g) { g.MakeConcealedQuadruplet(16); }, {},
+        {"chow without the tiles",
+         [](CZarn& g) { g.MakeSequence(17, 40); },
+         {},
+         "CZarn::MakeSequence: PickKind fail!"},
+        {"concealed kong of a kind held four times",
+         [](CZarn& g) { g.MakeConcealedQuadruplet(25); },
+         {"103 128 68 69 71 70"},
+         ""},
+        {"concealed kong of a kind held once",
+         [](CZarn& g) { g.MakeConcealedQuadruplet(16); },
+         {},
          "CZarn::MakeConcealedQuadruplet: PickKind(1WAN(16)) fail!"},
         {"added kong", [](CZarn& g) { g.UpgradeToQuadruplet(16); }, {"103 129 4"}, ""},
         {"discard", [](CZarn& g) { g.Discard(13); }, {"103 122 320"}, ""},
-        {"discard of a kind not held", [](CZarn& g) { g.Discard(40); }, {}, "PickKind(7SUO(40)) fail!"},
+        {"discard of a kind not held",
+         [](CZarn& g) { g.Discard(40); },
+         {},
+         "PickKind(7SUO(40)) fail!"},
         {"flower", [](CZarn& g) { g.ShowFlower(1); }, {"103 124 512"}, ""},
         {"ready hand", [](CZarn& g) { g.DeclareWinPattern(); }, {"103 130 3"}, ""},
         {"ready hand shown", [](CZarn& g) { g.DeclareWinPatternAndShow(); }, {"103 130 4"}, ""},
@@ -262,7 +276,8 @@ TEST(Actions, EachActionSendsTheTilesPickedFromTheHand)
         g.PutTileToDiscardedArea(70);
         c.act(g);
         EXPECT_EQ(client.Sent(), c.sent);
-        if (*c.logged) EXPECT_TRUE(client.log.Has(c.logged)) << testing::PrintToString(client.log.lines);
+        if (*c.logged)
+            EXPECT_TRUE(client.log.Has(c.logged)) << testing::PrintToString(client.log.lines);
     }
     // Only one tile of the last discard's kind: nothing is sent; no discard at all: nothing either.
     TableClient client;
@@ -311,7 +326,8 @@ TEST(LateViewer, HandMessagesWaitForTheTableState)
     EXPECT_EQ(g.m_strViewAccount, "c0");
     client.Feed("180 1 0");
     EXPECT_EQ(g.m_nTurnSeat, -1);
-    client.FeedAll({"173 2 1 1 0 3", "176 c0 b1 b2 b3", "194 1 60 2 3 70 71 72", "192 2 1 2 4 5 6"});
+    client.FeedAll(
+        {"173 2 1 1 0 3", "176 c0 b1 b2 b3", "194 1 60 2 3 70 71 72", "192 2 1 2 4 5 6"});
     EXPECT_EQ(g.IsLateViewerReady(), 0);
     client.Feed("181");
     EXPECT_EQ(client.Seat(1).m_nPrivateHandCount, 13);

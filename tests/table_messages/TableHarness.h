@@ -24,9 +24,9 @@ namespace tabletest {
 class TableService : public CNullService {
 public:
     uint32_t dwNow = 0;
-    std::map<int, std::string> texts;            // numbered texts
-    std::vector<std::string> rogues;             // the lobby's rogue list
-    std::vector<std::array<int, 3>> speech;      // (voice, tone, phrase) played
+    std::map<int, std::string> texts;       // numbered texts
+    std::vector<std::string> rogues;        // the lobby's rogue list
+    std::vector<std::array<int, 3>> speech; // (voice, tone, phrase) played
     int LoadRCString(int nID, char* pszBuffer, int nSize) override
     {
         auto it = texts.find(nID);
@@ -37,7 +37,8 @@ public:
     int GetRogueCount() override { return static_cast<int>(rogues.size()); }
     int GetRogue(int nIndex, char* pszBuffer, int nSize) override
     {
-        std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s", rogues.at(static_cast<size_t>(nIndex)).c_str());
+        std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s",
+                      rogues.at(static_cast<size_t>(nIndex)).c_str());
         return static_cast<int>(std::strlen(pszBuffer));
     }
     Handle__ PlaySpeech(int nVoice, int nTone, int nPhrase) override
@@ -53,8 +54,14 @@ public:
     uint8_t PopUint8(char** ppCursor, int nBudget) override { return PopUint8_(ppCursor, nBudget); }
     float PopFloat(char** ppCursor, int nBudget) override { return PopFloat_(ppCursor, nBudget); }
     int16_t PopInt16(char** ppCursor, int nBudget) override { return PopInt16_(ppCursor, nBudget); }
-    int CharToTCharCopy(char* pszDest, const char* pszSource) override { return Copy(pszDest, pszSource); }
-    int TCharToCharCopy(char* pszDest, const char* pszSource) override { return Copy(pszDest, pszSource); }
+    int CharToTCharCopy(char* pszDest, const char* pszSource) override
+    {
+        return Copy(pszDest, pszSource);
+    }
+    int TCharToCharCopy(char* pszDest, const char* pszSource) override
+    {
+        return Copy(pszDest, pszSource);
+    }
     uint16_t MakeColor(uint8_t r, uint8_t g, uint8_t b) override
     {
         return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
@@ -137,11 +144,13 @@ public:
     std::vector<int> Hand(int nSeat)
     {
         const PLAYER& p = Seat(nSeat);
-        return std::vector<int>(p.m_aPrivateHand.data, p.m_aPrivateHand.data + p.m_nPrivateHandCount);
+        return std::vector<int>(p.m_aPrivateHand.data,
+                                p.m_aPrivateHand.data + p.m_nPrivateHandCount);
     }
     std::vector<int> Discards()
     {
-        return std::vector<int>(game->m_aDiscardedTile, game->m_aDiscardedTile + game->m_nDiscardCount);
+        return std::vector<int>(game->m_aDiscardedTile,
+                                game->m_aDiscardedTile + game->m_nDiscardCount);
     }
 
     TableService service;

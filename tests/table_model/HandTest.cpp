@@ -15,7 +15,8 @@ std::vector<int> Hand(const PLAYER& p)
 void Give(PLAYER& p, const std::vector<int32_t>& codes)
 {
     const int32_t none = 0;
-    ASSERT_EQ(DealToPlayer(p, codes.empty() ? &none : codes.data(), static_cast<int>(codes.size())), 1);
+    ASSERT_EQ(DealToPlayer(p, codes.empty() ? &none : codes.data(), static_cast<int>(codes.size())),
+              1);
 }
 
 TEST(Hand, SortPutsSuitsThenHonoursThenTheRest)
@@ -25,10 +26,10 @@ TEST(Hand, SortPutsSuitsThenHonoursThenTheRest)
     };
     const Case cases[] = {
         {{512, 260, 4, 68}, {4, 68, 260, 512}},
-        {{512, 40, 4}, {4, 40, 512}},                 // 40 is no tile: before the flowers
+        {{512, 40, 4}, {4, 40, 512}}, // 40 is no tile: before the flowers
         {{137, 6, 5, 4, 330, 257, 256}, {6, 5, 4, 137, 257, 256, 330}}, // one kind keeps its order
-        {{1024, 1024, 1024}, {1024, 1024, 1024}},     // placeholders are left as they are
-        {{1024, 68, 4}, {4, 68, 1024}},               // a hidden tile stays hidden, behind
+        {{1024, 1024, 1024}, {1024, 1024, 1024}}, // placeholders are left as they are
+        {{1024, 68, 4}, {4, 68, 1024}},           // a hidden tile stays hidden, behind
         {{}, {}},
     };
     for (const Case& c : cases) {
@@ -49,10 +50,10 @@ TEST(Hand, RemoveLowersTheCountOnceEvenForAnAbsentCode)
     };
     const Case cases[] = {
         {{4, 8, 12}, 8, {4, 12}, 1},
-        {{4, 8, 12}, 100, {4, 8}, 0},             // absent: the last tile leaves the count
+        {{4, 8, 12}, 100, {4, 8}, 0},              // absent: the last tile leaves the count
         {{1024, 1024, 1024}, 70, {1024, 1024}, 0}, // another seat's hidden hand shrinks by one
         {{1024, 1024, 1024}, 1024, {1024, 1024}, 1},
-        {{}, 4, {}, 0},                           // never below 0
+        {{}, 4, {}, 0}, // never below 0
     };
     for (const Case& c : cases) {
         PLAYER p;
@@ -96,11 +97,14 @@ TEST(Hand, PickKindTakesEachTileOnceAndNeverAnEmptyPlace)
 TEST(Hand, SetsAndFlowersStopAtTheirPlaces)
 {
     PLAYER p;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(AddExposedSetToPlayer(p, EXPOSED_TRIPLET, 4 * i + 4, 4 * i + 5, 4 * i + 6, -1), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(AddExposedSetToPlayer(p, EXPOSED_TRIPLET, 4 * i + 4, 4 * i + 5, 4 * i + 6, -1),
+                  1);
     EXPECT_EQ(AddExposedSetToPlayer(p, EXPOSED_TRIPLET, 40, 41, 42, -1), 0);
     EXPECT_EQ(FindTripletOfKind(p, CodeToKind(12)), 2);
     EXPECT_EQ(FindTripletOfKind(p, CodeToKind(68)), -1);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(AddFlowerToPlayer(p, 512 + 4 * (i % 4) + 64 * (i / 4)), 1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(AddFlowerToPlayer(p, 512 + 4 * (i % 4) + 64 * (i / 4)), 1);
     EXPECT_EQ(AddFlowerToPlayer(p, 512), 0);
     EXPECT_EQ(p.m_nFlowerCount, 8);
 }

@@ -14,7 +14,10 @@ struct Pos {
     friend bool operator==(const Pos&, const Pos&) = default;
 };
 
-void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.seat << ", " << p.level << ", " << p.index << ")"; }
+void PrintTo(const Pos& p, std::ostream* os)
+{
+    *os << "(" << p.seat << ", " << p.level << ", " << p.index << ")";
+}
 
 struct Wall {
     STOCKPILE_SLOTS slots;
@@ -50,18 +53,37 @@ TEST(Wall, BreakAndFirstDrawsFromBothEnds)
     };
     const Case cases[] = {
         // The end of a side: forward past stack 17 goes to seat 3, the rear walks down.
-        {0, 17, 18, {0, 1, 17}, {0, 1, 16}, {{0, 1, 17}, {0, 0, 17}, {3, 1, 0}}, {{0, 1, 16}, {0, 0, 16}, {0, 1, 15}}},
+        {0,
+         17,
+         18,
+         {0, 1, 17},
+         {0, 1, 16},
+         {{0, 1, 17}, {0, 0, 17}, {3, 1, 0}},
+         {{0, 1, 16}, {0, 0, 16}, {0, 1, 15}}},
         // A break at stack 0: the rear starts at the last stack of the next seat.
-        {2, 0, 18, {2, 1, 0}, {3, 1, 17}, {{2, 1, 0}, {2, 0, 0}, {2, 1, 1}}, {{3, 1, 17}, {3, 0, 17}, {3, 1, 16}}},
+        {2,
+         0,
+         18,
+         {2, 1, 0},
+         {3, 1, 17},
+         {{2, 1, 0}, {2, 0, 0}, {2, 1, 1}},
+         {{3, 1, 17}, {3, 0, 17}, {3, 1, 16}}},
         {2, 0, 17, {2, 1, 0}, {3, 1, 16}, {}, {{3, 1, 16}, {3, 0, 16}, {3, 1, 15}}},
         // A dice total past the length opens on the side before.
         {1, 20, 18, {0, 1, 2}, {0, 1, 1}, {}, {}},
         {0, 18, 18, {3, 1, 0}, {0, 1, 17}, {}, {}},
         {0, 18, 17, {3, 1, 1}, {3, 1, 0}, {}, {}},
-        {0, 17, 17, {3, 1, 0}, {0, 1, 16}, {{3, 1, 0}, {3, 0, 0}, {3, 1, 1}}, {{0, 1, 16}, {0, 0, 16}}},
+        {0,
+         17,
+         17,
+         {3, 1, 0},
+         {0, 1, 16},
+         {{3, 1, 0}, {3, 0, 0}, {3, 1, 1}},
+         {{0, 1, 16}, {0, 0, 16}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "break " << c.seat << "/" << c.stack << " length " << c.length);
+        SCOPED_TRACE(testing::Message()
+                     << "break " << c.seat << "/" << c.stack << " length " << c.length);
         Wall w;
         SetStockpileBreak(w.Front(), w.Rear(), c.seat, c.stack, c.length);
         EXPECT_EQ((Pos{w.fs, w.fl, w.fi}), c.front);

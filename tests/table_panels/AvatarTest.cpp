@@ -13,7 +13,8 @@ namespace {
 
 CGViewer* Viewer(CZarn& game, int seat)
 {
-    return dynamic_cast<CGViewer*>(guiGetDlgItem(game.m_aryPlayer[seat].m_pSeatPanel, IDC_VIEWER_AVATAR));
+    return dynamic_cast<CGViewer*>(
+        guiGetDlgItem(game.m_aryPlayer[seat].m_pSeatPanel, IDC_VIEWER_AVATAR));
 }
 
 } // namespace
@@ -34,7 +35,8 @@ TEST_F(PanelTable, AvatarLayersThenAPortraitThatStaysInFront)
     EXPECT_EQ(layer.vSteps[1].nDelay, 200);
     EXPECT_EQ(layer.nWaitRange, 3);
     EXPECT_EQ(layer.nLeastWait, 5);
-    EXPECT_EQ(Viewer(*game, 1)->GetAttachedCount(), 0) << "nothing shows before the avatar is complete";
+    EXPECT_EQ(Viewer(*game, 1)->GetAttachedCount(), 0)
+        << "nothing shows before the avatar is complete";
 
     game->OnAvatarReceived(101);
     EXPECT_EQ(User(1)->nAvatarState, 1);
@@ -80,7 +82,11 @@ TEST_F(PanelTable, MalformedLayersAreRefusedAndFreed)
     SeatFour();
     LoadPanels();
     CList_<int> empty;
-    struct { int user, order, frames; bool picture; const char* line; } cases[] = {
+    struct {
+        int user, order, frames;
+        bool picture;
+        const char* line;
+    } cases[] = {
         {101, 0, 1, true, "CZarn::OnAvatarLayerReceived: nLayer=0 illegal"},
         {101, 100, 1, true, "CZarn::OnAvatarLayerReceived: nLayer=100 illegal"},
         {101, -5, 1, true, "CZarn::OnAvatarLayerReceived: nLayer=-5 illegal"},
@@ -91,7 +97,8 @@ TEST_F(PanelTable, MalformedLayersAreRefusedAndFreed)
     };
     for (const auto& c : cases) {
         log.lines.clear();
-        game->OnAvatarLayerReceived(c.user, c.order, 0, 0, c.picture ? PanelService::MakePicture(8, 8) : nullptr, c.frames,
+        game->OnAvatarLayerReceived(c.user, c.order, 0, 0,
+                                    c.picture ? PanelService::MakePicture(8, 8) : nullptr, c.frames,
                                     &empty);
         if (c.line) EXPECT_TRUE(Logged(c.line)) << c.line;
     }

@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         PanelTable::SetUp();
-        for (int k = 0; k < 10; ++k) service.files["R/emote" + std::to_string(k) + ".bmp"] = {32, 32};
+        for (int k = 0; k < 10; ++k)
+            service.files["R/emote" + std::to_string(k) + ".bmp"] = {32, 32};
         service.scripts["R/temper_ex_data_unicode.txt"] = TemperEntries(10);
         service.lobbyTemper = {{5, "\xA7\x41\xA6\x6E"}, {77, "nobody"}};
         SeatFour();
@@ -50,7 +51,11 @@ TEST_F(OptionBar, AFullChatLineIsSentAtOnce)
 
 TEST_F(OptionBar, SlashLinesGoToTheCommandsAndDoubleSlashesToTheChat)
 {
-    struct { const char* line; const char* sent; const char* command; } cases[] = {
+    struct {
+        const char* line;
+        const char* sent;
+        const char* command;
+    } cases[] = {
         {"/speed", nullptr, nullptr}, // an unknown test command: nothing is sent
         {"//not a command", "103 118 //not a command", nullptr},
         {"/", "103 118 /", nullptr},
@@ -60,20 +65,26 @@ TEST_F(OptionBar, SlashLinesGoToTheCommandsAndDoubleSlashesToTheChat)
         log.lines.clear();
         game->SendChatLine(c.line);
         const std::vector<std::string> sent = Sent();
-        if (c.sent) EXPECT_EQ(sent, std::vector<std::string>{c.sent}) << c.line;
-        else EXPECT_TRUE(sent.empty()) << c.line;
+        if (c.sent)
+            EXPECT_EQ(sent, std::vector<std::string>{c.sent}) << c.line;
+        else
+            EXPECT_TRUE(sent.empty()) << c.line;
         if (c.command) EXPECT_TRUE(Logged(c.command)) << c.line;
     }
 }
 
 TEST_F(OptionBar, HistoryKeepsTheLinesAndScrollsByItsButtons)
 {
-    for (int i = 0; i < 60; ++i) game->AddMessageHistroy(("line " + std::to_string(i)).c_str(), 0x7FFF);
+    for (int i = 0; i < 60; ++i)
+        game->AddMessageHistroy(("line " + std::to_string(i)).c_str(), 0x7FFF);
     EXPECT_EQ(guiSendMessage(Bar(2417), GUIM_LB_GETCOUNT, 0, 0), 50);
-    EXPECT_EQ(guiSendMessage(game->m_pOptionDlg, GUIM_COMMAND, GUI_MAKECOMMAND(2407, GUIN_CLICKED), 0), 1);
+    EXPECT_EQ(
+        guiSendMessage(game->m_pOptionDlg, GUIM_COMMAND, GUI_MAKECOMMAND(2407, GUIN_CLICKED), 0),
+        1);
     EXPECT_EQ(guiSendMessage(game->m_pOptionDlg, GUIM_KEYDOWN, 28, 0), 1);
     for (int key : {31, 32, 33, 34}) {
-        EXPECT_NE(guiSendMessage(game->m_pOptionDlg, GUIM_KEYDOWN, key, 0), GUI_NOT_HANDLED) << "arrows are consumed";
+        EXPECT_NE(guiSendMessage(game->m_pOptionDlg, GUIM_KEYDOWN, key, 0), GUI_NOT_HANDLED)
+            << "arrows are consumed";
         EXPECT_NE(guiSendMessage(game->m_pOptionDlg, GUIM_KEYUP, key, 0), GUI_NOT_HANDLED);
     }
     EXPECT_EQ(guiSendMessage(game->m_pOptionDlg, GUIM_KEYDOWN, 5, 0), GUI_NOT_HANDLED);
@@ -100,12 +111,17 @@ TEST_F(OptionBar, ServerSwitchedButtonsAndTheirStates)
     // A missing button is logged; without the bar nothing happens.
     game->m_pOptionDlg->RemoveChild(Bar(2416));
     game->EnableOptionButton_Pause(0);
-    EXPECT_TRUE(Logged("CZarn::EnableOptionButton_Pause(False) guiGetDlgItem(m_pOptionDlg, IDC_PUSHBUTTON_OPTION_PAUSE) fail!"));
+    EXPECT_TRUE(Logged("CZarn::EnableOptionButton_Pause(False) guiGetDlgItem(m_pOptionDlg, "
+                       "IDC_PUSHBUTTON_OPTION_PAUSE) fail!"));
 }
 
 TEST_F(OptionBar, FunctionButtonRebuildsTheOfferFromTheOptionFunctions)
 {
-    struct { int tiles; uint32_t functions; std::vector<int> flags; } cases[] = {
+    struct {
+        int tiles;
+        uint32_t functions;
+        std::vector<int> flags;
+    } cases[] = {
         {13, 0x100, {}},
         {14, 0x1, {OPTION_DISCARD}},
         {14, 0x20000, {OPTION_PASS}},
@@ -159,7 +175,9 @@ TEST_F(OptionBar, TemperPageShowsEightAPageAndEndsOnAChoice)
         for (int k = 0; k < 8; ++k) out.push_back(guiGetDlgItem(page, 2734 + k)->IsVisible());
         return out;
     };
-    auto press = [&](int id) { guiSendMessage(page, GUIM_COMMAND, GUI_MAKECOMMAND(id, GUIN_CLICKED), 0); };
+    auto press = [&](int id) {
+        guiSendMessage(page, GUIM_COMMAND, GUI_MAKECOMMAND(id, GUIN_CLICKED), 0);
+    };
     EXPECT_EQ(shown(), std::vector<int>(8, 1));
     press(1079);
     EXPECT_EQ(shown(), std::vector<int>(8, 1)) << "no page before the first";

@@ -31,7 +31,7 @@ using guitest::Picture;
 
 struct Medal {
     std::string name;
-    int width, height;      // the picture
+    int width, height; // the picture
     int frameWidth, frameHeight;
     std::vector<std::pair<int, int>> steps;
 };
@@ -80,7 +80,8 @@ public:
         std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s", it->second.name.c_str());
         return static_cast<int>(std::strlen(pszBuffer));
     }
-    int GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2], int* pnCount) override
+    int GetMedalInfo(int nMedal, int* pnFirst, int* pnSecond, int (*panPairs)[2],
+                     int* pnCount) override
     {
         auto it = medals.find(nMedal);
         if (it == medals.end()) return 0;
@@ -91,17 +92,26 @@ public:
             panPairs[i][0] = it->second.steps[i].first, panPairs[i][1] = it->second.steps[i].second;
         return 1;
     }
-    tGraphic CreateGuildMarkGraphic(int nGuild) override { return nGuild > 0 ? MakePicture(16, 16) : nullptr; }
+    tGraphic CreateGuildMarkGraphic(int nGuild) override
+    {
+        return nGuild > 0 ? MakePicture(16, 16) : nullptr;
+    }
     int GetGuildName(int nGuild, char* pszBuffer, int nSize) override
     {
         return std::snprintf(pszBuffer, static_cast<size_t>(nSize), "G%d", nGuild);
     }
-    tGraphic CreateGuildTrophyGraphic(int nTrophy) override { return nTrophy > 0 ? MakePicture(24, 24) : nullptr; }
+    tGraphic CreateGuildTrophyGraphic(int nTrophy) override
+    {
+        return nTrophy > 0 ? MakePicture(24, 24) : nullptr;
+    }
     int GetGuildTrophyName(int nTrophy, char* pszBuffer, int nSize) override
     {
         return std::snprintf(pszBuffer, static_cast<size_t>(nSize), "T%d", nTrophy);
     }
-    tGraphic CreateCharacterGraphic(int nCharacter, int) override { return nCharacter > 0 ? MakePicture(68, 80) : nullptr; }
+    tGraphic CreateCharacterGraphic(int nCharacter, int) override
+    {
+        return nCharacter > 0 ? MakePicture(68, 80) : nullptr;
+    }
     int GetAvatarRect(int* pnX, int* pnY, int* pnWidth, int* pnHeight) override
     {
         *pnX = 88, *pnY = 49, *pnWidth = 69, *pnHeight = 78;
@@ -112,7 +122,8 @@ public:
     int GetTemperData(int nIndex, int* pnNumber, char* pszBuffer, int nSize) override
     {
         *pnNumber = lobbyTemper.at(static_cast<size_t>(nIndex)).first;
-        return std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s", lobbyTemper[static_cast<size_t>(nIndex)].second.c_str());
+        return std::snprintf(pszBuffer, static_cast<size_t>(nSize), "%s",
+                             lobbyTemper[static_cast<size_t>(nIndex)].second.c_str());
     }
     void ShowCursor_(int bShow) override { cursorShown = bShow; }
     uint16_t MakeColor(uint8_t r, uint8_t g, uint8_t b) override
@@ -124,8 +135,14 @@ public:
     {
         return PopString_(ppCursor, nBudget, pszOut, nOutSize);
     }
-    int CharToTCharCopy(char* pszDest, const char* pszSource) override { return Copy(pszDest, pszSource); }
-    int TCharToCharCopy(char* pszDest, const char* pszSource) override { return Copy(pszDest, pszSource); }
+    int CharToTCharCopy(char* pszDest, const char* pszSource) override
+    {
+        return Copy(pszDest, pszSource);
+    }
+    int TCharToCharCopy(char* pszDest, const char* pszSource) override
+    {
+        return Copy(pszDest, pszSource);
+    }
 
 private:
     static int Copy(char* pszDest, const char* pszSource)
@@ -136,9 +153,17 @@ private:
     }
 };
 
-inline Item Control(int type, int id, int x, int y, int w, int h, int frames = 0, std::string file = "", int style = 0)
+inline Item Control(int type, int id, int x, int y, int w, int h, int frames = 0,
+                    std::string file = "", int style = 0)
 {
-    return Item{.type = type, .id = id, .x = x, .y = y, .width = w, .height = h, .style = style, .frames = frames,
+    return Item{.type = type,
+                .id = id,
+                .x = x,
+                .y = y,
+                .width = w,
+                .height = h,
+                .style = style,
+                .frames = frames,
                 .file1 = std::move(file)};
 }
 
@@ -149,8 +174,10 @@ inline Item PanelScript(int id)
     auto& c = dialog.children;
     c.push_back(Control(RC_TYPE_ANIMATION, 2001, 0, 0, 76, 204, 4, "", 0x10));
     c.push_back(Control(RC_TYPE_VIEWER, 2002, 4, 2, 68, 80));
-    for (int t : {2003, 2005, 2006, 2007, 2012, 2023, 2744}) c.push_back(Control(RC_TYPE_TEXT, t, 2, 90, 70, 14));
-    for (int g : {2008, 2010, 2011, 2020, 2022, 2742, 2780}) c.push_back(Control(RC_TYPE_GRAPHIC, g, 2, 160, 16, 16));
+    for (int t : {2003, 2005, 2006, 2007, 2012, 2023, 2744})
+        c.push_back(Control(RC_TYPE_TEXT, t, 2, 90, 70, 14));
+    for (int g : {2008, 2010, 2011, 2020, 2022, 2742, 2780})
+        c.push_back(Control(RC_TYPE_GRAPHIC, g, 2, 160, 16, 16));
     c.push_back(Control(RC_TYPE_ANIMATION, 2009, 2, 140, 20, 20, 4));
     c.push_back(Control(RC_TYPE_ANIMATION, 2004, 46, 164, 16, 16, 3));
     c.push_back(Control(RC_TYPE_ANIMATION, 2021, 4, 18, 68, 48, 16));
@@ -158,7 +185,8 @@ inline Item PanelScript(int id)
     for (int a : {2874, 2875, 2910}) c.push_back(Control(RC_TYPE_ANIMATION, a, 4, 2, 68, 80, 6));
     c.push_back(Control(RC_TYPE_PUSHBUTTON, 2013, 0, 188, 6, 16));
     c.push_back(Control(RC_TYPE_PUSHBUTTON, 2018, 70, 188, 6, 16));
-    for (int k = 0; k < 4; ++k) c.push_back(Control(RC_TYPE_STATIC, 2014 + k, 6 + 16 * k, 188, 16, 16, 0, "", 0x10));
+    for (int k = 0; k < 4; ++k)
+        c.push_back(Control(RC_TYPE_STATIC, 2014 + k, 6 + 16 * k, 188, 16, 16, 0, "", 0x10));
     return dialog;
 }
 
@@ -171,7 +199,8 @@ inline Item OptionBarScript()
     for (int b : {2407, 2408, 2411, 2412, 2413, 2414, 2732})
         c.push_back(Control(RC_TYPE_PUSHBUTTON, b, 4, 66, 30, 20, 0, "", 0x10));
     c.push_back(Control(RC_TYPE_EDITBOX, 2409, 4, 46, 248, 18, 0, "chat.bmp", 0x10 | 0x01));
-    for (int b : {2415, 2416}) c.push_back(Control(RC_TYPE_CHECKBOX, b, 150, 66, 30, 20, 0, "check.bmp", 0x10));
+    for (int b : {2415, 2416})
+        c.push_back(Control(RC_TYPE_CHECKBOX, b, 150, 66, 30, 20, 0, "check.bmp", 0x10));
     return dialog;
 }
 
@@ -179,8 +208,10 @@ inline Item TemperScript()
 {
     Item dialog{.type = RC_TYPE_DIALOG, .id = 2733, .x = 4, .y = 94, .width = 172, .height = 104};
     for (int k = 0; k < 8; ++k)
-        dialog.children.push_back(Control(RC_TYPE_PUSHBUTTON, 2734 + k, 6 + 40 * (k % 4), 6 + 38 * (k / 4), 32, 32, 0, "", 0x10));
-    for (int b : {1079, 1080, 0}) dialog.children.push_back(Control(RC_TYPE_PUSHBUTTON, b, 6, 80, 40, 20, 0, "", 0x10));
+        dialog.children.push_back(Control(RC_TYPE_PUSHBUTTON, 2734 + k, 6 + 40 * (k % 4),
+                                          6 + 38 * (k / 4), 32, 32, 0, "", 0x10));
+    for (int b : {1079, 1080, 0})
+        dialog.children.push_back(Control(RC_TYPE_PUSHBUTTON, b, 6, 80, 40, 20, 0, "", 0x10));
     return dialog;
 }
 
@@ -189,8 +220,12 @@ inline std::vector<Item> TemperEntries(int count)
 {
     std::vector<Item> items;
     for (int k = 0; k < count; ++k)
-        items.push_back(Item{.type = RC_TYPE_GRAPHIC, .id = 1 + k, .caption = "E" + std::to_string(k), .width = 32,
-                             .height = 32, .file1 = "emote" + std::to_string(k) + ".bmp"});
+        items.push_back(Item{.type = RC_TYPE_GRAPHIC,
+                             .id = 1 + k,
+                             .caption = "E" + std::to_string(k),
+                             .width = 32,
+                             .height = 32,
+                             .file1 = "emote" + std::to_string(k) + ".bmp"});
     return items;
 }
 
@@ -236,7 +271,8 @@ protected:
         SetClientLogTarget(nullptr);
         guiResetState();
         g_bBGM = saved[0], g_bSystemCursor = saved[1], g_bMoneyDisplayTotal = saved[2];
-        EXPECT_EQ(PanelService::livePictures, 0) << "a picture handed to the client was never freed";
+        EXPECT_EQ(PanelService::livePictures, 0)
+            << "a picture handed to the client was never freed";
     }
 
     // Four users on the seats 0-3 (accounts p0 b1 b2 b3, nicknames N0 B1 B2 B3) with records.
@@ -254,7 +290,10 @@ protected:
         }
     }
     void LoadPanels() { ASSERT_EQ(game->LoadPersonalInformation(), 1); }
-    USER* User(int seat) { return game->QueryUser(game->m_aryPlayer[seat].m_strAccount.GetString()); }
+    USER* User(int seat)
+    {
+        return game->QueryUser(game->m_aryPlayer[seat].m_strAccount.GetString());
+    }
     CGObject* Panel(int seat) { return game->m_aryPlayer[seat].m_pSeatPanel; }
     CGObject* Ctl(int seat, int id) { return guiGetDlgItem(Panel(seat), id); }
     std::string Caption(int seat, int id)

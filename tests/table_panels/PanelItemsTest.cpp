@@ -27,31 +27,51 @@ TEST_F(PanelTable, EachRecordFieldDrivesItsItem)
 {
     const ItemCase cases[] = {
         {"nickname", [](CZarn&, USER&, PLAYER&) {}, 1, 2006, "B1", PANEL_NICKNAME, 1},
-        {"money total", [](CZarn&, USER& u, PLAYER& p) { u.vRecord[DB_MONEY] = 1234567; p.m_nMoneyTotal = 500; },
+        {"money total",
+         [](CZarn&, USER& u, PLAYER& p) {
+             u.vRecord[DB_MONEY] = 1234567;
+             p.m_nMoneyTotal = 500;
+         },
          2, 2007, "1,234,567 / 500", PANEL_MONEY, 1},
-        {"money total, no record", [](CZarn&, USER& u, PLAYER& p) { u.vRecord.Free_(), p.m_nMoneyTotal = 7; },
-         2, 2007, "0 / 7", PANEL_MONEY, 1},
-        {"money add-on", [](CZarn&, USER&, PLAYER& p) { g_bMoneyDisplayTotal = 0, p.m_nMoneyLast = -3000, p.m_nMoneyTotal = 12; },
+        {"money total, no record",
+         [](CZarn&, USER& u, PLAYER& p) { u.vRecord.Free_(), p.m_nMoneyTotal = 7; }, 2, 2007,
+         "0 / 7", PANEL_MONEY, 1},
+        {"money add-on",
+         [](CZarn&, USER&, PLAYER& p) {
+             g_bMoneyDisplayTotal = 0, p.m_nMoneyLast = -3000, p.m_nMoneyTotal = 12;
+         },
          3, 2007, "-3,000 / 12", PANEL_MONEY, 1},
-        {"rank from field 7", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_RUN_KIND3] = 3; }, 0, 2003, "T R3", PANEL_RANK, 1},
-        {"rank from field 9", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_RUN_KIND3] = 1, u.vRecord[DB_RUN_KIND4] = 4; },
+        {"rank from field 7", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_RUN_KIND3] = 3; }, 0,
+         2003, "T R3", PANEL_RANK, 1},
+        {"rank from field 9",
+         [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_RUN_KIND3] = 1, u.vRecord[DB_RUN_KIND4] = 4; },
          0, 2003, "T S4", PANEL_RANK, 1},
-        {"rank: title and ready state only", [](CZarn&, USER&, PLAYER& p) { p.m_nWinPatternState = 2; }, 1, 2003, "T (KEPT)",
+        {"rank: title and ready state only",
+         [](CZarn&, USER&, PLAYER& p) { p.m_nWinPatternState = 2; }, 1, 2003, "T (KEPT)",
          PANEL_RANK, 1},
-        {"chief mark", [](CZarn& g, USER&, PLAYER&) { g.m_szChief = "b2"; }, 2, -1, nullptr, PANEL_CHIEF, 1},
-        {"no chief mark elsewhere", [](CZarn& g, USER&, PLAYER&) { g.m_szChief = "b2"; }, 1, -1, nullptr, PANEL_CHIEF, 0},
-        {"banker mark", [](CZarn& g, USER&, PLAYER&) { g.m_strFirstBanker = "b3"; }, 3, -1, nullptr, PANEL_BANKER, 1},
-        {"wind number on the banker's seat", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 2; }, 1, 2012,
-         "2", PANEL_WIND_NUMBER, 1},
-        {"wind number 0 hidden", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 0; }, 1, -1, nullptr,
+        {"chief mark", [](CZarn& g, USER&, PLAYER&) { g.m_szChief = "b2"; }, 2, -1, nullptr,
+         PANEL_CHIEF, 1},
+        {"no chief mark elsewhere", [](CZarn& g, USER&, PLAYER&) { g.m_szChief = "b2"; }, 1, -1,
+         nullptr, PANEL_CHIEF, 0},
+        {"banker mark", [](CZarn& g, USER&, PLAYER&) { g.m_strFirstBanker = "b3"; }, 3, -1, nullptr,
+         PANEL_BANKER, 1},
+        {"wind number on the banker's seat",
+         [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 2; }, 1, 2012, "2",
+         PANEL_WIND_NUMBER, 1},
+        {"wind number 0 hidden",
+         [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 0; }, 1, -1, nullptr,
          PANEL_WIND_NUMBER, 0},
-        {"no wind number beside the banker", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 2; }, 2, -1,
-         nullptr, PANEL_WIND_NUMBER, 0},
-        {"wind mark with a seated banker", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1"; }, 0, -1, nullptr, PANEL_WIND, 1},
-        {"banker not seated hides the wind", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "nobody"; }, 0, -1, nullptr,
-         PANEL_WIND, 0},
-        {"guild", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_GUILD] = 5; }, 0, 2008, "G5", PANEL_AVATAR, 1},
-        {"trophy", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_GUILD_TROPHY] = 3; }, 0, 2780, "T3", PANEL_AVATAR, 1},
+        {"no wind number beside the banker",
+         [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1", g.m_nWind = 2; }, 2, -1, nullptr,
+         PANEL_WIND_NUMBER, 0},
+        {"wind mark with a seated banker", [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "b1"; },
+         0, -1, nullptr, PANEL_WIND, 1},
+        {"banker not seated hides the wind",
+         [](CZarn& g, USER&, PLAYER&) { g.m_strBanker = "nobody"; }, 0, -1, nullptr, PANEL_WIND, 0},
+        {"guild", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_GUILD] = 5; }, 0, 2008, "G5",
+         PANEL_AVATAR, 1},
+        {"trophy", [](CZarn&, USER& u, PLAYER&) { u.vRecord[DB_GUILD_TROPHY] = 3; }, 0, 2780, "T3",
+         PANEL_AVATAR, 1},
         {"no guild without field 23", [](CZarn&, USER&, PLAYER&) {}, 0, 2008, "", PANEL_AVATAR, 1},
     };
     SeatFour();
@@ -81,7 +101,8 @@ TEST_F(PanelTable, WindMarkFramesCountFromTheBanker)
     for (int seat = 0; seat < 4; ++seat) game->UpdatePersonalWindMark(seat);
     const int expected[4] = {2, 3, 0, 1};
     for (int seat = 0; seat < 4; ++seat)
-        EXPECT_EQ(static_cast<CGAnimation*>(Ctl(seat, 2009))->GetFrame(), expected[seat]) << "seat " << seat;
+        EXPECT_EQ(static_cast<CGAnimation*>(Ctl(seat, 2009))->GetFrame(), expected[seat])
+            << "seat " << seat;
 }
 
 TEST_F(PanelTable, EmptySeatOrUnknownUserLeavesTheItemsHidden)
@@ -103,13 +124,18 @@ TEST_F(PanelTable, MismatchedNumberedTextsAreMissingAndReported)
     SeatFour();
     LoadPanels();
     User(1)->vRecord[DB_RUN_KIND3] = 5;
-    struct { int id; const char* text; int control; const char* caption; } cases[] = {
-        {22, "%d / %d", 2007, ""},          // numbers where texts are given
-        {22, "%s %s %s", 2007, ""},         // one text too many
-        {22, "%s%n", 2007, ""},             // a write through the arguments
-        {22, "%*s / %s", 2007, ""},         // a width taken from the arguments
+    struct {
+        int id;
+        const char* text;
+        int control;
+        const char* caption;
+    } cases[] = {
+        {22, "%d / %d", 2007, ""},  // numbers where texts are given
+        {22, "%s %s %s", 2007, ""}, // one text too many
+        {22, "%s%n", 2007, ""},     // a write through the arguments
+        {22, "%*s / %s", 2007, ""}, // a width taken from the arguments
         {22, "100%% %s/%s", 2007, "100% 0/0"},
-        {74, "%s", 2003, "T "},             // a text where a number is given
+        {74, "%s", 2003, "T "}, // a text where a number is given
         {74, "%ld", 2003, "T "},
         {74, "%5d", 2003, "T     5"},
     };
@@ -120,7 +146,8 @@ TEST_F(PanelTable, MismatchedNumberedTextsAreMissingAndReported)
         game->UpdatePersonalInformation(1);
         EXPECT_EQ(Caption(1, c.control), c.caption);
         const bool matches = std::string(c.caption).size() > 2;
-        EXPECT_EQ(Logged("numbered text " + std::to_string(c.id) + " does not match its arguments"), !matches);
+        EXPECT_EQ(Logged("numbered text " + std::to_string(c.id) + " does not match its arguments"),
+                  !matches);
         service.texts[22] = "%s / %s";
         service.texts[74] = "R%d";
     }
@@ -130,7 +157,7 @@ namespace {
 
 struct PageCase {
     int medals;
-    std::vector<int> moves;  // -1 left, +1 right
+    std::vector<int> moves; // -1 left, +1 right
     int page;
     int left, right;         // arrow entries
     std::vector<int> places; // shown entries 10-13
@@ -141,23 +168,20 @@ struct PageCase {
 TEST_F(PanelTable, MedalsPageByFourAndStopAtBothEnds)
 {
     const PageCase cases[] = {
-        {7, {}, 0, 0, 1, {1, 1, 1, 1}},
-        {7, {+1}, 4, 1, 0, {1, 1, 1, 0}},
-        {7, {+1, +1}, 4, 1, 0, {1, 1, 1, 0}},
-        {7, {+1, -1}, 0, 0, 1, {1, 1, 1, 1}},
-        {7, {-1}, 0, 0, 1, {1, 1, 1, 1}},
-        {5, {}, 0, 0, 1, {1, 1, 1, 1}},
-        {5, {+1}, 4, 1, 0, {1, 0, 0, 0}},
-        {4, {+1}, 0, 0, 0, {1, 1, 1, 1}},
-        {2, {}, 0, 0, 0, {1, 1, 0, 0}},
-        {0, {-1, +1}, 0, 0, 0, {0, 0, 0, 0}},
+        {7, {}, 0, 0, 1, {1, 1, 1, 1}},       {7, {+1}, 4, 1, 0, {1, 1, 1, 0}},
+        {7, {+1, +1}, 4, 1, 0, {1, 1, 1, 0}}, {7, {+1, -1}, 0, 0, 1, {1, 1, 1, 1}},
+        {7, {-1}, 0, 0, 1, {1, 1, 1, 1}},     {5, {}, 0, 0, 1, {1, 1, 1, 1}},
+        {5, {+1}, 4, 1, 0, {1, 0, 0, 0}},     {4, {+1}, 0, 0, 0, {1, 1, 1, 1}},
+        {2, {}, 0, 0, 0, {1, 1, 0, 0}},       {0, {-1, +1}, 0, 0, 0, {0, 0, 0, 0}},
     };
     for (int m = 1; m <= 7; ++m)
-        service.medals[m] = Medal{"M" + std::to_string(m), 64, 16, 16, 16, {{0, 100}, {1, 100}, {3, 50}}};
+        service.medals[m] =
+            Medal{"M" + std::to_string(m), 64, 16, 16, 16, {{0, 100}, {1, 100}, {3, 50}}};
     SeatFour();
     LoadPanels();
     for (const PageCase& c : cases) {
-        SCOPED_TRACE("medals " + std::to_string(c.medals) + ", moves " + std::to_string(c.moves.size()));
+        SCOPED_TRACE("medals " + std::to_string(c.medals) + ", moves " +
+                     std::to_string(c.moves.size()));
         USER* user = User(3);
         user->vMedal.clear();
         for (int m = 1; m <= c.medals; ++m) user->vMedal.push_back(m);
@@ -202,10 +226,27 @@ TEST_F(PanelTable, MalformedMedalInfoNeverThrows)
 
 TEST(CheckedFormat, ConversionsMatchTheSignature)
 {
-    struct { const char* format; const char* signature; int matches; } cases[] = {
-        {"%s / %s", "ss", 1}, {"%d", "d", 1}, {"%i", "d", 1}, {"%-5.2s|%05d", "sd", 1}, {"no conversions", "", 1},
-        {"%%d", "", 1},       {"%s", "ss", 0},  {"%s%s", "s", 0}, {"%d", "s", 0},  {"%x", "d", 0},
-        {"%n", "", 0},        {"%*d", "d", 0}, {"%ld", "d", 0},  {"%", "", 0},    {"%.*s", "s", 0},
+    struct {
+        const char* format;
+        const char* signature;
+        int matches;
+    } cases[] = {
+        {"%s / %s", "ss", 1},
+        {"%d", "d", 1},
+        {"%i", "d", 1},
+        {"%-5.2s|%05d", "sd", 1},
+        {"no conversions", "", 1},
+        {"%%d", "", 1},
+        {"%s", "ss", 0},
+        {"%s%s", "s", 0},
+        {"%d", "s", 0},
+        {"%x", "d", 0},
+        {"%n", "", 0},
+        {"%*d", "d", 0},
+        {"%ld", "d", 0},
+        {"%", "", 0},
+        {"%.*s", "s", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatMatches(c.format, c.signature), c.matches) << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMatches(c.format, c.signature), c.matches) << c.format;
 }

@@ -15,7 +15,8 @@ struct ParentNotices {
     inline static std::vector<intptr_t> commands;
     static intptr_t Proc(CGObject* p, int32_t m, intptr_t w, intptr_t l)
     {
-        if (m == GUIM_NOTIFY && l) seen.emplace_back(static_cast<int>(w), reinterpret_cast<GUI_NOTIFY*>(l)->nCode);
+        if (m == GUIM_NOTIFY && l)
+            seen.emplace_back(static_cast<int>(w), reinterpret_cast<GUI_NOTIFY*>(l)->nCode);
         if (m == GUIM_COMMAND) commands.push_back(w);
         return CZarn::MessageProc(p, m, w, l);
     }
@@ -103,7 +104,12 @@ TEST_F(SeatPanelProc, PassingItemsStayFiveSecondsAfterTheLastNotice)
     EXPECT_FALSE(Visible(1, 2022));
     EXPECT_FALSE(Visible(1, 2023));
 
-    struct { int code; intptr_t value, value2; int frame; const char* line; } cases[] = {
+    struct {
+        int code;
+        intptr_t value, value2;
+        int frame;
+        const char* line;
+    } cases[] = {
         {PANEL_EFFECT, 4, 0, 4, nullptr},
         {PANEL_EFFECT, 11, 0, 4, "PersonalInfoSeatProc: effect ID unknow!"},
         {PANEL_ACTION, 2, 0, 13, nullptr},
@@ -113,7 +119,8 @@ TEST_F(SeatPanelProc, PassingItemsStayFiveSecondsAfterTheLastNotice)
     for (const auto& c : cases) {
         log.lines.clear();
         game->NotifySeatPanel(3, c.code, c.value, c.value2);
-        EXPECT_EQ(static_cast<CGAnimation*>(Ctl(3, 2021))->GetFrame(), c.frame) << c.code << " " << c.value;
+        EXPECT_EQ(static_cast<CGAnimation*>(Ctl(3, 2021))->GetFrame(), c.frame)
+            << c.code << " " << c.value;
         EXPECT_TRUE(Visible(3, 2021));
         if (c.line) EXPECT_TRUE(Logged(c.line));
     }
@@ -144,7 +151,8 @@ TEST_F(SeatPanelProc, ArrowsPostToTheGameObjectAndTipsAnswerTexts)
     game->UpdatePersonalInformation(3);
     auto tip = [&](int id) {
         GUI_NOTIFY notify{nullptr, id, GUIN_TOOLTIP_TEXT, 0, 0};
-        EXPECT_EQ(guiSendMessage(Panel(3), GUIM_NOTIFY, 0, reinterpret_cast<intptr_t>(&notify)), 1) << id;
+        EXPECT_EQ(guiSendMessage(Panel(3), GUIM_NOTIFY, 0, reinterpret_cast<intptr_t>(&notify)), 1)
+            << id;
         return std::string(notify.nValue ? reinterpret_cast<const char*>(notify.nValue) : "<null>");
     };
     EXPECT_EQ(tip(2014), "Gold");

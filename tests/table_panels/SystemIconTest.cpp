@@ -9,8 +9,16 @@ namespace {
 
 Item Icon(int id, int style)
 {
-    return Item{.type = RC_TYPE_PUSHBUTTON, .id = id, .caption = "icon", .x = 700, .y = 10, .width = 24, .height = 24,
-                .style = style, .param = 3, .file1 = "icon.bmp"};
+    return Item{.type = RC_TYPE_PUSHBUTTON,
+                .id = id,
+                .caption = "icon",
+                .x = 700,
+                .y = 10,
+                .width = 24,
+                .height = 24,
+                .style = style,
+                .param = 3,
+                .file1 = "icon.bmp"};
 }
 
 } // namespace
@@ -18,7 +26,8 @@ Item Icon(int id, int style)
 TEST_F(PanelTable, IconsNeedExactlyTwoItemsAndPopUpWhileThePointerIsOver)
 {
     service.files["R/icon.bmp"] = {24, 72};
-    service.scripts["R/systemsetting_icon_unicode.txt"] = {Icon(2609, 0x10), Icon(2610, 0), Icon(2611, 0)};
+    service.scripts["R/systemsetting_icon_unicode.txt"] = {Icon(2609, 0x10), Icon(2610, 0),
+                                                           Icon(2611, 0)};
     EXPECT_EQ(game->LoadSystemSetting(), 1);
     EXPECT_EQ(game->m_pSystemSettingIcon, nullptr) << "three items make no icon";
 
@@ -29,22 +38,30 @@ TEST_F(PanelTable, IconsNeedExactlyTwoItemsAndPopUpWhileThePointerIsOver)
     EXPECT_EQ(game->m_pSystemSettingIcon2->IsVisible(), 0);
     EXPECT_EQ(game->m_pSystemSettingIcon2->IsEnabled(), 0);
 
-    struct { int id, code, popupVisible; } steps[] = {
-        {2609, GUIN_POPUP_OVER, 1}, {2610, GUIN_POPUP_OVER, 1}, {2609, GUIN_POPUP_LEAVE, 1},
+    struct {
+        int id, code, popupVisible;
+    } steps[] = {
+        {2609, GUIN_POPUP_OVER, 1},  {2610, GUIN_POPUP_OVER, 1}, {2609, GUIN_POPUP_LEAVE, 1},
         {2610, GUIN_POPUP_LEAVE, 0}, {2609, GUIN_POPUP_OVER, 1}, {2609, GUIN_POPUP_LEAVE, 0},
-        {2609, GUIN_POPUP_OVER, 1}, {2610, GUIN_CLICKED, 0},
+        {2609, GUIN_POPUP_OVER, 1},  {2610, GUIN_CLICKED, 0},
     };
     for (const auto& s : steps) {
         game->SystemSettingIconCommand(s.id, s.code);
-        EXPECT_EQ(game->m_pSystemSettingIcon2->IsVisible(), s.popupVisible) << s.id << " " << s.code;
+        EXPECT_EQ(game->m_pSystemSettingIcon2->IsVisible(), s.popupVisible)
+            << s.id << " " << s.code;
     }
 }
 
 TEST_F(PanelTable, ActiveDrawButtonStartsHiddenAndFollowsTheOffer)
 {
     EXPECT_EQ(game->LoadActiveDrawButton(), 0) << "no script";
-    service.scripts["R/active_draw.txt"] = {
-        Item{.type = RC_TYPE_PUSHBUTTON, .id = 2667, .x = 300, .y = 400, .width = 60, .height = 24, .style = 0x10}};
+    service.scripts["R/active_draw.txt"] = {Item{.type = RC_TYPE_PUSHBUTTON,
+                                                 .id = 2667,
+                                                 .x = 300,
+                                                 .y = 400,
+                                                 .width = 60,
+                                                 .height = 24,
+                                                 .style = 0x10}};
     ASSERT_EQ(game->LoadActiveDrawButton(), 1);
     CGObject* button = game->m_pActiveDrawButton;
     EXPECT_EQ(button->IsVisible(), 0) << "a visible button would draw out of turn";

@@ -61,7 +61,8 @@ protected:
         return pObject;
     }
     // A dialog under the game object with the controls: kind and id.
-    CGDialog* Dialog(GUICALLBACK pfnProc, std::initializer_list<std::pair<int32_t, int32_t>> controls)
+    CGDialog* Dialog(GUICALLBACK pfnProc,
+                     std::initializer_list<std::pair<int32_t, int32_t>> controls)
     {
         auto* pDialog = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
         pDialog->SetParent(&Game());
@@ -88,9 +89,16 @@ protected:
             guiDispatchMessages();
         }
     }
-    static int32_t Enabled(CGObject* pDialog, int32_t nID) { return guiGetDlgItem(pDialog, nID)->IsEnabled(); }
-    static int32_t Visible(CGObject* pDialog, int32_t nID) { return guiGetDlgItem(pDialog, nID)->IsVisible(); }
-    static void Notify(CGObject* pDialog, CZarn& game, int32_t nCode, intptr_t nValue = 0, intptr_t nValue2 = 0)
+    static int32_t Enabled(CGObject* pDialog, int32_t nID)
+    {
+        return guiGetDlgItem(pDialog, nID)->IsEnabled();
+    }
+    static int32_t Visible(CGObject* pDialog, int32_t nID)
+    {
+        return guiGetDlgItem(pDialog, nID)->IsVisible();
+    }
+    static void Notify(CGObject* pDialog, CZarn& game, int32_t nCode, intptr_t nValue = 0,
+                       intptr_t nValue2 = 0)
     {
         SendRefresh(game, pDialog, nCode, nValue, nValue2);
     }
@@ -99,14 +107,16 @@ protected:
     Notices notices;
 };
 
-constexpr int W1 = 0 * 64 + 1 * 4, W1b = W1 + 1, T5 = 1 * 64 + 5 * 4, S9 = 2 * 64 + 9 * 4, E = 4 * 64;
+constexpr int W1 = 0 * 64 + 1 * 4, W1b = W1 + 1, T5 = 1 * 64 + 5 * 4, S9 = 2 * 64 + 9 * 4,
+              E = 4 * 64;
 
 // The phase as the server runs it: tiles put aside, one taken back, the choice finished, the
 // exchange and the close. The client's requests change nothing until the server confirms.
 TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
 {
     client->FeedAll(TableSetUp());
-    const int32_t hand[13] = {W1, W1b, T5, S9, E, W1 + 8, W1 + 12, T5 + 4, T5 + 8, S9 - 4, S9 - 8, E + 4, E + 8};
+    const int32_t hand[13] = {W1,     W1b,    T5,     S9,     E,     W1 + 8, W1 + 12,
+                              T5 + 4, T5 + 8, S9 - 4, S9 - 8, E + 4, E + 8};
     ASSERT_EQ(Game().Deal(0, hand, 13), 1);
     client->Sent();
     Game().m_pShuffleDlg = Recorder();
@@ -136,7 +146,7 @@ TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
     EXPECT_EQ(client->Hand(0).size(), 11u);
     EXPECT_EQ(notices.codes.back(), 19);
     EXPECT_EQ(notices.values2.back(), W1);
-    client->Feed("224 152"); // never put aside: the hand keeps its size
+    client->Feed("224 152");   // never put aside: the hand keeps its size
     client->Feed("225 1 152"); // not in the hand: nothing leaves it
     EXPECT_EQ(client->Hand(0).size(), 11u);
     EXPECT_EQ(Game().m_vecShuffleTile.size(), 2u);
@@ -163,8 +173,16 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
     client->FeedAll(TableSetUp());
     client->Sent();
     const int32_t A = OBJECT_KIND_ANIMATION, B = OBJECT_KIND_PUSHBUTTON;
-    CGDialog* pDialog = Dialog(ShufflePrivateHandProc, {{A, 2746}, {A, 2747}, {A, 2748}, {A, 2749}, {B, 2772},
-                                                        {B, 2773}, {B, 2774}, {B, 2775}, {B, 2750}, {B, 0},
+    CGDialog* pDialog = Dialog(ShufflePrivateHandProc, {{A, 2746},
+                                                        {A, 2747},
+                                                        {A, 2748},
+                                                        {A, 2749},
+                                                        {B, 2772},
+                                                        {B, 2773},
+                                                        {B, 2774},
+                                                        {B, 2775},
+                                                        {B, 2750},
+                                                        {B, 0},
                                                         {OBJECT_KIND_TEXT, 2608}});
     Game().m_pShuffleDlg = pDialog;
     guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0);
@@ -210,7 +228,8 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
 // The curtain moves each part along its path, one point a tick; rising ends the dialog.
 TEST_F(RitesTest, CurtainWalksItsPathsAndEndsWhenRisen)
 {
-    CGDialog* pDialog = Dialog(CurtainProc, {{OBJECT_KIND_STATIC, 2905}, {OBJECT_KIND_STATIC, 2906}});
+    CGDialog* pDialog =
+        Dialog(CurtainProc, {{OBJECT_KIND_STATIC, 2905}, {OBJECT_KIND_STATIC, 2906}});
     Game().m_pCurtainDlg = pDialog;
     g_vecCurtainPrimaryDown.clear();
     g_vecCurtainSecondaryDown.clear();
@@ -266,7 +285,8 @@ TEST_F(RitesTest, CeremonyOpensAnimatesAndCloses)
     pRibbon->Show(0);
     CGDialog* pLicence = Dialog(LicenseProc, none);
     pLicence->Show(0);
-    for (const auto& [nKind, nID] : std::vector<std::pair<int32_t, int32_t>>{{A, 2877}, {B, 0}, {B, 2878}}) {
+    for (const auto& [nKind, nID] :
+         std::vector<std::pair<int32_t, int32_t>>{{A, 2877}, {B, 0}, {B, 2878}}) {
         auto* pItem = static_cast<CGObject*>(CreateObject(nKind));
         pItem->SetID(nID);
         pItem->SetWidth(10);
@@ -281,7 +301,8 @@ TEST_F(RitesTest, CeremonyOpensAnimatesAndCloses)
         pLicence->AddChild(pItem);
         pItem->SetParent(pLicence);
     }
-    for (int32_t nID : {2908, 2909}) static_cast<CGAnimation*>(guiGetDlgItem(pRibbon, nID))->SetFrameCount(4);
+    for (int32_t nID : {2908, 2909})
+        static_cast<CGAnimation*>(guiGetDlgItem(pRibbon, nID))->SetFrameCount(4);
     static_cast<CGAnimation*>(guiGetDlgItem(pLicence, 2877))->SetFrameCount(6);
     guiGetDlgItem(pLicence, 2877)->Show(1);
     guiGetDlgItem(pLicence, 0)->Show(0);
@@ -327,9 +348,12 @@ TEST_F(RitesTest, CeremonyOpensAnimatesAndCloses)
 // reading with the paths read so far; a second loading does not double them.
 class PathService : public TableService {
 public:
-    struct Point { int x, y, width; };
+    struct Point {
+        int x, y, width;
+    };
     std::map<std::string, std::vector<Point>> scripts;
-    void MakePath(char* pszPath, const char*, const char*, const char* pszName, const char*) override
+    void MakePath(char* pszPath, const char*, const char*, const char* pszName,
+                  const char*) override
     {
         std::snprintf(pszPath, 260, "%s", pszName);
     }
@@ -349,15 +373,20 @@ public:
     int closed = 0;
 
 private:
-    static std::vector<Point>& Points(RC* pScript) { return *reinterpret_cast<std::vector<Point>*>(pScript); }
+    static std::vector<Point>& Points(RC* pScript)
+    {
+        return *reinterpret_cast<std::vector<Point>*>(pScript);
+    }
 };
 
 TEST_F(RitesTest, CurtainPathsAreReadFromTheirScripts)
 {
     PathService paths;
     Game().AttachServiceInterface(&paths);
-    for (int i = 0; i < 10; ++i) paths.scripts["curtain_primary_trace_down.txt"].push_back({i, -i, 99});
-    for (int i = 0; i < 12; ++i) paths.scripts["curtain_primary_trace_up.txt"].push_back({2 * i, i, 99});
+    for (int i = 0; i < 10; ++i)
+        paths.scripts["curtain_primary_trace_down.txt"].push_back({i, -i, 99});
+    for (int i = 0; i < 12; ++i)
+        paths.scripts["curtain_primary_trace_up.txt"].push_back({2 * i, i, 99});
     EXPECT_EQ(Game().LoadCurtain(), 0); // the secondary scripts are missing
     EXPECT_EQ(g_vecCurtainPrimaryDown.size(), 10u);
     EXPECT_EQ(g_vecCurtainPrimaryUp.size(), 12u);
@@ -414,8 +443,9 @@ TEST_F(RitesTest, LicenceRewardsFillThreeRows)
 // The quit question: the answer decides; Escape answers Cancel.
 TEST_F(RitesTest, QuitQuestionAnswerDecides)
 {
-    CGDialog* pBox = Dialog(MessageBoxProc, {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1},
-                                             {OBJECT_KIND_TEXT, 2731}});
+    CGDialog* pBox = Dialog(
+        MessageBoxProc,
+        {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1}, {OBJECT_KIND_TEXT, 2731}});
     g_strMessageBoxText = "Leave?";
     guiSendMessage(pBox, GUIM_INITDIALOG, 0, 0);
     EXPECT_STREQ(guiGetDlgItem(pBox, 2731)->GetText(), "Leave?");
@@ -433,7 +463,8 @@ TEST_F(RitesTest, QuitQuestionAnswerDecides)
 // Quitting from the quit panel: its quit button asks, and OK sends the quit.
 TEST_F(RitesTest, QuitPanelQuitsOnlyOnOK)
 {
-    CGDialog* pPanel = Dialog(QuitProc, {{OBJECT_KIND_PUSHBUTTON, 2669}, {OBJECT_KIND_PUSHBUTTON, 2670}});
+    CGDialog* pPanel =
+        Dialog(QuitProc, {{OBJECT_KIND_PUSHBUTTON, 2669}, {OBJECT_KIND_PUSHBUTTON, 2670}});
     guiSendMessage(pPanel, GUIM_INITDIALOG, 0, 0);
     PressItem(pPanel, 2670); // not playing: leaves at once
     EXPECT_EQ(client->Sent(), (std::vector<std::string>{"105"}));
@@ -464,7 +495,8 @@ TEST_F(RitesTest, QuitPanelQuitsOnlyOnOK)
 TEST_F(RitesTest, WaitingDotsCountFourThenNone)
 {
     const int32_t S = OBJECT_KIND_STATIC;
-    CGDialog* pDialog = Dialog(WaitAcceptProc, {{S, 2714}, {S, 2715}, {S, 2716}, {S, 2717}, {OBJECT_KIND_TEXT, 2713}});
+    CGDialog* pDialog = Dialog(
+        WaitAcceptProc, {{S, 2714}, {S, 2715}, {S, 2716}, {S, 2717}, {OBJECT_KIND_TEXT, 2713}});
     std::vector<int> shown;
     for (int second = 0; second < 6; ++second) {
         Run(1000, 100);
@@ -488,7 +520,9 @@ TEST_F(RitesTest, TokenPurchaseEndsWithItsRequests)
         std::vector<std::string> sent;
     };
     for (const Case& c : {Case{false, {"103 145"}}, Case{true, {"103 144 77", "103 145"}}}) {
-        CGDialog* pDialog = Dialog(BuyTokenProc, {{B, 1}, {B, 2720}, {B, 2721}, {B, 2722}, {A, 2719}, {A, 2554}, {A, 2555}});
+        CGDialog* pDialog =
+            Dialog(BuyTokenProc,
+                   {{B, 1}, {B, 2720}, {B, 2721}, {B, 2722}, {A, 2719}, {A, 2554}, {A, 2555}});
         if (c.bConfirm) {
             g_nTokenSelect = 2; // the confirmation answers OK for item 2
             guiSendMessage(pDialog, GUIM_COMMAND, GUI_MAKECOMMAND(IDC_BUY_TOKEN_CONFIRM, 0), 0);
@@ -517,7 +551,8 @@ TEST_F(RitesTest, LuckyTilesRevealFiveAndLogASixth)
     EXPECT_TRUE(client->log.Has("LuckyTileProc: too many lucky tile!!"));
     Run(1100, 20);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(static_cast<CGAnimation*>(guiGetDlgItem(pDialog, 2782 + i))->GetFrame(), CZarn::KindToSuitsFirstIndex(16 + i));
+        EXPECT_EQ(static_cast<CGAnimation*>(guiGetDlgItem(pDialog, 2782 + i))->GetFrame(),
+                  CZarn::KindToSuitsFirstIndex(16 + i));
     EXPECT_EQ(guiGetTimerCount(), 0);
     Notify(pDialog, Game(), 26);
     EXPECT_EQ(g_nLuckyTileCount, 0);

@@ -43,7 +43,10 @@ public:
 // The installation tree as the current folder while the session runs.
 class InDataFolder {
 public:
-    InDataFolder() : m_before(std::filesystem::current_path()) { std::filesystem::current_path(ZARN_BUILD_DIR "/data"); }
+    InDataFolder() : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(ZARN_BUILD_DIR "/data");
+    }
     ~InDataFolder() { std::filesystem::current_path(m_before); }
 
 private:
@@ -53,8 +56,8 @@ private:
 // What the clicks sent, and what the server heard.
 struct Session {
     int serverStatus = -1;
-    std::vector<std::string> clicked;  // the lines each click was to send
-    std::vector<std::string> heard;    // the server's "C: 103 12x ..." lines of tiles
+    std::vector<std::string> clicked; // the lines each click was to send
+    std::vector<std::string> heard;   // the server's "C: 103 12x ..." lines of tiles
     int pungsOffered = 0;
     std::string log;
 };
@@ -71,12 +74,16 @@ std::string Kinds(const std::string& strCodes)
 
 class Player {
 public:
-    Player(CZarn& game, std::vector<std::unique_ptr<CTileButton>>& buttons) : m_game(game), m_buttons(buttons) {}
+    Player(CZarn& game, std::vector<std::unique_ptr<CTileButton>>& buttons)
+        : m_game(game), m_buttons(buttons)
+    {}
 
     // Every message the client receives, before it is decoded in the next frame.
     void Received(const char* pBuffer, int nSize)
     {
-        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize))).starts_with("103 198 ")) ++m_moneyReceived;
+        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize)))
+                .starts_with("103 198 "))
+            ++m_moneyReceived;
     }
     void FrameStarts() { m_moneyDecoded = m_moneyReceived; }
 
@@ -87,7 +94,8 @@ public:
         while (m_money < m_moneyDecoded) ++m_money, m_game.NotifyServerReadyToNextPlay();
         if (m_game.IsActionChoiceShown()) return Choose(session);
         // One click a turn: the hand may be offered again before the server took the discard.
-        if (m_game.m_pfnKeyDown == &CZarn::DiscardKeyDown && m_nClickedAt != m_game.m_nDiscardCount) {
+        if (m_game.m_pfnKeyDown == &CZarn::DiscardKeyDown &&
+            m_nClickedAt != m_game.m_nDiscardCount) {
             m_nClickedAt = m_game.m_nDiscardCount;
             ClickTile(session);
         }
@@ -145,8 +153,9 @@ Session PlaySession(uint64_t seed)
     if (!tmp.Make("tilmora-input-")) return session;
     const std::string logPath = tmp.Path() + "/server.log";
     tabletest::ServerProcess process;
-    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed", std::to_string(seed),
-                                    "--hands", "1", "--port", "0", "--timeout", "10000", "--log", logPath, "--account", "p0"});
+    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table",
+                                    "--seed", std::to_string(seed), "--hands", "1", "--port", "0",
+                                    "--timeout", "10000", "--log", logPath, "--account", "p0"});
     if (port <= 0) return session;
 
     InDataFolder folder;
@@ -217,9 +226,11 @@ Session PlaySession(uint64_t seed)
     std::istringstream in(session.log);
     std::string line;
     while (std::getline(in, line))
-        if (line.starts_with("C: 103 122 ") || line.starts_with("C: 103 124 ") || line.starts_with("C: 103 126 "))
+        if (line.starts_with("C: 103 122 ") || line.starts_with("C: 103 124 ") ||
+            line.starts_with("C: 103 126 "))
             session.heard.push_back(line.substr(3, 8) + Kinds(line.substr(11)));
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) game->m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
+    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
+        game->m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
     buttons.clear();
     game.reset();
     guiResetState();
@@ -232,7 +243,8 @@ Session PlaySession(uint64_t seed)
 TEST(ActionSession, DISABLED_TheLocalPlayerDiscardsByClicksAndPungsThroughTheActionChoice)
 {
     const Session session = PlaySession(kPungSeed);
-    ASSERT_EQ(session.serverStatus, 0) << session.log.substr(session.log.size() > 8000 ? session.log.size() - 8000 : 0);
+    ASSERT_EQ(session.serverStatus, 0)
+        << session.log.substr(session.log.size() > 8000 ? session.log.size() - 8000 : 0);
     EXPECT_GE(session.pungsOffered, 1);
     auto count = [&](const char* pszStart) {
         return std::count_if(session.heard.begin(), session.heard.end(),

@@ -25,7 +25,8 @@ struct Exchange {
 Exchange* g_pExchange = nullptr;
 intptr_t ExchangeRecorder(CGObject*, int32_t nMessage, intptr_t, intptr_t lParam)
 {
-    if (nMessage == GUIM_NOTIFY && g_pExchange && reinterpret_cast<const GUI_NOTIFY*>(lParam)->nCode == 22)
+    if (nMessage == GUIM_NOTIFY && g_pExchange &&
+        reinterpret_cast<const GUI_NOTIFY*>(lParam)->nCode == 22)
         ++g_pExchange->nNotices;
     return 0;
 }
@@ -36,9 +37,9 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
     ASSERT_TRUE(tmp.Make("tilmora-shuffle-"));
     const std::string logPath = tmp.Path() + "/server.log";
     tabletest::ServerProcess process;
-    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed", "5",
-                                    "--port", "0", "--timeout", "10000", "--log", logPath, "--account", "p0",
-                                    "--shuffle", "1", "--buy", "2"});
+    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table",
+                                    "--seed", "5", "--port", "0", "--timeout", "10000", "--log",
+                                    logPath, "--account", "p0", "--shuffle", "1", "--buy", "2"});
     ASSERT_GT(port, 0);
 
     ResetScreenStepCounts();
@@ -83,7 +84,8 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
         switch (stage) {
         case WAIT_OPEN:
             if (pScreen->IsVisible() != 1) break;
-            dealt.assign(own.m_aPrivateHand.data, own.m_aPrivateHand.data + own.m_nPrivateHandCount);
+            dealt.assign(own.m_aPrivateHand.data,
+                         own.m_aPrivateHand.data + own.m_nPrivateHandCount);
             aside.assign(dealt.begin(), dealt.begin() + 3);
             for (int32_t nCode : aside) game.TileToShuffleClicked(nCode);
             stage = PUT_ASIDE;
@@ -99,7 +101,8 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
             stage = BUY;
             break;
         case BUY:
-            if (ztest::ReadWholeFile(logPath).find("S: 103 212 144 0 0") == std::string::npos) break;
+            if (ztest::ReadWholeFile(logPath).find("S: 103 212 144 0 0") == std::string::npos)
+                break;
             game.NotifyServerItemSelected();
             game.ShufflePrivateHandDoneClicked();
             stage = WAIT_EXCHANGE;
@@ -111,10 +114,12 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
             break;
         case WAIT_CLOSE:
             if (pScreen->IsVisible() != 0) break;
-            closed.assign(own.m_aPrivateHand.data, own.m_aPrivateHand.data + own.m_nPrivateHandCount);
+            closed.assign(own.m_aPrivateHand.data,
+                          own.m_aPrivateHand.data + own.m_nPrivateHandCount);
             stage = LEFT;
             break;
-        default: break;
+        default:
+            break;
         }
         for (;;) {
             int size = sizeof buffer;
@@ -127,10 +132,12 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
     const std::string log = ztest::ReadWholeFile(logPath);
     ASSERT_EQ(stage, LEFT) << log;
     EXPECT_EQ(process.Poll(), -1) << log; // still at the table: nothing was refused
-    const std::string a0 = std::to_string(aside[0]), a1 = std::to_string(aside[1]), a2 = std::to_string(aside[2]);
-    for (const std::string& line : std::vector<std::string>{"C: 103 218 " + a0, "S: 103 225 1 " + a0, "C: 103 219 " + a1,
-                                    "S: 103 224 " + a1, "C: 103 144 1", "S: 103 212 144 0 0", "C: 103 145",
-                                    "C: 103 221", "S: 103 226 2 " + a0 + " " + a2, "C: 103 220", "S: 103 222"})
+    const std::string a0 = std::to_string(aside[0]), a1 = std::to_string(aside[1]),
+                      a2 = std::to_string(aside[2]);
+    for (const std::string& line : std::vector<std::string>{
+             "C: 103 218 " + a0, "S: 103 225 1 " + a0, "C: 103 219 " + a1, "S: 103 224 " + a1,
+             "C: 103 144 1", "S: 103 212 144 0 0", "C: 103 145", "C: 103 221",
+             "S: 103 226 2 " + a0 + " " + a2, "C: 103 220", "S: 103 222"})
         EXPECT_NE(log.find(line + "\n"), std::string::npos) << line;
     // The same tiles came back: when the phase closed the hand held what was dealt, sorted.
     std::sort(dealt.begin(), dealt.end());

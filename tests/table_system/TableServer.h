@@ -46,7 +46,9 @@ public:
         std::string line;
         char c = 0;
         pollfd p{m_out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(m_out, &c, 1) == 1) line += c;
+        while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 &&
+               read(m_out, &c, 1) == 1)
+            line += c;
         return line.starts_with("PORT ") ? std::atoi(line.c_str() + 5) : 0;
     }
     // The exit status once it ended, -1 while it runs.
@@ -71,7 +73,8 @@ class ServerLibrary {
 public:
     ServerLibrary()
     {
-        m_handle = dlopen((std::string(ZARN_BIN_DIR) + "/libRovask.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        m_handle =
+            dlopen((std::string(ZARN_BIN_DIR) + "/libRovask.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) return;
         auto load = reinterpret_cast<PFN_LoadServer>(dlsym(m_handle, "LoadServer"));
         m_release = reinterpret_cast<PFN_ReleaseServer>(dlsym(m_handle, "ReleaseServer"));

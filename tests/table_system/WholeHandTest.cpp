@@ -74,7 +74,8 @@ public:
     HandEvents events;
 
 private:
-    template <class F> void Each(SCREEN_STEP eStep, int& nSeen, F f)
+    template <class F>
+    void Each(SCREEN_STEP eStep, int& nSeen, F f)
     {
         while (nSeen < ScreenStepCount(eStep)) {
             ++nSeen;
@@ -121,7 +122,8 @@ private:
                 return m_game.Discard(kinds[0]);
             }
             // Else the tile that came last.
-            return m_game.Discard(CZarn::CodeToKind(own.m_aPrivateHand[own.m_nPrivateHandCount - 1]));
+            return m_game.Discard(
+                CZarn::CodeToKind(own.m_aPrivateHand[own.m_nPrivateHandCount - 1]));
         }
         if (o.bFlag[OPTION_PASS]) return m_game.Pass();
     }
@@ -134,20 +136,24 @@ private:
         std::ostringstream result;
         const int winner = g_nWinnerSeat >= 0 ? m_game.m_aryPlayer[g_nWinnerSeat].m_nPlayOrder : -1;
         result << "RESULT " << (winner >= 0 ? "win " : "draw ") << winner << " "
-               << (winner >= 0 ? g_nWinningTile : -1) << " " << (g_nWinKind == WIN_KIND_SELF_DRAWN ? 1 : 0);
+               << (winner >= 0 ? g_nWinningTile : -1) << " "
+               << (g_nWinKind == WIN_KIND_SELF_DRAWN ? 1 : 0);
         lines.push_back(result.str());
         for (int order = 0; order < 4; ++order) {
             const PLAYER& p = *m_game.QueryPlayerByWind(order);
-            std::vector<int> hand(p.m_aPrivateHand.data, p.m_aPrivateHand.data + p.m_nPrivateHandCount);
+            std::vector<int> hand(p.m_aPrivateHand.data,
+                                  p.m_aPrivateHand.data + p.m_nPrivateHandCount);
             std::sort(hand.begin(), hand.end());
             std::ostringstream line;
-            line << "SEAT " << order << " " << p.m_strAccount.GetString() << " HAND " << hand.size();
+            line << "SEAT " << order << " " << p.m_strAccount.GetString() << " HAND "
+                 << hand.size();
             if (order == 0)
                 for (int code : hand) line << " " << code;
             line << " SETS " << p.m_nExposedSetCount;
             for (int i = 0; i < p.m_nExposedSetCount; ++i) {
                 const EXPOSED_SET& s = p.m_aExposedSet[i];
-                line << " " << s.nType << " " << s.nTile[0] << " " << s.nTile[1] << " " << s.nTile[2] << " " << s.nTile[3];
+                line << " " << s.nType << " " << s.nTile[0] << " " << s.nTile[1] << " "
+                     << s.nTile[2] << " " << s.nTile[3];
             }
             line << " FLOWERS " << p.m_nFlowerCount;
             for (int i = 0; i < p.m_nFlowerCount; ++i) line << " " << p.m_aFlower[i];
@@ -155,7 +161,8 @@ private:
         }
         std::ostringstream discards;
         discards << "DISCARDS " << m_game.m_nDiscardCount;
-        for (int i = 0; i < m_game.m_nDiscardCount; ++i) discards << " " << m_game.m_aDiscardedTile[i];
+        for (int i = 0; i < m_game.m_nDiscardCount; ++i)
+            discards << " " << m_game.m_aDiscardedTile[i];
         lines.push_back(discards.str());
         return lines;
     }
@@ -209,10 +216,10 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
     if (!tmp.Make("tilmora-table-")) return run;
     const std::string logPath = tmp.Path() + "/server.log";
     ServerProcess process;
-    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed",
-                                    std::to_string(seed), "--hands", std::to_string(hands), "--port", "0",
-                                    "--timeout", "10000", "--log", logPath, "--account", "p0", "--flowers",
-                                    flowers ? "1" : "0"});
+    const int port = process.Start(
+        {std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed", std::to_string(seed),
+         "--hands", std::to_string(hands), "--port", "0", "--timeout", "10000", "--log", logPath,
+         "--account", "p0", "--flowers", flowers ? "1" : "0"});
     if (port <= 0) return run;
 
     ResetScreenStepCounts();
@@ -263,7 +270,8 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
     run.server = ServerMirrors(run.log);
     run.client = driver.mirrors;
     run.events = driver.events;
-    if (run.serverStatus != 0) run.log += "\nclient log:\n" + testing::PrintToString(client.log.lines);
+    if (run.serverStatus != 0)
+        run.log += "\nclient log:\n" + testing::PrintToString(client.log.lines);
     return run;
 }
 
@@ -288,7 +296,8 @@ void ExpectMirrorsAgree(const RunResult& run, int hands)
 
 // What the server's END lines of a hand show.
 struct HandShape {
-    bool bDraw = false, bLocalWin = false, bSelfDrawn = false, bLocalKong = false, bLocalFlower = false;
+    bool bDraw = false, bLocalWin = false, bSelfDrawn = false, bLocalKong = false,
+         bLocalFlower = false;
 };
 
 HandShape ShapeOf(const std::vector<std::string>& lines)
@@ -328,13 +337,21 @@ TEST(WholeHand, SeedsPlayToTheMoneyResultWithTheMirrorExact)
         {46, false, "an exhausted wall of 136 tiles (17 stacks a side)",
          [](const HandShape& h, const HandEvents&) { return h.bDraw; }},
         {7, true, "the local player's kong and flower, then another seat's self-drawn win",
-         [](const HandShape& h, const HandEvents& e) { return h.bLocalKong && h.bLocalFlower && h.bSelfDrawn && e.kongs > 0; }},
+         [](const HandShape& h, const HandEvents& e) {
+             return h.bLocalKong && h.bLocalFlower && h.bSelfDrawn && e.kongs > 0;
+         }},
         {100, true, "the local player's self-drawn win after a ready hand shown open",
-         [](const HandShape& h, const HandEvents& e) { return h.bLocalWin && h.bSelfDrawn && e.readyHands == 1; }},
+         [](const HandShape& h, const HandEvents& e) {
+             return h.bLocalWin && h.bSelfDrawn && e.readyHands == 1;
+         }},
         {22, true, "the local player's win on a discard after a kong and a ready hand",
-         [](const HandShape& h, const HandEvents& e) { return h.bLocalWin && !h.bSelfDrawn && h.bLocalKong; }},
+         [](const HandShape& h, const HandEvents& e) {
+             return h.bLocalWin && !h.bSelfDrawn && h.bLocalKong;
+         }},
         {1, true, "chows claimed by the local player, another seat's win on a discard",
-         [](const HandShape& h, const HandEvents& e) { return !h.bLocalWin && !h.bSelfDrawn && e.claims == 2; }},
+         [](const HandShape& h, const HandEvents& e) {
+             return !h.bLocalWin && !h.bSelfDrawn && e.claims == 2;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.shows);
@@ -353,9 +370,11 @@ TEST(WholeHand, ATableOfHandsKeepsTheMirrorExactHandAfterHand)
     std::string line;
     std::vector<int> dealt;
     while (std::getline(in, line))
-        if (line.starts_with("S: 103 179 ")) dealt.push_back(static_cast<int>(std::count(line.begin(), line.end(), ' ')) - 2);
+        if (line.starts_with("S: 103 179 "))
+            dealt.push_back(static_cast<int>(std::count(line.begin(), line.end(), ' ')) - 2);
     EXPECT_EQ(dealt.size(), 4u);
-    EXPECT_NE(std::find(dealt.begin(), dealt.end(), 13), dealt.end()) << "the banker never moved on";
+    EXPECT_NE(std::find(dealt.begin(), dealt.end(), 13), dealt.end())
+        << "the banker never moved on";
 }
 
 } // namespace

@@ -81,7 +81,9 @@ protected:
     {
         ASSERT_EQ(game->Deal(0, own.data(), static_cast<int32_t>(own.size())), 1);
         for (int32_t nSeat = 1; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
-            ASSERT_EQ(game->Deal(nSeat, game->m_aanDealPlaceholder[static_cast<size_t>(nSeat)].data(), 13), 1);
+            ASSERT_EQ(game->Deal(nSeat,
+                                 game->m_aanDealPlaceholder[static_cast<size_t>(nSeat)].data(), 13),
+                      1);
     }
     PLAYER& Seat(int32_t nSeat) { return game->m_aryPlayer[nSeat]; }
 
@@ -106,7 +108,10 @@ std::string ThrownText(Call call)
     return "";
 }
 
-int32_t RefCountOf(const CGObject* pWidget) { return pWidget ? GetRefCount(pWidget->GetGraphic()) : -1; }
+int32_t RefCountOf(const CGObject* pWidget)
+{
+    return pWidget ? GetRefCount(pWidget->GetGraphic()) : -1;
+}
 
 TEST_F(TileTable, LoadersGiveEveryPlaceItsWidgetAndItsNames)
 {
@@ -114,7 +119,8 @@ TEST_F(TileTable, LoadersGiveEveryPlaceItsWidgetAndItsNames)
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
         EXPECT_EQ(game->IsPrivateHandGraphicLoaded(nSeat), 1) << nSeat;
         EXPECT_EQ(game->IsExposedPrivateHandGraphicLoaded(nSeat), 1) << nSeat;
-        for (int32_t n = 0; n < FLOWER_SIZE; ++n) EXPECT_NE(Seat(nSeat).m_pFlowerGraphic[n], nullptr);
+        for (int32_t n = 0; n < FLOWER_SIZE; ++n)
+            EXPECT_NE(Seat(nSeat).m_pFlowerGraphic[n], nullptr);
         for (int32_t nSet = 0; nSet < EXPOSED_SET_SIZE; ++nSet) {
             const REVEALED_SUIT& suit = Seat(nSeat).m_aRevealedSuit[nSet];
             EXPECT_NE(suit.pFourth, nullptr);
@@ -122,7 +128,8 @@ TEST_F(TileTable, LoadersGiveEveryPlaceItsWidgetAndItsNames)
         }
     }
     EXPECT_EQ(game->IsStockpileTileGraphicLoaded(), 1);
-    for (int32_t n = 0; n < DISCARD_PLACE_COUNT; ++n) EXPECT_NE(game->GetDiscardTileGraphic(n), nullptr) << n;
+    for (int32_t n = 0; n < DISCARD_PLACE_COUNT; ++n)
+        EXPECT_NE(game->GetDiscardTileGraphic(n), nullptr) << n;
 
     // The own hand: clickable tile buttons on layer 3 with the hand's control ids, every place
     // naming the shared folder's 43 pictures and its one mask.
@@ -136,13 +143,16 @@ TEST_F(TileTable, LoadersGiveEveryPlaceItsWidgetAndItsNames)
         for (int32_t nKind = 0; nKind < HAND_GRAPHIC_KIND_COUNT; ++nKind) {
             const GRAPHIC_RELOAD reload = GetPrivateHandsGraphicReload(Seat(0), n, nKind);
             char szFile[64];
-            std::snprintf(szFile, sizeof szFile, ".\\Data\\Regular\\myown_PrivateHand\\t%02d.bmp", nKind);
+            std::snprintf(szFile, sizeof szFile, ".\\Data\\Regular\\myown_PrivateHand\\t%02d.bmp",
+                          nKind);
             EXPECT_STREQ(reload.strFile.GetString(), szFile);
-            EXPECT_STREQ(reload.strAlphaFile.GetString(), ".\\Data\\Regular\\myown_PrivateHand\\myown_PrivateHanda.bmp");
+            EXPECT_STREQ(reload.strAlphaFile.GetString(),
+                         ".\\Data\\Regular\\myown_PrivateHand\\myown_PrivateHanda.bmp");
         }
     }
     int nOwnLayer = 0;
-    for (int32_t nList = 0; nList < LAYER_LIST_COUNT; ++nList) nOwnLayer += static_cast<int>(GetLayerList(3, nList)->size());
+    for (int32_t nList = 0; nList < LAYER_LIST_COUNT; ++nList)
+        nOwnLayer += static_cast<int>(GetLayerList(3, nList)->size());
     EXPECT_EQ(nOwnLayer, PRIVATE_HAND_SIZE);
     // The other seats' backs and the wall show frames of their sheets; the upper wall layer lies
     // at depth 1.
@@ -159,13 +169,16 @@ TEST_F(TileTable, EveryTileWidgetHasItsPictureForEveryKind)
         const int32_t nHandKinds = nSeat == 0 ? HAND_GRAPHIC_KIND_COUNT : 1;
         for (int32_t n = 0; n < PRIVATE_HAND_SIZE; ++n) {
             for (int32_t nKind = 0; nKind < nHandKinds; ++nKind)
-                ASSERT_EQ(game->RefreshPrivateHandGraphic(nSeat, n, nKind, 1), 1) << nSeat << " " << n << " " << nKind;
+                ASSERT_EQ(game->RefreshPrivateHandGraphic(nSeat, n, nKind, 1), 1)
+                    << nSeat << " " << n << " " << nKind;
             for (int32_t nKind = 0; nKind < HAND_GRAPHIC_KIND_COUNT; ++nKind)
-                ASSERT_EQ(game->RefreshExposedPrivateHandGraphic(nSeat, n, nKind, 1), 1) << nSeat << " " << n << " " << nKind;
+                ASSERT_EQ(game->RefreshExposedPrivateHandGraphic(nSeat, n, nKind, 1), 1)
+                    << nSeat << " " << n << " " << nKind;
         }
         for (int32_t nSet = 0; nSet < EXPOSED_SET_SIZE; ++nSet)
             for (int32_t nKind = 0; nKind < TILE_GRAPHIC_KIND_COUNT; ++nKind) {
-                for (int32_t n = 0; n < SUIT_COUNT; ++n) ASSERT_EQ(game->RefreshExposedSuitGraphic(nSeat, nSet, n, nKind, 1), 1);
+                for (int32_t n = 0; n < SUIT_COUNT; ++n)
+                    ASSERT_EQ(game->RefreshExposedSuitGraphic(nSeat, nSet, n, nKind, 1), 1);
                 ASSERT_EQ(game->Refresh4thOfQuadrupletGraphic(nSeat, nSet, nKind, 1), 1);
             }
         for (int32_t n = 0; n < FLOWER_SIZE; ++n)
@@ -197,10 +210,12 @@ TEST_F(TileTable, HidingAndShowingHandsKeepsEveryReferenceCount)
 {
     LoadAll();
     DealHands(kOwnHand);
-    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game->UpdatePrivateHandGraphic(nSeat);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+        game->UpdatePrivateHandGraphic(nSeat);
     std::vector<int32_t> start;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
-        for (CGObject* pWidget : Seat(nSeat).m_pPrivateHandButton) start.push_back(RefCountOf(pWidget));
+        for (CGObject* pWidget : Seat(nSeat).m_pPrivateHandButton)
+            start.push_back(RefCountOf(pWidget));
     // 13 backs shown from the sheet, one reference each; each own tile is a picture of its own.
     EXPECT_EQ(RefCountOf(Seat(1).m_pPrivateHandButton[0]), 13);
     EXPECT_EQ(RefCountOf(Seat(0).m_pPrivateHandButton[0]), 1);
@@ -221,7 +236,8 @@ TEST_F(TileTable, HidingAndShowingHandsKeepsEveryReferenceCount)
         }
     std::vector<int32_t> after;
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
-        for (CGObject* pWidget : Seat(nSeat).m_pPrivateHandButton) after.push_back(RefCountOf(pWidget));
+        for (CGObject* pWidget : Seat(nSeat).m_pPrivateHandButton)
+            after.push_back(RefCountOf(pWidget));
     EXPECT_EQ(after, start);
     EXPECT_EQ(GetRefCount(hWallSheet), nWallCount);
     for (int32_t n = 0; n < 13; ++n) EXPECT_EQ(Seat(2).m_pPrivateHandButton[n]->IsVisible(), 1);
@@ -240,7 +256,8 @@ TEST_F(TileTable, HandPlacesFollowTheExposedSets)
     game->DrawPrivateHand(0);
     game->DrawExposedSuits(0);
     for (int32_t n = 0; n < 3; ++n) EXPECT_EQ(own.m_pPrivateHandButton[n]->IsVisible(), 0) << n;
-    for (int32_t n = 3; n < PRIVATE_HAND_SIZE; ++n) EXPECT_EQ(own.m_pPrivateHandButton[n]->IsVisible(), 1) << n;
+    for (int32_t n = 3; n < PRIVATE_HAND_SIZE; ++n)
+        EXPECT_EQ(own.m_pPrivateHandButton[n]->IsVisible(), 1) << n;
     for (CGObject* pTile : own.m_aRevealedSuit[0].pTile) EXPECT_EQ(pTile->IsVisible(), 1);
     EXPECT_EQ(own.m_aRevealedSuit[0].pFourth->IsVisible(), 0);
     EXPECT_EQ(game->CodeToPrivateHandGraphicIndex(8), 4);
@@ -256,7 +273,8 @@ TEST_F(TileTable, RefreshChecksAndBlendedPlaces)
     EXPECT_TRUE(log.Has("CZarn::RefreshPrivateHandGraphic: nKindIndex=43 over limit!!"));
     EXPECT_EQ(ThrownText([&] { game->RefreshExposedPrivateHandGraphic(0, 14, 1, 1); }),
               "PLAYER::GetExposedPrivateHandsGraphic nPosition=14 over limit!");
-    EXPECT_TRUE(log.Has("CZarn::RefreshExposedPrivateHandGraphic(0, 14, 1, True) catch exception!"));
+    EXPECT_TRUE(
+        log.Has("CZarn::RefreshExposedPrivateHandGraphic(0, 14, 1, True) catch exception!"));
     EXPECT_EQ(game->RefreshDiscardedTileGraphic(3, 0, 1), 0);
     EXPECT_EQ(game->GetDiscardTileGraphic(3)->IsVisible(), 0);
 
@@ -271,7 +289,8 @@ TEST_F(TileTable, RefreshChecksAndBlendedPlaces)
     EXPECT_EQ(GetRefCount(hShown), 0);
 
     // A picture that cannot be read leaves the place as it was and says which file.
-    GRAPHIC_RELOAD missing{".\\Data\\Regular\\discard\\discard04\\gone.bmp", ".\\Data\\Regular\\discard\\discard04\\discard04a.bmp"};
+    GRAPHIC_RELOAD missing{".\\Data\\Regular\\discard\\discard04\\gone.bmp",
+                           ".\\Data\\Regular\\discard\\discard04\\discard04a.bmp"};
     game->SetDiscardTileGraphicReload(3, 9, missing);
     const Handle__ hBefore = game->GetDiscardTileGraphic(3)->GetGraphic();
     EXPECT_EQ(game->RefreshDiscardedTileGraphic(3, 9, 1), 0);
@@ -289,7 +308,8 @@ TEST_F(TileTable, RefreshChecksAndBlendedPlaces)
 }
 
 // The share of the rectangle's pixels that are not the cleared colour 0.
-double Covered(const SCREEN_BUFFER* pScreen, int32_t nX, int32_t nY, int32_t nWidth, int32_t nHeight)
+double Covered(const SCREEN_BUFFER* pScreen, int32_t nX, int32_t nY, int32_t nWidth,
+               int32_t nHeight)
 {
     int nSet = 0, nAll = 0;
     for (int32_t y = nY; y < nY + nHeight; ++y)
@@ -303,7 +323,8 @@ double Covered(const SCREEN_BUFFER* pScreen, int32_t nX, int32_t nY, int32_t nWi
 
 double Covered(const SCREEN_BUFFER* pScreen, const CGObject* pWidget)
 {
-    return Covered(pScreen, pWidget->GetX(), pWidget->GetY(), pWidget->GetWidth(), pWidget->GetHeight());
+    return Covered(pScreen, pWidget->GetX(), pWidget->GetY(), pWidget->GetWidth(),
+                   pWidget->GetHeight());
 }
 
 // The whole table drawn headless: four hands, the wall with a few tiles drawn, discards, a set
@@ -341,22 +362,28 @@ TEST_F(TileTable, TheTableIsDrawnWhereTheScriptsPutItsTiles)
         const CGObject* pEmpty = player.m_pPrivateHandButton[nFirst + player.m_nPrivateHandCount];
         EXPECT_EQ(Covered(pScreen, pEmpty), 0.0) << nSeat;
     }
-    for (const CGObject* pTile : Seat(1).m_aRevealedSuit[0].pTile) EXPECT_GT(Covered(pScreen, pTile), 0.5);
+    for (const CGObject* pTile : Seat(1).m_aRevealedSuit[0].pTile)
+        EXPECT_GT(Covered(pScreen, pTile), 0.5);
     EXPECT_GT(Covered(pScreen, Seat(3).m_pFlowerGraphic[0]), 0.5);
     EXPECT_EQ(Covered(pScreen, Seat(3).m_pFlowerGraphic[1]), 0.0);
-    for (int32_t n = 0; n < 20; ++n) EXPECT_GT(Covered(pScreen, game->GetDiscardTileGraphic(n)), 0.5) << n;
+    for (int32_t n = 0; n < 20; ++n)
+        EXPECT_GT(Covered(pScreen, game->GetDiscardTileGraphic(n)), 0.5) << n;
     EXPECT_EQ(Covered(pScreen, game->GetDiscardTileGraphic(20)), 0.0);
     // The wall: stacks 5 and 6 of the own side were drawn, the rest stands.
     for (int32_t nStack : {5, 6}) {
         const CGObject* pUpper = game->GetStockpileTileGraphic(0, 1, nStack)->pGraphic;
         const CGObject* pLower = game->GetStockpileTileGraphic(0, 0, nStack)->pGraphic;
         EXPECT_EQ(Covered(pScreen, pLower->GetX(), pUpper->GetY(), pLower->GetWidth(),
-                          pLower->GetY() + pLower->GetHeight() - pUpper->GetY()), 0.0) << nStack;
+                          pLower->GetY() + pLower->GetHeight() - pUpper->GetY()),
+                  0.0)
+            << nStack;
     }
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
         for (int32_t nStack : {0, 9, 17})
             if (nSeat != 0 || nStack < 5 || nStack > 6) {
-                EXPECT_GT(Covered(pScreen, game->GetStockpileTileGraphic(nSeat, 1, nStack)->pGraphic), 0.5)
+                EXPECT_GT(
+                    Covered(pScreen, game->GetStockpileTileGraphic(nSeat, 1, nStack)->pGraphic),
+                    0.5)
                     << nSeat << " " << nStack;
             }
     // The middle of the table holds no tile.
@@ -388,21 +415,30 @@ TEST_F(TileTable, TheServerMessagesDrawWhatTheMirrorHolds)
     };
     for (const std::string& line : tabletest::TableSetUp()) feed(line);
     const std::vector<std::string> lines = {
-        "153 0 0 0 0", "174 3 3 4 5 0", "177 0", "179 4 8 12 16 20 24 28 32 68 69 256 257 320 328",
-        "180 0 0", "182 328", "180 1 0", "181", "182 70", "180 0 0", "186 68 69", "182 320",
-        "180 1 0", "181", "182 260", "180 2 0", "181", "182 36", "195 0 36", "196 0 0"};
+        "153 0 0 0 0", "174 3 3 4 5 0",
+        "177 0",       "179 4 8 12 16 20 24 28 32 68 69 256 257 320 328",
+        "180 0 0",     "182 328",
+        "180 1 0",     "181",
+        "182 70",      "180 0 0",
+        "186 68 69",   "182 320",
+        "180 1 0",     "181",
+        "182 260",     "180 2 0",
+        "181",         "182 36",
+        "195 0 36",    "196 0 0"};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
         feed(line);
         // The deal scene ends with every seat's hand shown.
         if (line.rfind("179", 0) == 0)
-            for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) game->DrawPrivateHand(nSeat);
+            for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat)
+                game->DrawPrivateHand(nSeat);
         for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
             const PLAYER& player = Seat(nSeat);
             if (game->m_ePhase == 2 && nSeat == 0) continue;
             EXPECT_EQ(Shown(player.m_pPrivateHandButton), player.m_nPrivateHandCount) << nSeat;
             int nSetTiles = 0;
-            for (int32_t nSet = 0; nSet < EXPOSED_SET_SIZE; ++nSet) nSetTiles += Shown(player.m_aRevealedSuit[nSet].pTile);
+            for (int32_t nSet = 0; nSet < EXPOSED_SET_SIZE; ++nSet)
+                nSetTiles += Shown(player.m_aRevealedSuit[nSet].pTile);
             EXPECT_EQ(nSetTiles, SUIT_COUNT * player.m_nExposedSetCount) << nSeat;
         }
         EXPECT_EQ(Shown(game->m_apDiscardPicture), game->m_nDiscardCount);
@@ -416,9 +452,11 @@ TEST_F(TileTable, TheServerMessagesDrawWhatTheMirrorHolds)
 TEST(TileCodes, GraphicKindsAndFlowerPictures)
 {
     const std::vector<std::pair<int32_t, int32_t>> kinds = {
-        {4, 1}, {39, 9}, {68, 10}, {164, 27}, {256, 28}, {268, 31}, {320, 32}, {331, 34},
-        {512, 35}, {524, 38}, {576, 39}, {588, 42}, {513, 0}, {1024, 0}, {0, 0}, {40, 0}, {-4, 0}};
-    for (const auto& [nCode, nKind] : kinds) EXPECT_EQ(CZarn::CodeToTileGraphicIndex(nCode), nKind) << nCode;
+        {4, 1},    {39, 9},   {68, 10},  {164, 27}, {256, 28}, {268, 31},
+        {320, 32}, {331, 34}, {512, 35}, {524, 38}, {576, 39}, {588, 42},
+        {513, 0},  {1024, 0}, {0, 0},    {40, 0},   {-4, 0}};
+    for (const auto& [nCode, nKind] : kinds)
+        EXPECT_EQ(CZarn::CodeToTileGraphicIndex(nCode), nKind) << nCode;
     EXPECT_EQ(CZarn::TileCodeToFlowerSetGraphicIndex(516), 1);
     EXPECT_EQ(CZarn::TileCodeToFlowerSetGraphicIndex(584), 6);
     EXPECT_THROW(CZarn::TileCodeToFlowerSetGraphicIndex(513), CTextException);
@@ -457,10 +495,12 @@ protected:
         std::ofstream out(folder + "/" + name + ".txt");
         for (const std::string& line : lines) out << line << "\n";
     }
-    static std::vector<std::string> Items(int nCount, const char* pszFirst = "GRAPHIC \"\", -1, 10, 20, 30, 40, \"t00.bmp\"")
+    static std::vector<std::string>
+    Items(int nCount, const char* pszFirst = "GRAPHIC \"\", -1, 10, 20, 30, 40, \"t00.bmp\"")
     {
         std::vector<std::string> lines{pszFirst};
-        for (int i = 1; i < nCount; ++i) lines.push_back("GRAPHIC \"\", -1, 10, 20, 30, 40, \"t" + std::to_string(i) + ".bmp\"");
+        for (int i = 1; i < nCount; ++i)
+            lines.push_back("GRAPHIC \"\", -1, 10, 20, 30, 40, \"t" + std::to_string(i) + ".bmp\"");
         return lines;
     }
     ztest::TempFolder root;
@@ -469,7 +509,8 @@ protected:
 TEST_F(BrokenTileData, ShortLongMissingAndEscapingScripts)
 {
     EXPECT_EQ(game->ReadFlowersSuitScript(0, "myown_FlowersSuit01", 0), 0);
-    EXPECT_TRUE(log.Has("CZarn::ReadFlowersSuitScript: the tile script", "myown_FlowersSuit01.txt cannot be opened"));
+    EXPECT_TRUE(log.Has("CZarn::ReadFlowersSuitScript: the tile script",
+                        "myown_FlowersSuit01.txt cannot be opened"));
 
     Script("short", Items(41));
     EXPECT_EQ(game->ReadExposedPrivateHandScript(1, "short", 0), 0);

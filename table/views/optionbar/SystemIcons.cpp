@@ -79,35 +79,38 @@ CGObject* MakeIcon(CZarn& game, RC_ITEM_NODE* pItem, int32_t* pbFailed)
 int32_t CZarn::LoadSystemSetting()
 {
     ZARN_GUARD_BEGIN
-        if (!m_pIService) return 1;
-        SCRIPT_HANDLE script(SmartReadScript("systemsetting_icon_unicode.txt"), SCRIPT_CLOSER{m_pIService});
-        if (!script || m_pIService->GetRootItemCount(script.get()) != 2) return 1;
-        int32_t bFailed = 0;
-        for (int i = 0; i < 2; ++i) {
-            RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.get(), i);
-            CGObject* pIcon = pItem ? MakeIcon(*this, pItem, &bFailed) : nullptr;
-            if (!pIcon) {
-                bFailed = 1;
-                break;
-            }
-            (i == 0 ? m_pSystemSettingIcon : m_pSystemSettingIcon2) = pIcon;
+    if (!m_pIService) return 1;
+    SCRIPT_HANDLE script(SmartReadScript("systemsetting_icon_unicode.txt"),
+                         SCRIPT_CLOSER{m_pIService});
+    if (!script || m_pIService->GetRootItemCount(script.get()) != 2) return 1;
+    int32_t bFailed = 0;
+    for (int i = 0; i < 2; ++i) {
+        RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.get(), i);
+        CGObject* pIcon = pItem ? MakeIcon(*this, pItem, &bFailed) : nullptr;
+        if (!pIcon) {
+            bFailed = 1;
+            break;
         }
-        return bFailed ? 0 : 1;
+        (i == 0 ? m_pSystemSettingIcon : m_pSystemSettingIcon2) = pIcon;
+    }
+    return bFailed ? 0 : 1;
     ZARN_GUARD_END("CZarn::LoadSystemSetting")
 }
 
 void CZarn::ShowOptionIcon(int32_t bShow)
 {
     ZARN_GUARD_BEGIN
-        if (m_pSystemSettingIcon2) guiShowWindow(m_pSystemSettingIcon2, bShow);
+    if (m_pSystemSettingIcon2) guiShowWindow(m_pSystemSettingIcon2, bShow);
     ZARN_GUARD_END("CZarn::ShowOptionIcon(%s)", bShow ? "True" : "False")
 }
 
 void CZarn::SystemSettingIconCommand(int32_t nID, int32_t nCode)
 {
     if (nID == ICON_SHOWN) {
-        if (nCode == GUIN_POPUP_OVER) ShowOptionIcon(1);
-        else if (nCode == GUIN_POPUP_LEAVE && !g_bOverSystemSettingIcon2) ShowOptionIcon(0);
+        if (nCode == GUIN_POPUP_OVER)
+            ShowOptionIcon(1);
+        else if (nCode == GUIN_POPUP_LEAVE && !g_bOverSystemSettingIcon2)
+            ShowOptionIcon(0);
     } else if (nID == ICON_POPUP) {
         if (nCode == GUIN_POPUP_OVER) {
             g_bOverSystemSettingIcon2 = 1;
@@ -122,44 +125,44 @@ void CZarn::SystemSettingIconCommand(int32_t nID, int32_t nCode)
 void CZarn::ActivateSystemSettingDlg()
 {
     ZARN_GUARD_BEGIN
-        m_pSystemSettingDlg = guiCreateDialog(IDC_SYSTEM_SETTING, this, SystemSettingProc);
-        if (m_pSystemSettingDlg) m_pSystemSettingDlg->Show(1);
+    m_pSystemSettingDlg = guiCreateDialog(IDC_SYSTEM_SETTING, this, SystemSettingProc);
+    if (m_pSystemSettingDlg) m_pSystemSettingDlg->Show(1);
     ZARN_GUARD_END("CZarn::ActivateSystemSettingDlg")
 }
 
 void CZarn::UpdateSystemSetting()
 {
     ZARN_GUARD_BEGIN
-        if (m_pIService) m_pIService->ShowCursor_(g_bSystemCursor == 1 ? 1 : 0);
-        for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_(); ++nSeat)
-            UpdatePersonalMoney(nSeat);
-        if (g_bBGM == 1) {
-            if (m_ePhase != 1) return;
-            bool bReady = false;
-            for (int32_t nSeat = 0; nSeat < m_aryPlayer.Size_(); ++nSeat)
-                bReady = bReady || m_aryPlayer[nSeat].m_nWinPatternState != 0;
-            RestartMusic(*this, bReady ? 2 : -1);
-        } else {
-            if (m_pIService && IsValidHandle(m_hBGM)) m_pIService->StopSound(m_hBGM);
-        }
+    if (m_pIService) m_pIService->ShowCursor_(g_bSystemCursor == 1 ? 1 : 0);
+    for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT && nSeat < m_aryPlayer.Size_(); ++nSeat)
+        UpdatePersonalMoney(nSeat);
+    if (g_bBGM == 1) {
+        if (m_ePhase != 1) return;
+        bool bReady = false;
+        for (int32_t nSeat = 0; nSeat < m_aryPlayer.Size_(); ++nSeat)
+            bReady = bReady || m_aryPlayer[nSeat].m_nWinPatternState != 0;
+        RestartMusic(*this, bReady ? 2 : -1);
+    } else {
+        if (m_pIService && IsValidHandle(m_hBGM)) m_pIService->StopSound(m_hBGM);
+    }
     ZARN_GUARD_END("CZarn::UpdateSystemSetting")
 }
 
 int32_t CZarn::LoadActiveDrawButton()
 {
     ZARN_GUARD_BEGIN
-        if (!m_pIService) return 0;
-        SCRIPT_HANDLE script(SmartReadScript("active_draw.txt"), SCRIPT_CLOSER{m_pIService});
-        if (!script || m_pIService->GetRootItemCount(script.get()) < 1) return 0;
-        RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.get(), 0);
-        CGObject* pButton = pItem ? CreatePushButton(pItem, this) : nullptr;
-        if (!pButton) return 0;
-        pButton->SetCallback(MahJongOptionButtonProc);
-        LayerPush(ICON_LAYER, pButton);
-        m_pActiveDrawButton = pButton;
-        // Hidden and disabled until the server offers the draw.
-        EnableActiveDrawButton(0);
-        return 1;
+    if (!m_pIService) return 0;
+    SCRIPT_HANDLE script(SmartReadScript("active_draw.txt"), SCRIPT_CLOSER{m_pIService});
+    if (!script || m_pIService->GetRootItemCount(script.get()) < 1) return 0;
+    RC_ITEM_NODE* pItem = m_pIService->GetRootItem(script.get(), 0);
+    CGObject* pButton = pItem ? CreatePushButton(pItem, this) : nullptr;
+    if (!pButton) return 0;
+    pButton->SetCallback(MahJongOptionButtonProc);
+    LayerPush(ICON_LAYER, pButton);
+    m_pActiveDrawButton = pButton;
+    // Hidden and disabled until the server offers the draw.
+    EnableActiveDrawButton(0);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadActiveDrawButton")
 }
 
@@ -173,7 +176,8 @@ void CZarn::EnableActiveDrawButton(int32_t bEnable)
         ClientLogPrintf("CZarn::EnableActiveDrawButton catch exception!");
         throw;
     } catch (...) {
-        ClientLogPrintf("CZarn::EnableActiveDrawButton(%s) catch unknow exception!", bEnable == 1 ? "True" : "False");
+        ClientLogPrintf("CZarn::EnableActiveDrawButton(%s) catch unknow exception!",
+                        bEnable == 1 ? "True" : "False");
         throw;
     }
 }
@@ -181,9 +185,9 @@ void CZarn::EnableActiveDrawButton(int32_t bEnable)
 int32_t CZarn::LoadQuitButton()
 {
     ZARN_GUARD_BEGIN
-        m_pQuitButton = guiCreateDialog(IDC_QUIT, this, QuitProc);
-        if (!m_pQuitButton) return 0;
-        m_pQuitButton->Show(1);
-        return 1;
+    m_pQuitButton = guiCreateDialog(IDC_QUIT, this, QuitProc);
+    if (!m_pQuitButton) return 0;
+    m_pQuitButton->Show(1);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadQuitButton")
 }

@@ -24,17 +24,20 @@ int32_t FormatMatches(const char* pszFormat, const char* pszSignature)
             while (*p >= '0' && *p <= '9') ++p;
         }
         char cWanted = 0;
-        if (*p == 'd' || *p == 'i') cWanted = 'd';
-        else if (*p == 's') cWanted = 's';
-        else return 0; // '*', length modifiers, %n, %f, %p, a cut-off '%': never used
+        if (*p == 'd' || *p == 'i')
+            cWanted = 'd';
+        else if (*p == 's')
+            cWanted = 's';
+        else
+            return 0; // '*', length modifiers, %n, %f, %p, a cut-off '%': never used
         if (*pNext != cWanted) return 0;
         ++pNext;
     }
     return *pNext == '\0' ? 1 : 0;
 }
 
-int32_t FormatNumberedText(CMJService* pService, int32_t nID, const char* pszSignature, char* pszBuffer,
-                           int32_t nSize, ...)
+int32_t FormatNumberedText(CMJService* pService, int32_t nID, const char* pszSignature,
+                           char* pszBuffer, int32_t nSize, ...)
 {
     if (!pszBuffer || nSize <= 0) return 0;
     pszBuffer[0] = '\0';
@@ -43,7 +46,8 @@ int32_t FormatNumberedText(CMJService* pService, int32_t nID, const char* pszSig
     if (pService->LoadRCString(nID, szFormat, sizeof szFormat) <= 0) return 0;
     szFormat[sizeof szFormat - 1] = '\0';
     if (!FormatMatches(szFormat, pszSignature)) {
-        ClientLogPrintf("numbered text %d does not match its arguments (%s)", nID, pszSignature ? pszSignature : "");
+        ClientLogPrintf("numbered text %d does not match its arguments (%s)", nID,
+                        pszSignature ? pszSignature : "");
         return 0;
     }
     va_list args;

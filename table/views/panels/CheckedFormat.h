@@ -16,5 +16,5 @@ int32_t FormatMatches(const char* pszFormat, const char* pszSignature);
 // Numbered text nID filled with the arguments into the sized buffer. 1 when it was written; 0
 // (the buffer emptied) when the text is missing or does not match the signature, which is then
 // logged as "numbered text %d does not match its arguments (%s)".
-int32_t FormatNumberedText(CMJService* pService, int32_t nID, const char* pszSignature, char* pszBuffer,
-                           int32_t nSize, ...);
+int32_t FormatNumberedText(CMJService* pService, int32_t nID, const char* pszSignature,
+                           char* pszBuffer, int32_t nSize, ...);

@@ -34,7 +34,8 @@ enum PANEL_ITEM : int32_t {
 };
 // The control each entry governs (-1 for the medal widgets, which are not controls).
 inline constexpr int32_t PANEL_ITEM_CONTROL[PANEL_ITEM_COUNT] = {
-    2003, 2006, 2007, 2002, 2011, 2010, 2013, 2018, 2009, 2012, -1, -1, -1, -1, 2005, 2020, 2008, 2780};
+    2003, 2006, 2007, 2002, 2011, 2010, 2013, 2018, 2009,
+    2012, -1,   -1,   -1,   -1,   2005, 2020, 2008, 2780};
 
 enum PANEL_CONTROL : int32_t {
     IDC_PANEL_OPEN_ANIMATION = 2001,
@@ -87,4 +88,5 @@ Handle__ AdoptPicture(CMJService* pService, tGraphic pGraphic, const char* pszWh
 extern int32_t g_anPersonalInfoItemShown[4][PANEL_ITEM_COUNT];
 // The money text of a panel: numbered text 22 with the two amounts written with commas; empty
 // (0) when the text is missing or does not match.
-int32_t FormatPanelMoney(class CZarn& game, int32_t nFirst, int32_t nSecond, char* pszBuffer, int32_t nSize);
+int32_t FormatPanelMoney(class CZarn& game, int32_t nFirst, int32_t nSecond, char* pszBuffer,
+                         int32_t nSize);

@@ -34,32 +34,32 @@ const CURTAIN_SCRIPT kCurtainScripts[] = {
 int32_t CZarn::LoadLicenseLevelUp()
 {
     ZARN_GUARD_BEGIN
-        m_pLicenceDlg = guiCreateDialog(IDC_LICENSE, this, LicenseProc);
-        if (m_pLicenceDlg) guiShowWindow(m_pLicenceDlg, 0);
-        return 1;
+    m_pLicenceDlg = guiCreateDialog(IDC_LICENSE, this, LicenseProc);
+    if (m_pLicenceDlg) guiShowWindow(m_pLicenceDlg, 0);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadLicenseLevelUp")
 }
 
 int32_t CZarn::LoadCurtain()
 {
     ZARN_GUARD_BEGIN
-        m_pCurtainDlg = guiCreateDialog(IDC_CURTAIN, this, CurtainProc);
-        if (m_pCurtainDlg) guiShowWindow(m_pCurtainDlg, 0);
-        if (!m_pIService) return 0;
-        // A second loading reads the paths afresh instead of running the curtain twice over.
-        for (const CURTAIN_SCRIPT& script : kCurtainScripts) script.pPath->clear();
-        for (const CURTAIN_SCRIPT& script : kCurtainScripts) {
-            RC* pScript = SmartReadScript(script.pszFile);
-            if (!pScript) return 0;
-            const int nCount = m_pIService->GetRootItemCount(pScript);
-            for (int i = 0; i < nCount; ++i) {
-                RC_ITEM_NODE* pItem = m_pIService->GetRootItem(pScript, i);
-                if (!pItem) continue;
-                script.pPath->push_back({m_pIService->GetItemX(pItem), m_pIService->GetItemY(pItem)});
-            }
-            m_pIService->CloseResourceScript(pScript);
+    m_pCurtainDlg = guiCreateDialog(IDC_CURTAIN, this, CurtainProc);
+    if (m_pCurtainDlg) guiShowWindow(m_pCurtainDlg, 0);
+    if (!m_pIService) return 0;
+    // A second loading reads the paths afresh instead of running the curtain twice over.
+    for (const CURTAIN_SCRIPT& script : kCurtainScripts) script.pPath->clear();
+    for (const CURTAIN_SCRIPT& script : kCurtainScripts) {
+        RC* pScript = SmartReadScript(script.pszFile);
+        if (!pScript) return 0;
+        const int nCount = m_pIService->GetRootItemCount(pScript);
+        for (int i = 0; i < nCount; ++i) {
+            RC_ITEM_NODE* pItem = m_pIService->GetRootItem(pScript, i);
+            if (!pItem) continue;
+            script.pPath->push_back({m_pIService->GetItemX(pItem), m_pIService->GetItemY(pItem)});
         }
-        return 1;
+        m_pIService->CloseResourceScript(pScript);
+    }
+    return 1;
     ZARN_GUARD_END("CZarn::LoadCurtain")
 }
 
@@ -68,43 +68,45 @@ int32_t CZarn::IsLicenseLevelUpPending() { return m_bLevelUpPending; }
 void CZarn::ActivateLicense()
 {
     ZARN_GUARD_BEGIN
-        if (m_bLevelUpPending != 1) return;
-        if (CGObject* pDialog = guiCreateDialog(IDC_LICENSE, this, LicenseProc)) m_pLicenceDlg = pDialog;
-        m_bLevelUpPending = 0;
-        if (m_pLicenceDlg) guiShowWindow(m_pLicenceDlg, 1);
+    if (m_bLevelUpPending != 1) return;
+    if (CGObject* pDialog = guiCreateDialog(IDC_LICENSE, this, LicenseProc))
+        m_pLicenceDlg = pDialog;
+    m_bLevelUpPending = 0;
+    if (m_pLicenceDlg) guiShowWindow(m_pLicenceDlg, 1);
     ZARN_GUARD_END("CZarn::ActivateLicense")
 }
 
 void CZarn::DeactivateLicense()
 {
     ZARN_GUARD_BEGIN
-        // Only a shown screen ends: its end raises the curtain.
-        if (m_pLicenceDlg && m_pLicenceDlg->IsVisible() == 1) guiEndDialog(m_pLicenceDlg);
+    // Only a shown screen ends: its end raises the curtain.
+    if (m_pLicenceDlg && m_pLicenceDlg->IsVisible() == 1) guiEndDialog(m_pLicenceDlg);
     ZARN_GUARD_END("CZarn::DeactivateLicense")
 }
 
 void CZarn::DropCurtain()
 {
     ZARN_GUARD_BEGIN
-        if (!m_pCurtainDlg) m_pCurtainDlg = guiCreateDialog(IDC_CURTAIN, this, CurtainProc);
-        if (!m_pCurtainDlg) return;
-        guiShowWindow(m_pCurtainDlg, 1);
-        SendRefresh(*this, m_pCurtainDlg, kCurtainComeDown);
+    if (!m_pCurtainDlg) m_pCurtainDlg = guiCreateDialog(IDC_CURTAIN, this, CurtainProc);
+    if (!m_pCurtainDlg) return;
+    guiShowWindow(m_pCurtainDlg, 1);
+    SendRefresh(*this, m_pCurtainDlg, kCurtainComeDown);
     ZARN_GUARD_END("CZarn::DropCurtain")
 }
 
 void CZarn::RiseCurtain()
 {
     ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pCurtainDlg, kCurtainRise);
+    SendRefresh(*this, m_pCurtainDlg, kCurtainRise);
     ZARN_GUARD_END("CZarn::RiseCurtain")
 }
 
 void CZarn::ReleaseColoredRibbon()
 {
     ZARN_GUARD_BEGIN
-        if (CGObject* pDialog = guiCreateDialog(IDC_COLORED_RIBBON, this, ColoredRibbonProc)) m_pRibbonDlg = pDialog;
-        if (m_pRibbonDlg) guiShowWindow(m_pRibbonDlg, 1);
+    if (CGObject* pDialog = guiCreateDialog(IDC_COLORED_RIBBON, this, ColoredRibbonProc))
+        m_pRibbonDlg = pDialog;
+    if (m_pRibbonDlg) guiShowWindow(m_pRibbonDlg, 1);
     ZARN_GUARD_END("CZarn::ReleaseColoredRibbon")
 }
 

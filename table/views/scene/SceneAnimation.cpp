@@ -53,7 +53,8 @@ constexpr int32_t kTokenPrice = 3000;
 // circles meets it.
 constexpr int32_t kSkipStepLimit = 64;
 
-template <size_t N> bool AllPresent(CGObject* const (&apWidgets)[N])
+template <size_t N>
+bool AllPresent(CGObject* const (&apWidgets)[N])
 {
     for (CGObject* pWidget : apWidgets)
         if (!pWidget) return false;
@@ -113,14 +114,14 @@ void CZarn::EndSceneEventWait()
 void CZarn::StartSeatPanelWait()
 {
     ZARN_GUARD_BEGIN
-        Handle__ hPoll = CreatePollingPersonalInfoExpendedTask();
-        Handle__ hNext = CreateNextScaneAnimationStepTask();
-        CTask* pPoll = GetTaskData(hPoll);
-        if (!pPoll || !IsValidHandle(hNext) || pPoll->DoAfterRun(hNext) != 0 || TaskAdd(hPoll) != 0) {
-            ClientLogPrintf("CZarn::StartSeatPanelWait: the panel tasks were not queued");
-            if (IsValidHandle(hPoll)) ReleaseHandle(hPoll);
-            if (IsValidHandle(hNext)) ReleaseHandle(hNext);
-        }
+    Handle__ hPoll = CreatePollingPersonalInfoExpendedTask();
+    Handle__ hNext = CreateNextScaneAnimationStepTask();
+    CTask* pPoll = GetTaskData(hPoll);
+    if (!pPoll || !IsValidHandle(hNext) || pPoll->DoAfterRun(hNext) != 0 || TaskAdd(hPoll) != 0) {
+        ClientLogPrintf("CZarn::StartSeatPanelWait: the panel tasks were not queued");
+        if (IsValidHandle(hPoll)) ReleaseHandle(hPoll);
+        if (IsValidHandle(hNext)) ReleaseHandle(hNext);
+    }
     ZARN_GUARD_END("CZarn::StartSeatPanelWait")
 }
 
@@ -248,7 +249,8 @@ void CZarn::SceneNotifyPanels(int32_t nCode, int32_t eNext)
     SceneWaitEvent(eNext);
 }
 
-void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const char* pszName, int32_t eNext)
+void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const char* pszName,
+                      int32_t eNext)
 {
     const int32_t nBanker = QuerySeat(m_strBanker.GetString());
     // An unknown banker deals from the own seat; the tiles leave the wall all the same.
@@ -277,8 +279,8 @@ void CZarn::SceneDeal(int32_t nSeatOffset, int32_t nFirst, int32_t nCount, const
 int32_t CZarn::AllHandPicturesLoaded(int32_t bExposed)
 {
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) {
-        const int32_t bLoaded = bExposed ? IsExposedPrivateHandGraphicLoaded(nSeat)
-                                         : IsPrivateHandGraphicLoaded(nSeat);
+        const int32_t bLoaded =
+            bExposed ? IsExposedPrivateHandGraphicLoaded(nSeat) : IsPrivateHandGraphicLoaded(nSeat);
         if (!bLoaded) return 0;
     }
     return 1;
@@ -315,15 +317,17 @@ void CZarn::SceneStandHands()
     if (g_nItemCount > 0 && m_eTableMode == 0) {
         USER* pOwn = QueryUser(m_strMyAccount.GetString());
         if (!pOwn) {
-            ClientLogPrintf("CZarn::UpdateSceneAnimation: STAND_PRIVATE_HAND_TILE QueryUser(%s) fail!",
-                            m_strMyAccount.GetString());
+            ClientLogPrintf(
+                "CZarn::UpdateSceneAnimation: STAND_PRIVATE_HAND_TILE QueryUser(%s) fail!",
+                m_strMyAccount.GetString());
             return;
         }
         int32_t nMoney = 0;
         if (pOwn->vRecord.Size_() > 1)
             nMoney = pOwn->vRecord[1];
         else
-            ClientLogPrintf("CZarn::UpdateSceneAnimation: pUser->vRecord.Size_()=%d", pOwn->vRecord.Size_());
+            ClientLogPrintf("CZarn::UpdateSceneAnimation: pUser->vRecord.Size_()=%d",
+                            pOwn->vRecord.Size_());
         const uint16_t wGreen = m_pIService ? m_pIService->MakeColor(0, 240, 0) : 0;
         const std::string price = std::to_string(kTokenPrice);
         if (g_wTokenCount > 0) {
@@ -333,8 +337,11 @@ void CZarn::SceneStandHands()
             }
             AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
         } else {
-            AddMessageHistroy(FillText(NumberedText(*this, 239), {std::to_string(g_wTokenTotal)}).c_str(), wGreen);
-            if (nMoney < kTokenPrice) AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
+            AddMessageHistroy(
+                FillText(NumberedText(*this, 239), {std::to_string(g_wTokenTotal)}).c_str(),
+                wGreen);
+            if (nMoney < kTokenPrice)
+                AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
         }
         NotifyServerItemSelected();
     } else {
@@ -348,95 +355,144 @@ void CZarn::SceneStandHands()
 void CZarn::UpdateSceneAnimation(int32_t bSkip)
 {
     ZARN_GUARD_BEGIN
-        const int32_t* pnSeating = m_anDice + 3;
-        switch (m_eSceneState) {
-        case SCENE_THROW_SEAT_DICE: SceneThrow(bSkip, SCENE_HIDE_SEAT_THROW); break;
-        case SCENE_HIDE_SEAT_THROW:
-        case SCENE_HIDE_DEAL_THROW: {
-            const int32_t nSeat = SceneThrowerSeat();
-            if (nSeat >= 0 && nSeat < PLAYER_SEAT_COUNT && m_apThrowDice[nSeat]) m_apThrowDice[nSeat]->Show(0);
-            SceneNext(m_eSceneState + 1);
-            break;
+    const int32_t* pnSeating = m_anDice + 3;
+    switch (m_eSceneState) {
+    case SCENE_THROW_SEAT_DICE:
+        SceneThrow(bSkip, SCENE_HIDE_SEAT_THROW);
+        break;
+    case SCENE_HIDE_SEAT_THROW:
+    case SCENE_HIDE_DEAL_THROW: {
+        const int32_t nSeat = SceneThrowerSeat();
+        if (nSeat >= 0 && nSeat < PLAYER_SEAT_COUNT && m_apThrowDice[nSeat])
+            m_apThrowDice[nSeat]->Show(0);
+        SceneNext(m_eSceneState + 1);
+        break;
+    }
+    case SCENE_ROLL_SEAT_DICE:
+    case SCENE_ROLL_DEAL_DICE:
+        SceneRollDice(m_eSceneState + 1);
+        break;
+    case SCENE_STOP_SEAT_DIE_1:
+        SceneStopDie(0, SCENE_SHOW_SEAT_DIE_1);
+        break;
+    case SCENE_SHOW_SEAT_DIE_1:
+        SceneShowDie(0, pnSeating[0], SCENE_STOP_SEAT_DIE_2, 900);
+        break;
+    case SCENE_STOP_SEAT_DIE_2:
+        SceneStopDie(1, SCENE_SHOW_SEAT_DIE_2);
+        break;
+    case SCENE_SHOW_SEAT_DIE_2:
+        SceneShowDie(1, pnSeating[1], SCENE_STOP_SEAT_DIE_3, 900);
+        break;
+    case SCENE_STOP_SEAT_DIE_3:
+        SceneStopDie(2, SCENE_SHOW_SEAT_DIE_3);
+        break;
+    case SCENE_SHOW_SEAT_DIE_3:
+        SceneShowDie(2, pnSeating[2], SCENE_HIDE_SEAT_DICE, 1800);
+        break;
+    case SCENE_HIDE_SEAT_DICE:
+        SceneHideDice(SCENE_SHOW_WIND_BACKS);
+        break;
+    case SCENE_SHOW_WIND_BACKS:
+        SceneShowWinds(0, SCENE_HIDE_WINDS);
+        break;
+    case SCENE_HIDE_WINDS:
+        SceneHideWinds();
+        SceneNext(SCENE_SHOW_SEAT_WINDS);
+        break;
+    case SCENE_SHOW_SEAT_WINDS:
+        SceneShowWinds(1, SCENE_NOTIFY_PANELS);
+        break;
+    case SCENE_NOTIFY_PANELS:
+        SceneNotifyPanels(REFRESH_SEAT_EMPTIED, SCENE_OPEN_PANELS);
+        break;
+    case SCENE_OPEN_PANELS:
+        SceneNotifyPanels(0, SCENE_SEATS_ARRANGED);
+        break;
+    case SCENE_SEATS_ARRANGED:
+        // The server waits for this line before the first hand, so it goes out whether or
+        // not the wind pictures could be shown.
+        SceneHideWinds();
+        NotifyServerSeatArranged();
+        SceneWaitEvent(SCENE_EVENT_WAIT);
+        break;
+    case SCENE_THROW_DEAL_DICE:
+        SceneThrow(bSkip, SCENE_HIDE_DEAL_THROW);
+        break;
+    case SCENE_STOP_DEAL_DIE_1:
+        SceneStopDie(0, SCENE_SHOW_DEAL_DIE_1);
+        break;
+    case SCENE_SHOW_DEAL_DIE_1:
+        SceneShowDie(0, m_anDice[0], SCENE_STOP_DEAL_DIE_2, 900);
+        break;
+    case SCENE_STOP_DEAL_DIE_2:
+        SceneStopDie(1, SCENE_SHOW_DEAL_DIE_2);
+        break;
+    case SCENE_SHOW_DEAL_DIE_2:
+        SceneShowDie(1, m_anDice[1], SCENE_STOP_DEAL_DIE_3, 900);
+        break;
+    case SCENE_STOP_DEAL_DIE_3:
+        SceneStopDie(2, SCENE_SHOW_DEAL_DIE_3);
+        break;
+    case SCENE_SHOW_DEAL_DIE_3:
+        SceneShowDie(2, m_anDice[2], SCENE_HIDE_DEAL_DICE, 1000);
+        break;
+    case SCENE_HIDE_DEAL_DICE:
+        SceneHideDice(m_bRiseStake ? SCENE_RISE_STAKE : SCENE_SHOW_WALL);
+        break;
+    case SCENE_RISE_STAKE:
+        if (m_pGameSettingInfoDlg) {
+            ActivateRiseStake();
+            SendRefresh(*this, m_pGameSettingInfoDlg, 13);
         }
-        case SCENE_ROLL_SEAT_DICE:
-        case SCENE_ROLL_DEAL_DICE: SceneRollDice(m_eSceneState + 1); break;
-        case SCENE_STOP_SEAT_DIE_1: SceneStopDie(0, SCENE_SHOW_SEAT_DIE_1); break;
-        case SCENE_SHOW_SEAT_DIE_1: SceneShowDie(0, pnSeating[0], SCENE_STOP_SEAT_DIE_2, 900); break;
-        case SCENE_STOP_SEAT_DIE_2: SceneStopDie(1, SCENE_SHOW_SEAT_DIE_2); break;
-        case SCENE_SHOW_SEAT_DIE_2: SceneShowDie(1, pnSeating[1], SCENE_STOP_SEAT_DIE_3, 900); break;
-        case SCENE_STOP_SEAT_DIE_3: SceneStopDie(2, SCENE_SHOW_SEAT_DIE_3); break;
-        case SCENE_SHOW_SEAT_DIE_3: SceneShowDie(2, pnSeating[2], SCENE_HIDE_SEAT_DICE, 1800); break;
-        case SCENE_HIDE_SEAT_DICE: SceneHideDice(SCENE_SHOW_WIND_BACKS); break;
-        case SCENE_SHOW_WIND_BACKS: SceneShowWinds(0, SCENE_HIDE_WINDS); break;
-        case SCENE_HIDE_WINDS:
-            SceneHideWinds();
-            SceneNext(SCENE_SHOW_SEAT_WINDS);
-            break;
-        case SCENE_SHOW_SEAT_WINDS: SceneShowWinds(1, SCENE_NOTIFY_PANELS); break;
-        case SCENE_NOTIFY_PANELS: SceneNotifyPanels(REFRESH_SEAT_EMPTIED, SCENE_OPEN_PANELS); break;
-        case SCENE_OPEN_PANELS: SceneNotifyPanels(0, SCENE_SEATS_ARRANGED); break;
-        case SCENE_SEATS_ARRANGED:
-            // The server waits for this line before the first hand, so it goes out whether or
-            // not the wind pictures could be shown.
-            SceneHideWinds();
-            NotifyServerSeatArranged();
-            SceneWaitEvent(SCENE_EVENT_WAIT);
-            break;
-        case SCENE_THROW_DEAL_DICE: SceneThrow(bSkip, SCENE_HIDE_DEAL_THROW); break;
-        case SCENE_STOP_DEAL_DIE_1: SceneStopDie(0, SCENE_SHOW_DEAL_DIE_1); break;
-        case SCENE_SHOW_DEAL_DIE_1: SceneShowDie(0, m_anDice[0], SCENE_STOP_DEAL_DIE_2, 900); break;
-        case SCENE_STOP_DEAL_DIE_2: SceneStopDie(1, SCENE_SHOW_DEAL_DIE_2); break;
-        case SCENE_SHOW_DEAL_DIE_2: SceneShowDie(1, m_anDice[1], SCENE_STOP_DEAL_DIE_3, 900); break;
-        case SCENE_STOP_DEAL_DIE_3: SceneStopDie(2, SCENE_SHOW_DEAL_DIE_3); break;
-        case SCENE_SHOW_DEAL_DIE_3: SceneShowDie(2, m_anDice[2], SCENE_HIDE_DEAL_DICE, 1000); break;
-        case SCENE_HIDE_DEAL_DICE: SceneHideDice(m_bRiseStake ? SCENE_RISE_STAKE : SCENE_SHOW_WALL); break;
-        case SCENE_RISE_STAKE:
-            if (m_pGameSettingInfoDlg) {
-                ActivateRiseStake();
-                SendRefresh(*this, m_pGameSettingInfoDlg, 13);
-            }
-            SceneNext(SCENE_SHOW_WALL);
-            break;
-        case SCENE_SHOW_WALL:
-            ShowStockpileTileGraphic();
-            if (IsStockpileTileGraphicLoaded())
-                SceneWait(kFirstDealState, 500);
-            else
-                SceneNext(kFirstDealState);
-            break;
-        case SCENE_COVER_HANDS: SceneCoverHands(); break;
-        case SCENE_STAND_HANDS: SceneStandHands(); break;
-        case SCENE_TIMED_WAIT:
-            if (guiGetTickCount() - m_dwSceneWaitStart >= m_dwSceneWaitDuration) m_eSceneState = m_eSceneResumeState;
-            break;
-        default:
-            if (m_eSceneState >= kFirstDealState && m_eSceneState <= SCENE_BANKER_DRAW_TILE) {
-                const DEAL_STATE& deal = kDealStates[m_eSceneState - kFirstDealState];
-                SceneDeal(deal.nSeatOffset, deal.nFirst, deal.nCount, deal.pszName, m_eSceneState + 1);
-            }
-            break;
+        SceneNext(SCENE_SHOW_WALL);
+        break;
+    case SCENE_SHOW_WALL:
+        ShowStockpileTileGraphic();
+        if (IsStockpileTileGraphicLoaded())
+            SceneWait(kFirstDealState, 500);
+        else
+            SceneNext(kFirstDealState);
+        break;
+    case SCENE_COVER_HANDS:
+        SceneCoverHands();
+        break;
+    case SCENE_STAND_HANDS:
+        SceneStandHands();
+        break;
+    case SCENE_TIMED_WAIT:
+        if (guiGetTickCount() - m_dwSceneWaitStart >= m_dwSceneWaitDuration)
+            m_eSceneState = m_eSceneResumeState;
+        break;
+    default:
+        if (m_eSceneState >= kFirstDealState && m_eSceneState <= SCENE_BANKER_DRAW_TILE) {
+            const DEAL_STATE& deal = kDealStates[m_eSceneState - kFirstDealState];
+            SceneDeal(deal.nSeatOffset, deal.nFirst, deal.nCount, deal.pszName, m_eSceneState + 1);
         }
+        break;
+    }
     ZARN_GUARD_END("CZarn::UpdateSceneAnimation(%s)", bSkip ? "True" : "False")
 }
 
 void CZarn::SkipSceneAnimation()
 {
     ZARN_GUARD_BEGIN
-        // A state that can make no progress (a missing user, an empty wall) leaves both states as
-        // they were: the skip stops there and the frame loop tries it again later.
-        for (int32_t nSteps = 0; m_eSceneResumeState <= SCENE_STAND_HANDS; ++nSteps) {
-            if (nSteps >= kSkipStepLimit) {
-                ClientLogPrintf("CZarn::SkipSceneAnimation: no end after %d states, stopped at %d", nSteps,
-                                m_eSceneState);
-                return;
-            }
-            const int32_t eState = m_eSceneResumeState;
-            m_eSceneState = eState;
-            UpdateSceneAnimation(1);
-            if (m_eSceneState == eState && m_eSceneResumeState == eState) {
-                ClientLogPrintf("CZarn::SkipSceneAnimation: state %d makes no progress, stopped", eState);
-                return;
-            }
+    // A state that can make no progress (a missing user, an empty wall) leaves both states as
+    // they were: the skip stops there and the frame loop tries it again later.
+    for (int32_t nSteps = 0; m_eSceneResumeState <= SCENE_STAND_HANDS; ++nSteps) {
+        if (nSteps >= kSkipStepLimit) {
+            ClientLogPrintf("CZarn::SkipSceneAnimation: no end after %d states, stopped at %d",
+                            nSteps, m_eSceneState);
+            return;
         }
+        const int32_t eState = m_eSceneResumeState;
+        m_eSceneState = eState;
+        UpdateSceneAnimation(1);
+        if (m_eSceneState == eState && m_eSceneResumeState == eState) {
+            ClientLogPrintf("CZarn::SkipSceneAnimation: state %d makes no progress, stopped",
+                            eState);
+            return;
+        }
+    }
     ZARN_GUARD_END("CZarn::SkipSceneAnimation")
 }

@@ -32,7 +32,7 @@ enum SCENE_STATE : int32_t {
     SCENE_HIDE_DEAL_DICE = 25,
     SCENE_RISE_STAKE = 26,
     SCENE_SHOW_WALL = 27,
-    SCENE_BANKER_TAKE_1ST = 28,     // 28-43: four, four, four and one tiles for each seat in turn
+    SCENE_BANKER_TAKE_1ST = 28, // 28-43: four, four, four and one tiles for each seat in turn
     SCENE_BANKER_DRAW_TILE = 44,
     SCENE_COVER_HANDS = 45,
     SCENE_STAND_HANDS = 46,

@@ -18,15 +18,21 @@ namespace {
 
 constexpr int32_t IDC_MAHJONG_OPTION = 2527;
 
-constexpr ZARN_SCREEN kMoneyResult{IDC_MONEY_RESULT, MoneyResultProc, &CZarn::m_pMoneyResultDlg, SCREEN_MODELESS, 1};
-constexpr ZARN_SCREEN kPrivateGameAccept{2626, PrivateGameAcceptProc, &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS, 1};
-constexpr ZARN_SCREEN kCycleResult{2649, CycleResultProc, &CZarn::m_pCycleResultDlg, SCREEN_MODELESS, 1};
-constexpr ZARN_SCREEN kCycleResultGuild{2666, CycleResultGuildProc, &CZarn::m_pGuildCycleResultDlg, SCREEN_MODELESS, 1};
-constexpr ZARN_SCREEN kWaitAccept{2712, WaitAcceptProc, &CZarn::m_pWaitAcceptDlg, SCREEN_MODELESS, 1};
+constexpr ZARN_SCREEN kMoneyResult{IDC_MONEY_RESULT, MoneyResultProc, &CZarn::m_pMoneyResultDlg,
+                                   SCREEN_MODELESS, 1};
+constexpr ZARN_SCREEN kPrivateGameAccept{2626, PrivateGameAcceptProc,
+                                         &CZarn::m_pPrivateGameAcceptDlg, SCREEN_MODELESS, 1};
+constexpr ZARN_SCREEN kCycleResult{2649, CycleResultProc, &CZarn::m_pCycleResultDlg,
+                                   SCREEN_MODELESS, 1};
+constexpr ZARN_SCREEN kCycleResultGuild{2666, CycleResultGuildProc, &CZarn::m_pGuildCycleResultDlg,
+                                        SCREEN_MODELESS, 1};
+constexpr ZARN_SCREEN kWaitAccept{2712, WaitAcceptProc, &CZarn::m_pWaitAcceptDlg, SCREEN_MODELESS,
+                                  1};
 constexpr ZARN_SCREEN kBuyToken{2718, BuyTokenProc, &CZarn::m_pBuyTokenDlg, SCREEN_MODAL, 1};
 constexpr ZARN_SCREEN kBuyFail{2725, BuyFailProc, &CZarn::m_pBuyFailDlg, SCREEN_MODAL, 1};
 constexpr ZARN_SCREEN kRiseStake{2726, RiseStakeProc, nullptr, SCREEN_MODAL, 0};
-constexpr ZARN_SCREEN kPersonalRecord{2690, PersonalRecordProc, &CZarn::m_pPersonalRecordDlg, SCREEN_MODELESS, 0};
+constexpr ZARN_SCREEN kPersonalRecord{2690, PersonalRecordProc, &CZarn::m_pPersonalRecordDlg,
+                                      SCREEN_MODELESS, 0};
 constexpr ZARN_SCREEN kLuckyTile{2781, LuckyTileProc, &CZarn::m_pLuckyTileDlg, SCREEN_MODELESS, 0};
 
 // Notification codes to the screens.
@@ -66,75 +72,77 @@ void CZarn::CloseScreen(CGObject* pDialog) { guiEndDialog(pDialog); }
 int32_t CZarn::LoadGameSettingInfo()
 {
     ZARN_GUARD_BEGIN
-        m_pGameSettingInfoDlg = guiCreateDialog(IDC_GAME_SETTING_INFO, this, GameSettingInfoProc);
-        if (!m_pGameSettingInfoDlg)
-            ClientLogPrintf("CZarn::LoadGameSettingInfo: guiCreateDialog(%d) fail!", IDC_GAME_SETTING_INFO);
-        else
-            m_pGameSettingInfoDlg->Show(0);  // shown when the table has loaded
-        return 1;
+    m_pGameSettingInfoDlg = guiCreateDialog(IDC_GAME_SETTING_INFO, this, GameSettingInfoProc);
+    if (!m_pGameSettingInfoDlg)
+        ClientLogPrintf("CZarn::LoadGameSettingInfo: guiCreateDialog(%d) fail!",
+                        IDC_GAME_SETTING_INFO);
+    else
+        m_pGameSettingInfoDlg->Show(0); // shown when the table has loaded
+    return 1;
     ZARN_GUARD_END("CZarn::LoadGameSettingInfo")
 }
 
 int32_t CZarn::LoadMahJongOption()
 {
     ZARN_GUARD_BEGIN
-        // Run once modally and ended at once, so that the action choice is built before play.
-        if (!guiCreateDialog(IDC_MAHJONG_OPTION, this, MahJongOptionProc)) {
-            ClientLogPrintf("CZarn::LoadMahJongOption: guiCreateDialog(%d) fail!", IDC_MAHJONG_OPTION);
-            return 1;
-        }
-        m_pActionChoiceDlg = guiDialogBox(IDC_MAHJONG_OPTION, this, MahJongOptionProc);
-        guiEndDialog(m_pActionChoiceDlg);
+    // Run once modally and ended at once, so that the action choice is built before play.
+    if (!guiCreateDialog(IDC_MAHJONG_OPTION, this, MahJongOptionProc)) {
+        ClientLogPrintf("CZarn::LoadMahJongOption: guiCreateDialog(%d) fail!", IDC_MAHJONG_OPTION);
         return 1;
+    }
+    m_pActionChoiceDlg = guiDialogBox(IDC_MAHJONG_OPTION, this, MahJongOptionProc);
+    guiEndDialog(m_pActionChoiceDlg);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadMahJongOption")
 }
 
 int32_t CZarn::LoadMoneyResult()
 {
     ZARN_GUARD_BEGIN
-        m_pMoneyResultDlg = guiCreateDialog(IDC_MONEY_RESULT, this, MoneyResultProc);
-        if (!m_pMoneyResultDlg)
-            ClientLogPrintf("CZarn::LoadMoneyResult: guiCreateDialog(%d) fail!", IDC_MONEY_RESULT);
-        else
-            m_pMoneyResultDlg->Show(0);
-        return 1;
+    m_pMoneyResultDlg = guiCreateDialog(IDC_MONEY_RESULT, this, MoneyResultProc);
+    if (!m_pMoneyResultDlg)
+        ClientLogPrintf("CZarn::LoadMoneyResult: guiCreateDialog(%d) fail!", IDC_MONEY_RESULT);
+    else
+        m_pMoneyResultDlg->Show(0);
+    return 1;
     ZARN_GUARD_END("CZarn::LoadMoneyResult")
 }
 
 void CZarn::StartGameSettingInfoCountDown(int32_t nSeconds)
 {
     ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pGameSettingInfoDlg, NOTIFY_COUNTDOWN_START, nSeconds);
+    SendRefresh(*this, m_pGameSettingInfoDlg, NOTIFY_COUNTDOWN_START, nSeconds);
     ZARN_GUARD_END("CZarn::StartGameSettingInfoCountDown(%d)", nSeconds)
 }
 
 void CZarn::StopGameSettingInfoCountDown()
 {
     ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pGameSettingInfoDlg, NOTIFY_COUNTDOWN_STOP);
+    SendRefresh(*this, m_pGameSettingInfoDlg, NOTIFY_COUNTDOWN_STOP);
     ZARN_GUARD_END("CZarn::StopGameSettingInfoCountDown")
 }
 
 void CZarn::UpdatePrivateGameAcceptCandidate()
 {
     ZARN_GUARD_BEGIN
-        SendRefresh(*this, m_pPrivateGameAcceptDlg, NOTIFY_CANDIDATES);
+    SendRefresh(*this, m_pPrivateGameAcceptDlg, NOTIFY_CANDIDATES);
     ZARN_GUARD_END("CZarn::UpdatePrivateGameAcceptCandidate")
 }
 
 void CZarn::ActivateMoneyResult()
 {
     ZARN_GUARD_BEGIN
-        OpenScreen(kMoneyResult, this);
+    OpenScreen(kMoneyResult, this);
     ZARN_GUARD_END("CZarn::ActivateMoneyResult")
 }
 
 void CZarn::DeactivateMoneyResult()
 {
     ZARN_GUARD_BEGIN
-        // The money result closes through its own procedure, which prepares the next hand and
-        // reports readiness; a hidden one has done that already.
-        if (m_pMoneyResultDlg && m_pMoneyResultDlg->IsVisible() == 1) guiSendMessage(m_pMoneyResultDlg, 9, 0, 0);
+    // The money result closes through its own procedure, which prepares the next hand and
+    // reports readiness; a hidden one has done that already.
+    if (m_pMoneyResultDlg && m_pMoneyResultDlg->IsVisible() == 1)
+        guiSendMessage(m_pMoneyResultDlg, 9, 0, 0);
     ZARN_GUARD_END("CZarn::DeactivateMoneyResult")
 }
 
@@ -142,13 +150,13 @@ void CZarn::DeactivateMoneyResult()
     void CZarn::Activate##NAME()                                                                   \
     {                                                                                              \
         ZARN_GUARD_BEGIN                                                                           \
-            OpenScreen(SCREEN_RECORD, this);                                                       \
+        OpenScreen(SCREEN_RECORD, this);                                                           \
         ZARN_GUARD_END("CZarn::Activate" #NAME)                                                    \
     }                                                                                              \
     void CZarn::Deactivate##NAME()                                                                 \
     {                                                                                              \
         ZARN_GUARD_BEGIN                                                                           \
-            CloseScreen(MEMBER);                                                                   \
+        CloseScreen(MEMBER);                                                                       \
         ZARN_GUARD_END("CZarn::Deactivate" #NAME)                                                  \
     }
 
@@ -163,13 +171,13 @@ ZARN_SCREEN_PAIR(LuckyTile, kLuckyTile, m_pLuckyTileDlg)
 void CZarn::ActivateRiseStake()
 {
     ZARN_GUARD_BEGIN
-        OpenScreen(kRiseStake, this);
+    OpenScreen(kRiseStake, this);
     ZARN_GUARD_END("CZarn::ActivateRiseStake")
 }
 
 void CZarn::ActivatePersonalRecord()
 {
     ZARN_GUARD_BEGIN
-        OpenScreen(kPersonalRecord, m_pUserListDlg);
+    OpenScreen(kPersonalRecord, m_pUserListDlg);
     ZARN_GUARD_END("CZarn::ActivatePersonalRecord")
 }

@@ -10,14 +10,14 @@ class CGObject;
 class CZarn;
 
 enum ZARN_SCREEN_KIND : int32_t {
-    SCREEN_MODELESS,  // shown; the focus when asked for
-    SCREEN_MODAL,     // takes the input until it ends
+    SCREEN_MODELESS, // shown; the focus when asked for
+    SCREEN_MODAL,    // takes the input until it ends
 };
 
 struct ZARN_SCREEN {
     int32_t nID;
     GUICALLBACK pfnProc;
-    CGObject* CZarn::*pMember;  // null: not kept
+    CGObject* CZarn::*pMember; // null: not kept
     ZARN_SCREEN_KIND eKind;
     int32_t bFocus;
 };

@@ -39,7 +39,10 @@ std::string JoinPath(const std::string& strFolder, const std::string& strName, c
     return strPath;
 }
 
-std::string FileWithExtension(const std::string& strPath) { return strPath.substr(NameStart(strPath)); }
+std::string FileWithExtension(const std::string& strPath)
+{
+    return strPath.substr(NameStart(strPath));
+}
 
 std::string ExtensionOf(const std::string& strPath)
 {
@@ -75,18 +78,19 @@ bool HoldPicture(const char* pszOperation, const std::string& strFile, const std
         ClientLogPrintf("%s: no handle for the picture %s", pszOperation, strFile.c_str());
         return false;
     }
-    const int32_t bRead = eRead == READ_WITH_ALPHA
-                              ? ReadGraphicFileWithAlpha(hGraphic, strFile.c_str(), strAlpha.c_str(), 0)
-                              : ReadGraphicFile(hGraphic, strFile.c_str(), 1, 1);
+    const int32_t bRead =
+        eRead == READ_WITH_ALPHA
+            ? ReadGraphicFileWithAlpha(hGraphic, strFile.c_str(), strAlpha.c_str(), 0)
+            : ReadGraphicFile(hGraphic, strFile.c_str(), 1, 1);
     if (!bRead) {
-        ClientLogPrintf("%s: the picture %s (alpha %s) cannot be read", pszOperation, strFile.c_str(),
-                        strAlpha.empty() ? "none" : strAlpha.c_str());
+        ClientLogPrintf("%s: the picture %s (alpha %s) cannot be read", pszOperation,
+                        strFile.c_str(), strAlpha.empty() ? "none" : strAlpha.c_str());
         ReleaseHandle(hGraphic);
         return false;
     }
     if (!RegResource(strFile.c_str(), strAlpha.c_str(), hGraphic)) {
-        ClientLogPrintf("%s: RegResource(%s, %s, %s) fail!", pszOperation, strFile.c_str(), strAlpha.c_str(),
-                        HandleToString(hGraphic));
+        ClientLogPrintf("%s: RegResource(%s, %s, %s) fail!", pszOperation, strFile.c_str(),
+                        strAlpha.c_str(), HandleToString(hGraphic));
         ReleaseHandle(hGraphic);
         return false;
     }

@@ -13,7 +13,8 @@ namespace tiles {
 // The common data folder (".\Data\Regular").
 std::string RegularFolder(CMJService* pService);
 // folder\name, with ".ext" when an extension is given; the folder's separator is not doubled.
-std::string JoinPath(const std::string& strFolder, const std::string& strName, const char* pszExt = "");
+std::string JoinPath(const std::string& strFolder, const std::string& strName,
+                     const char* pszExt = "");
 // The file name with its extension (what follows the last separator).
 std::string FileWithExtension(const std::string& strPath);
 // The extension with its dot ("" when none), and the file name without it.

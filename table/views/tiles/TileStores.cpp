@@ -31,7 +31,8 @@ T& Slot(T (&table)[N], int32_t nPosition, const char* pszText)
 
 } // namespace
 
-void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload)
+void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
+                                  const GRAPHIC_RELOAD& reload)
 {
     Entry(player.m_aPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind, HAND_GRAPHIC_KIND_COUNT,
           "PLAYER::SetPrivateHandsGraphicReload nPosition=%d over limit!",
@@ -40,7 +41,8 @@ void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKi
 
 GRAPHIC_RELOAD GetPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition, int32_t nKind)
 {
-    return Entry(player.m_aPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind, HAND_GRAPHIC_KIND_COUNT,
+    return Entry(player.m_aPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind,
+                 HAND_GRAPHIC_KIND_COUNT,
                  "PLAYER::GetPrivateHandsGraphicReload nPosition=%d over limit!",
                  "PLAYER::GetPrivateHandsGraphicReload nKindIndex=%d over limit!");
 }
@@ -48,19 +50,23 @@ GRAPHIC_RELOAD GetPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosit
 void SetExposedPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
                                          const GRAPHIC_RELOAD& reload)
 {
-    Entry(player.m_aExposedPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind, HAND_GRAPHIC_KIND_COUNT,
+    Entry(player.m_aExposedPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind,
+          HAND_GRAPHIC_KIND_COUNT,
           "PLAYER::SetExposedPrivateHandsGraphicReload nPosition=%d over limit!",
           "PLAYER::SetExposedPrivateHandsGraphicReload nKindIndex=%d over limit!") = reload;
 }
 
-GRAPHIC_RELOAD GetExposedPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition, int32_t nKind)
+GRAPHIC_RELOAD GetExposedPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition,
+                                                   int32_t nKind)
 {
-    return Entry(player.m_aExposedPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind, HAND_GRAPHIC_KIND_COUNT,
+    return Entry(player.m_aExposedPrivateHandReload, nPosition, PRIVATE_HAND_SIZE, nKind,
+                 HAND_GRAPHIC_KIND_COUNT,
                  "PLAYER::GetExposedPrivateHandsGraphicReload nPosition=%d over limit!",
                  "PLAYER::GetExposedPrivateHandsGraphicReload nKindIndex=%d over limit!");
 }
 
-void SetFlowersSuitGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload)
+void SetFlowersSuitGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
+                                 const GRAPHIC_RELOAD& reload)
 {
     Entry(player.m_aFlowerReload, nPosition, FLOWER_SIZE, nKind, FLOWER_PICTURE_COUNT,
           "PLAYER::SetFlowersSuitGraphicReload nPosition=%d over limit!",
@@ -74,66 +80,80 @@ GRAPHIC_RELOAD GetFlowersSuitGraphicReload(const PLAYER& player, int32_t nPositi
                  "PLAYER::GetFlowersSuitGraphicReload nKindIndex=%d over limit!");
 }
 
-void SetExposedSuitGraphicReload(REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload)
+void SetExposedSuitGraphicReload(REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind,
+                                 const GRAPHIC_RELOAD& reload)
 {
     Entry(suit.aTileReload, nPosition, SUIT_COUNT, nKind, TILE_GRAPHIC_KIND_COUNT,
           "REVEALED_SUIT::SetExposedSuitGraphicReload nPosition=%d over limit!",
           "REVEALED_SUIT::SetExposedSuitGraphicReload nKindIndex=%d over limit!") = reload;
 }
 
-GRAPHIC_RELOAD GetExposedSuitGraphicReload(const REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind)
+GRAPHIC_RELOAD GetExposedSuitGraphicReload(const REVEALED_SUIT& suit, int32_t nPosition,
+                                           int32_t nKind)
 {
     return Entry(suit.aTileReload, nPosition, SUIT_COUNT, nKind, TILE_GRAPHIC_KIND_COUNT,
                  "REVEALED_SUIT::GetExposedSuitGraphicReload nPosition=%d over limit!",
                  "REVEALED_SUIT::GetExposedSuitGraphicReload nKindIndex=%d over limit!");
 }
 
-void SetExposed4thOfQuadrupletGraphicReload(REVEALED_SUIT& suit, int32_t nKind, const GRAPHIC_RELOAD& reload)
+void SetExposed4thOfQuadrupletGraphicReload(REVEALED_SUIT& suit, int32_t nKind,
+                                            const GRAPHIC_RELOAD& reload)
 {
-    Slot(suit.aFourthReload, nKind, "REVEALED_SUIT::SetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!") = reload;
+    Slot(suit.aFourthReload, nKind,
+         "REVEALED_SUIT::SetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!") =
+        reload;
 }
 
 GRAPHIC_RELOAD GetExposed4thOfQuadrupletGraphicReload(const REVEALED_SUIT& suit, int32_t nKind)
 {
-    return Slot(suit.aFourthReload, nKind, "REVEALED_SUIT::GetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!");
+    return Slot(suit.aFourthReload, nKind,
+                "REVEALED_SUIT::GetExposed4thOfQuadrupletGraphicReload nKindIndex=%d over limit!");
 }
 
 void SetPrivateHandsGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Slot(player.m_pPrivateHandButton, nPosition, "PLAYER::SetPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
+    Slot(player.m_pPrivateHandButton, nPosition,
+         "PLAYER::SetPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetPrivateHandsGraphic(const PLAYER& player, int32_t nPosition)
 {
-    return Slot(player.m_pPrivateHandButton, nPosition, "PLAYER::GetPrivateHandsGraphic nPosition=%d over limit!");
+    return Slot(player.m_pPrivateHandButton, nPosition,
+                "PLAYER::GetPrivateHandsGraphic nPosition=%d over limit!");
 }
 
 void SetExposedPrivateHandsGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Slot(player.m_pExposedPrivateHandGraphic, nPosition, "PLAYER::SetExposedPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
+    Slot(player.m_pExposedPrivateHandGraphic, nPosition,
+         "PLAYER::SetExposedPrivateHandsGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetExposedPrivateHandsGraphic(const PLAYER& player, int32_t nPosition)
 {
-    return Slot(player.m_pExposedPrivateHandGraphic, nPosition, "PLAYER::GetExposedPrivateHandsGraphic nPosition=%d over limit!");
+    return Slot(player.m_pExposedPrivateHandGraphic, nPosition,
+                "PLAYER::GetExposedPrivateHandsGraphic nPosition=%d over limit!");
 }
 
 void SetFlowersSuitGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic)
 {
-    Slot(player.m_pFlowerGraphic, nPosition, "PLAYER::SetFlowersSuitGraphic nPosition=%d over limit!") = pGraphic;
+    Slot(player.m_pFlowerGraphic, nPosition,
+         "PLAYER::SetFlowersSuitGraphic nPosition=%d over limit!") = pGraphic;
 }
 
 CGObject* GetFlowersSuitGraphic(const PLAYER& player, int32_t nPosition)
 {
-    return Slot(player.m_pFlowerGraphic, nPosition, "PLAYER::GetFlowersSuitGraphic nPosition=%d over limit!");
+    return Slot(player.m_pFlowerGraphic, nPosition,
+                "PLAYER::GetFlowersSuitGraphic nPosition=%d over limit!");
 }
 
 void SetExposedSuitGraphic(REVEALED_SUIT& suit, int32_t nPosition, CGObject* pGraphic)
 {
-    Slot(suit.pTile, nPosition, "REVEALED_SUIT::SetExposedSuitGraphic nPosition=%d over limit!") = pGraphic;
+    Slot(suit.pTile, nPosition, "REVEALED_SUIT::SetExposedSuitGraphic nPosition=%d over limit!") =
+        pGraphic;
 }
 
 CGObject* GetExposedSuitGraphic(const REVEALED_SUIT& suit, int32_t nPosition)
 {
-    return Slot(suit.pTile, nPosition, "REVEALED_SUIT::GetExposedSuitGraphic nPosition=%d over limit!");
+    return Slot(suit.pTile, nPosition,
+                "REVEALED_SUIT::GetExposedSuitGraphic nPosition=%d over limit!");
 }

@@ -14,16 +14,22 @@ class CGObject;
 // flowers 0-7 (the flower picture index), the discards 1-34.
 inline constexpr int32_t FLOWER_PICTURE_COUNT = 8;
 
-void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload);
+void SetPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
+                                  const GRAPHIC_RELOAD& reload);
 GRAPHIC_RELOAD GetPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition, int32_t nKind);
 void SetExposedPrivateHandsGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
                                          const GRAPHIC_RELOAD& reload);
-GRAPHIC_RELOAD GetExposedPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition, int32_t nKind);
-void SetFlowersSuitGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload);
+GRAPHIC_RELOAD GetExposedPrivateHandsGraphicReload(const PLAYER& player, int32_t nPosition,
+                                                   int32_t nKind);
+void SetFlowersSuitGraphicReload(PLAYER& player, int32_t nPosition, int32_t nKind,
+                                 const GRAPHIC_RELOAD& reload);
 GRAPHIC_RELOAD GetFlowersSuitGraphicReload(const PLAYER& player, int32_t nPosition, int32_t nKind);
-void SetExposedSuitGraphicReload(REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind, const GRAPHIC_RELOAD& reload);
-GRAPHIC_RELOAD GetExposedSuitGraphicReload(const REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind);
-void SetExposed4thOfQuadrupletGraphicReload(REVEALED_SUIT& suit, int32_t nKind, const GRAPHIC_RELOAD& reload);
+void SetExposedSuitGraphicReload(REVEALED_SUIT& suit, int32_t nPosition, int32_t nKind,
+                                 const GRAPHIC_RELOAD& reload);
+GRAPHIC_RELOAD GetExposedSuitGraphicReload(const REVEALED_SUIT& suit, int32_t nPosition,
+                                           int32_t nKind);
+void SetExposed4thOfQuadrupletGraphicReload(REVEALED_SUIT& suit, int32_t nKind,
+                                            const GRAPHIC_RELOAD& reload);
 GRAPHIC_RELOAD GetExposed4thOfQuadrupletGraphicReload(const REVEALED_SUIT& suit, int32_t nKind);
 
 void SetPrivateHandsGraphic(PLAYER& player, int32_t nPosition, CGObject* pGraphic);

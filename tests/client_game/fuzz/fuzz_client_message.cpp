@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game->OnReveiveMessage(message.data(), static_cast<int>(message.size()));
     try {
         game->ProcessNetMessage();
-    } catch (const CTextException&) {
-    }
+    } catch (const CTextException&) {}
     char buffer[4096];
     for (;;) {
         int nSize = sizeof buffer;
