@@ -636,7 +636,6 @@ public:
     // and the flower places' tool-tip texts.
     int32_t m_nHandMoveX = -1;
     int32_t m_nHandMoveY = -1;
-    int32_t m_bLargeIconHovered = 0;
     char m_aszFlowerTip[PLAYER_SEAT_COUNT][FLOWER_SIZE][64] = {};
 
     // Offering actions ---------------------------------------------------------------------------

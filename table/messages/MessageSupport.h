@@ -89,12 +89,9 @@ enum SCREEN_STEP : int32_t {
     SCREEN_DEAL_SCENE,    // the deal: the dealt tiles leave the wall
     // What the input router, the root widget's commands and the hand's input modes ask of the
     // option bar, the tile pictures and the screens.
-    SCREEN_OPTION_FUNCTION, // the option bar's Function button pressed when it is enabled
-    SCREEN_TEST_COMMAND,    // value: the command's text (valid during the call)
-    SCREEN_SYSTEM_SETTING_OPEN,
-    SCREEN_SYSTEM_SETTING_APPLY, // the changed settings take effect
-    SCREEN_OPTION_ICON,          // value: the large system-setting icon shown
-    SCREEN_LEVEL_UP_CEREMONY,    // a pending rank level-up: the curtain and the licence screen
+    SCREEN_OPTION_FUNCTION,   // the option bar's Function button pressed when it is enabled
+    SCREEN_TEST_COMMAND,      // value: the command's text (valid during the call)
+    SCREEN_LEVEL_UP_CEREMONY, // a pending rank level-up: the curtain and the licence screen
     SCREEN_CURTAIN_RISE,
     SCREEN_HAND_TILE_HIDDEN,       // value: the own hand's place drawn empty
     SCREEN_HAND_TILE_DIMMED,       // value: the own hand's place drawn at alpha 128

@@ -232,28 +232,14 @@ intptr_t CZarn::RootCommand(int32_t nID, int32_t nCode)
         TakeActionChoice();
         return 0;
     case IDC_SYSTEM_ICON_SMALL:
-        if (nCode == GUIN_POPUP_OVER) {
-            ScreenStep(*this, SCREEN_OPTION_ICON, -1, 1);
-        } else if (nCode == GUIN_POPUP_LEAVE) {
-            if (!m_bLargeIconHovered) ScreenStep(*this, SCREEN_OPTION_ICON, -1, 0);
-        } else {
-            return GUI_NOT_HANDLED;
-        }
-        return 0;
     case IDC_SYSTEM_ICON_LARGE:
-        if (nCode == GUIN_POPUP_OVER) {
-            m_bLargeIconHovered = 1;
-        } else if (nCode == GUIN_POPUP_LEAVE || nCode == GUIN_CLICKED) {
-            ScreenStep(*this, SCREEN_OPTION_ICON, -1, 0);
-            m_bLargeIconHovered = 0;
-            if (nCode == GUIN_CLICKED) ScreenStep(*this, SCREEN_SYSTEM_SETTING_OPEN);
-        } else {
+        if (nCode != GUIN_POPUP_OVER && nCode != GUIN_POPUP_LEAVE && nCode != GUIN_CLICKED)
             return GUI_NOT_HANDLED;
-        }
+        SystemSettingIconCommand(nID, nCode);
         return 0;
     case IDC_SYSTEM_SETTING:
         if (nCode != 0) return GUI_NOT_HANDLED;
-        ScreenStep(*this, SCREEN_SYSTEM_SETTING_APPLY);
+        UpdateSystemSetting();
         SaveSystemSettings();
         return 0;
     case IDC_CYCLE_RESULT:
