@@ -19,8 +19,10 @@ build: setup
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Fontconfig keeps the configuration it parses for the whole process: its leaks are not ours.
 test-asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZARN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/text/lsan.supp \
+	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZARN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
 # Each libFuzzer target for a short while (FUZZ_SECONDS each), built with clang.
 fuzz: setup

@@ -4,6 +4,7 @@
 #include "table/Zarn.h"
 
 #include "foundation/LogForward.h"
+#include "foundation/TextException.h"
 #include "gui/Animation.h"
 #include "gui/Builder.h"
 #include "gui/Factory.h"
@@ -291,20 +292,39 @@ void CZarn::Loading(int32_t nStep)
     ZARN_GUARD_BEGIN
     // Each loader writes its own line on a failure; the chain goes on with the next step.
     int32_t bDone = 1;
-    // Steps 1-4: a seat's hand pictures, then its wall pictures.
-    static constexpr int32_t (CZarn::*kSeatLoaders[PLAYER_SEAT_COUNT][2])() = {
-        {&CZarn::LoadMyOwnHandTiles, &CZarn::LoadMyOwnStockpileTiles},
-        {&CZarn::LoadImmediateSuccessorHandTiles, &CZarn::LoadImmediateSuccessorStockpileTiles},
-        {&CZarn::LoadOppositionHandTiles, &CZarn::LoadOppositionStockpileTiles},
-        {&CZarn::LoadPredecessorHandTiles, &CZarn::LoadPredecessorStockpileTiles},
-    };
-    if (nStep == 0) {
-        bDone = LoadDiscardTiles();
-    } else if (nStep >= 1 && nStep <= PLAYER_SEAT_COUNT) {
-        bDone = (this->*kSeatLoaders[nStep - 1][0])();
-        bDone &= (this->*kSeatLoaders[nStep - 1][1])();
-    } else if (nStep == 6) {
-        bDone = LoadLicenseLevelUp();
+    // Step 0 the discards, steps 1-4 a seat's hand and wall pictures. Pictures that the installation
+    // cannot give (a script the loaders refuse by a thrown text) are logged with their step, and
+    // the table loads on without them rather than ending the program.
+    try {
+        switch (nStep) {
+        case 0:
+            bDone = LoadDiscardTiles();
+            break;
+        case 1:
+            bDone = LoadMyOwnHandTiles();
+            bDone &= LoadMyOwnStockpileTiles();
+            break;
+        case 2:
+            bDone = LoadImmediateSuccessorHandTiles();
+            bDone &= LoadImmediateSuccessorStockpileTiles();
+            break;
+        case 3:
+            bDone = LoadOppositionHandTiles();
+            bDone &= LoadOppositionStockpileTiles();
+            break;
+        case 4:
+            bDone = LoadPredecessorHandTiles();
+            bDone &= LoadPredecessorStockpileTiles();
+            break;
+        case 6:
+            bDone = LoadLicenseLevelUp();
+            break;
+        default:
+            break;
+        }
+    } catch (const CTextException& e) {
+        ClientLogPrintf("CZarn::Loading(%d): %s", nStep, e.Text());
+        bDone = 0;
     }
     m_nLastLoadingStep = nStep;
     ++m_nLoadingStepsRun;

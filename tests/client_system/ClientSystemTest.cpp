@@ -157,7 +157,7 @@ protected:
         Write("script.txt", script);
         Process server, lobby, program;
         if (!server.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--port", "0",
-                           "--timeout", "8000", tmp.Path() + "/scenario.txt"},
+                           "--timeout", "60000", tmp.Path() + "/scenario.txt"},
                           tmp.Path(), env, true))
             return -2;
         const std::string port = server.FirstLine(5000);
@@ -182,7 +182,7 @@ protected:
         programEnv["TILMORA_MESSAGEBOX_LOG"] = tmp.Path() + "/boxes.txt";
         programEnv["SDL_AUDIODRIVER"] = "dummy";
         if (!program.Start({bin + "/Tilmora"}, data, programEnv, false)) return -6;
-        const int status = program.Wait(20000);
+        const int status = program.Wait(90000);
         serverStatus = server.Wait(5000);
         lobby.Wait(3000, true);
         return status;

@@ -77,7 +77,9 @@ def run_variant(root, name):
         "SDL_AUDIODRIVER": "dummy",
         "ASAN_OPTIONS": "exitcode=%d:abort_on_error=0" % SANITIZER_EXIT,
         "UBSAN_OPTIONS": "exitcode=%d:print_stacktrace=1" % SANITIZER_EXIT,
-        "LSAN_OPTIONS": "exitcode=%d" % SANITIZER_EXIT,
+        # Fontconfig keeps the configuration it parses for the whole process: not our leak.
+        "LSAN_OPTIONS": "exitcode=%d:suppressions=%s"
+        % (SANITIZER_EXIT, os.path.join(ARGS.source, "tests", "text", "lsan.supp")),
     }
     before = snapshot(base)
     program = subprocess.Popen([os.path.join(ARGS.bin, "Tilmora"), "-join"], cwd=tree, env=env,
