@@ -177,10 +177,10 @@ GRAPHIC, PUSHBUTTON, STATIC, ANIMATION, TEXT, CHECKBOX, EDITBOX, SPIN, LISTBOX, 
 
 def _controls(groups):
     out = {}
-    for ids, spec in groups:
-        spec = tuple(spec) + ("",) * (3 - len(spec))
+    for ids, layout in groups:
+        layout = tuple(layout) + ("",) * (3 - len(layout))
         for i in ids:
-            out[i] = spec
+            out[i] = layout
     return out
 
 

@@ -221,16 +221,16 @@ def check_required_picture(lint, rel, it, wh):
                     % (it.line, type_name(it.type), it.id, it.w, it.h, w, h))
 
 
-def dialog_place(spec, d, placed):
+def dialog_place(layout, d, placed):
     """Where the dialog stands on the screen, or None when its parent is unknown."""
-    if spec.place is None:
+    if layout.place is None:
         return d.x, d.y
-    if spec.place == "centre":
+    if layout.place == "centre":
         return int((Z.SCREEN_W - d.w) / 2), int((Z.SCREEN_H - d.h) / 2)
-    if spec.place[0] == "in":
-        parent = placed.get(spec.place[1])
+    if layout.place[0] == "in":
+        parent = placed.get(layout.place[1])
         return None if parent is None else (parent[0] + d.x, parent[1] + d.y)
-    return spec.place
+    return layout.place
 
 
 def check_dialog_controls(lint, rel, dlg_id, d, controls):
@@ -282,10 +282,10 @@ def check_temper_frames(lint, rel, d):
 def check_dialogs(lint, sizes, rects, allowed):
     placed, medal_places = {}, []
     order = sorted(Z.DIALOG_SCRIPTS.items(), key=lambda e: (isinstance(e[1].place, tuple) and e[1].place[0] == "in", e[0]))
-    for dlg_id, spec in order:
-        rel = "%s/%s" % (REG, spec.script)
-        if lint.profile is not None and lint.profile.get(dlg_id) != spec.script:
-            lint.breach(Z.PROFILE_TABLE, "dialog %d must name %s" % (dlg_id, spec.script))
+    for dlg_id, layout in order:
+        rel = "%s/%s" % (REG, layout.script)
+        if lint.profile is not None and lint.profile.get(dlg_id) != layout.script:
+            lint.breach(Z.PROFILE_TABLE, "dialog %d must name %s" % (dlg_id, layout.script))
         s = lint.script(rel)
         if s is None:
             continue
@@ -293,7 +293,7 @@ def check_dialogs(lint, sizes, rects, allowed):
         if not dialogs:
             continue          # named by the profile check
         d = dialogs[0]
-        at = dialog_place(spec, d, placed)
+        at = dialog_place(layout, d, placed)
         if at is not None:
             placed[dlg_id] = at
             x, y = at
@@ -304,16 +304,16 @@ def check_dialogs(lint, sizes, rects, allowed):
             check_control(lint, sizes, rel, it, d.w, d.h)
             if dlg_id in Z.SEAT_PANELS and it.id in MEDAL_PLACES:
                 medal_places.append((rel, it))
-        check_dialog_controls(lint, rel, dlg_id, d, spec.controls)
+        check_dialog_controls(lint, rel, dlg_id, d, layout.controls)
         if dlg_id in Z.SEAT_PANELS:
             check_temper_frames(lint, rel, d)
-        if spec.permanent and at is not None:
+        if layout.permanent and at is not None:
             # What it shows while a hand is played must keep off the tiles and the other screens.
             for it in d.children:
                 if it.gs & 0x10 and it.w > 0 and it.h > 0:
                     rects.append((rel, it.line, at[0] + it.x, at[1] + it.y, it.w, it.h, ("dialog", dlg_id), None))
-            if spec.permanent is not True:
-                allowed.update(frozenset((rel, "%s/%s" % (REG, name))) for name in spec.permanent)
+            if layout.permanent is not True:
+                allowed.update(frozenset((rel, "%s/%s" % (REG, name))) for name in layout.permanent)
     check_medal_places(lint, medal_places)
 
 
