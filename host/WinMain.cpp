@@ -312,6 +312,11 @@ int RunStartup(void* hInstance, const char* pszCmdLine)
     } else {
         std::snprintf(g_szCommandLine, sizeof g_szCommandLine, "%s", pszCmdLine);
     }
+    // Without a launch mode the game kernel refuses to start (box 6); the error file says why.
+    if (g_eExecuteMode == 0)
+        WriteErrorLog(
+            "No launch mode: the platform lobby starts the program with -create, -join, -match or "
+            "-detail, on its command line or in ..//vekrun.dat");
 
     if (g_eExecuteMode != 4) {
         const int lock = TakeSingleInstanceLock();

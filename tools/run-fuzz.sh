@@ -19,7 +19,9 @@ for target in "${targets[@]}"; do
     cp -r "$root/tests/fuzz/corpus/$name/." "$work/"
   fi
   echo "fuzz: $name for ${seconds}s"
-  (cd "$work" && "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+  # The targets' error lines go to a C drive of their own, never the user's.
+  mkdir -m 0700 "$work/C" "$work/run"
+  (cd "$work" && TILMORA_C_DRIVE="$work/C" TILMORA_RUNTIME_DIR="$work/run" "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
       -artifact_prefix="$work/" "$work" > "$work/log" 2>&1) || {
     tail -n 60 "$work/log"
     echo "fuzz: $name failed; the input is in $work"

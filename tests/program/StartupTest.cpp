@@ -118,6 +118,15 @@ TEST_F(Install, WithoutTheAvatarLibraryTheStartEndsWithBoxFive)
     EXPECT_NE(ErrorFile().find("InitWin32Env: LoadQuelbe fail!"), std::string::npos);
 }
 
+// The game kernel refuses mode 0 (box 6, the real client's answer); the error file says why.
+TEST_F(Install, WithoutALaunchModeTheErrorFileSaysHowTheProgramIsStarted)
+{
+    Run({});
+    EXPECT_NE(ErrorFile().find("No launch mode: the platform lobby starts the program"), std::string::npos);
+    EXPECT_EQ(Run({"-join"}).status, 0);
+    EXPECT_EQ(ErrorFile().find("No launch mode", ErrorFile().find("No launch mode") + 1), std::string::npos);
+}
+
 TEST_F(Install, ACommandLineThatDoesNotFitItsBufferEndsWithBoxEight)
 {
     RUN_RESULT r = Run({"-join", std::string(5000, 'x')});
