@@ -122,9 +122,11 @@ TEST_F(Install, WithoutTheAvatarLibraryTheStartEndsWithBoxFive)
 TEST_F(Install, WithoutALaunchModeTheErrorFileSaysHowTheProgramIsStarted)
 {
     Run({});
-    EXPECT_NE(ErrorFile().find("No launch mode: the platform lobby starts the program"), std::string::npos);
+    EXPECT_NE(ErrorFile().find("No launch mode: the platform lobby starts the program"),
+              std::string::npos);
     EXPECT_EQ(Run({"-join"}).status, 0);
-    EXPECT_EQ(ErrorFile().find("No launch mode", ErrorFile().find("No launch mode") + 1), std::string::npos);
+    EXPECT_EQ(ErrorFile().find("No launch mode", ErrorFile().find("No launch mode") + 1),
+              std::string::npos);
 }
 
 TEST_F(Install, ACommandLineThatDoesNotFitItsBufferEndsWithBoxEight)
