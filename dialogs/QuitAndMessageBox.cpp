@@ -51,18 +51,8 @@ intptr_t MessageBoxProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, in
         }
         return 1;
     }
-    case GUIM_COMMAND: {
-        const int32_t nID = ClickedID(nMessage, wParam);
-        if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
-        PostAnswer(pDialog, IDC_MESSAGE_BOX, nID);
-        guiEndDialog(pDialog);
-        return 0;
-    }
-    case GUIM_KEYUP:
-        PressForKey(pDialog, wParam);
-        return 0;
     default:
-        return GUI_NOT_HANDLED;
+        return AnswerOkCancel(pDialog, IDC_MESSAGE_BOX, nMessage, wParam);
     }
     DIALOG_GUARD_END("MessageBoxProc", pDialog, nMessage, wParam, lParam)
 }

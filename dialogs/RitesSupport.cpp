@@ -13,37 +13,6 @@ namespace {
 constexpr intptr_t kRootID = 100;
 }
 
-CZarn* GameOf(CGObject* pDialog)
-{
-    for (CGObject* pObject = pDialog ? pDialog->GetParent() : nullptr; pObject;
-         pObject = pObject->GetParent())
-        if (CZarn* pGame = dynamic_cast<CZarn*>(pObject)) return pGame;
-    return nullptr;
-}
-
-void PressItem(CGObject* pDialog, int32_t nID)
-{
-    CGObject* pItem = guiGetDlgItem(pDialog, nID);
-    if (!pItem) return;
-    guiSendMessage(pItem, GUIM_LBUTTONDOWN, 0, 0);
-    guiSendMessage(pItem, GUIM_LBUTTONUP, 0, 0);
-}
-
-void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow)
-{
-    if (CGObject* pItem = guiGetDlgItem(pDialog, nID)) guiShowWindow(pItem, bShow);
-}
-
-void EnableItem(CGObject* pDialog, int32_t nID, int32_t bEnable)
-{
-    if (CGObject* pItem = guiGetDlgItem(pDialog, nID)) guiEnableWindow(pItem, bEnable);
-}
-
-void SetItemFrame(CGObject* pDialog, int32_t nID, int32_t nFrame)
-{
-    guiSendDlgItemMessage(pDialog, nID, GAM_SETFRAME, nFrame, 0);
-}
-
 void SetRollingFrame(CGObject* pDialog, int32_t nID)
 {
     int32_t nCount =
@@ -53,12 +22,6 @@ void SetRollingFrame(CGObject* pDialog, int32_t nID)
     int32_t nFrame = std::rand() % nCount;
     if (nFrame == 0) nFrame = 1;
     SetItemFrame(pDialog, nID, nFrame);
-}
-
-void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval)
-{
-    guiKillTimer(pDialog, nID);
-    guiSetTimer(pDialog, nID, dwInterval, nullptr);
 }
 
 void PlayEffectSound(int32_t nEffect)
@@ -88,11 +51,17 @@ void PressForKey(CGObject* pDialog, intptr_t nKey)
         PressItem(pDialog, ID_OK);
 }
 
-void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer)
+intptr_t AnswerOkCancel(CGObject* pDialog, int32_t nDialogID, int32_t nMessage, intptr_t wParam)
 {
-    if (pDialog && pDialog->GetParent())
-        guiPostMessage(pDialog->GetParent(), GUIM_COMMAND, GUI_MAKECOMMAND(nDialogID, nAnswer),
-                       reinterpret_cast<intptr_t>(pDialog));
+    if (nMessage == GUIM_KEYUP) {
+        PressForKey(pDialog, wParam);
+        return 0;
+    }
+    const int32_t nID = ClickedID(nMessage, wParam);
+    if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
+    PostAnswer(pDialog, nDialogID, nID);
+    guiEndDialog(pDialog);
+    return 0;
 }
 
 int32_t TilePictureOf(int32_t nCode)

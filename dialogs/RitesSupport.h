@@ -9,6 +9,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiTypes.h"
 #include "interfaces/GameKeys.h"
+#include "dialogs/DialogSupport.h"
 
 #include <cstdint>
 
@@ -25,18 +26,19 @@ inline constexpr int32_t ID_CANCEL = 1;
     ZGUARD_END(ClientLogPrintf, NAME "(%p, %d, %d, %d)", static_cast<void*>(DIALOG), MESSAGE,      \
                static_cast<int>(WPARAM), static_cast<int>(LPARAM))
 
-// The game object that owns the dialog (its parent, or the parent's parent for a dialog opened
-// over another); null when there is none.
-CZarn* GameOf(CGObject* pDialog);
-// The control gets a press and a release, as a click inside it.
-void PressItem(CGObject* pDialog, int32_t nID);
-void ShowItem(CGObject* pDialog, int32_t nID, int32_t bShow);
-void EnableItem(CGObject* pDialog, int32_t nID, int32_t bEnable);
-void SetItemFrame(CGObject* pDialog, int32_t nID, int32_t nFrame);
+// The game object that owns the dialog; null when there is none.
+inline CZarn* GameOf(CGObject* pDialog) { return DialogGame(pDialog); }
+// The control operations every game dialog shares.
+using ::EnableItem;
+using ::PressItem;
+using ::RestartTimer;
+using ::ShowItem;
+inline void SetItemFrame(CGObject* pDialog, int32_t nID, int32_t nFrame)
+{
+    SetFrame(pDialog, nID, nFrame);
+}
 // A random frame of the rolling tiles: the frame count capped to 35 from 43 on; 0 becomes 1.
 void SetRollingFrame(CGObject* pDialog, int32_t nID);
-// The timer set afresh: one that runs already is stopped first.
-void RestartTimer(CGObject* pDialog, int32_t nID, uint32_t dwInterval);
 void PlayEffectSound(int32_t nEffect);
 // The GUI_NOTIFY of a game object's notice (message 19 with the root's id), or null.
 const GUI_NOTIFY* GameNotice(int32_t nMessage, intptr_t wParam, intptr_t lParam);
@@ -46,7 +48,13 @@ int32_t ClickedID(int32_t nMessage, intptr_t wParam);
 void PressForKey(CGObject* pDialog, intptr_t nKey);
 // The dialog's answer to its opener: GUIM_COMMAND (answer << 16) | id posted to the parent, with
 // the dialog as lParam.
-void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer);
+inline void PostAnswer(CGObject* pDialog, int32_t nDialogID, int32_t nAnswer)
+{
+    PostDialogResult(pDialog, nDialogID, nAnswer);
+}
+// The OK/Cancel answer of a small box: a click on OK or Cancel posts its answer and ends the
+// dialog, Escape and Space press them; every other message is left unhandled.
+intptr_t AnswerOkCancel(CGObject* pDialog, int32_t nDialogID, int32_t nMessage, intptr_t wParam);
 // The suits-first picture index of a tile code.
 int32_t TilePictureOf(int32_t nCode);
 

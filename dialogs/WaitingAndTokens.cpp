@@ -169,18 +169,8 @@ intptr_t BuyTokenConfirmProc(CGObject* pDialog, int32_t nMessage, intptr_t wPara
         }
         SetItemFrame(pDialog, kChosenItem, g_nTokenSelect);
         return 1;
-    case GUIM_COMMAND: {
-        const int32_t nID = ClickedID(nMessage, wParam);
-        if (nID != ID_OK && nID != ID_CANCEL) return GUI_NOT_HANDLED;
-        PostAnswer(pDialog, IDC_BUY_TOKEN_CONFIRM, nID);
-        guiEndDialog(pDialog);
-        return 0;
-    }
-    case GUIM_KEYUP:
-        PressForKey(pDialog, wParam);
-        return 0;
     default:
-        return GUI_NOT_HANDLED;
+        return AnswerOkCancel(pDialog, IDC_BUY_TOKEN_CONFIRM, nMessage, wParam);
     }
     DIALOG_GUARD_END("BuyTokenConfirmProc", pDialog, nMessage, wParam, lParam)
 }
