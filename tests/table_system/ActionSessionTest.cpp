@@ -159,7 +159,6 @@ Session PlaySession(uint64_t seed)
     if (port <= 0) return session;
 
     InDataFolder folder;
-    ResetScreenStepCounts();
     SessionService service;
     service.LoadResourceTables();
     tabletest::CaptureLog log;
