@@ -4,11 +4,13 @@
 // ones the clicks meant.
 #include "table_system/TableServer.h"
 
+#include "foundation/Handle.h"
 #include "gui/Dialog.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/PushButton.h"
 #include "host/services/ServiceClientW32.h"
+#include "interfaces/GameKeys.h"
 #include "support/TempFolder.h"
 #include "table/DialogProcs.h"
 #include "table/Zarn.h"
@@ -59,6 +61,8 @@ struct Session {
     std::vector<std::string> clicked; // the lines each click was to send
     std::vector<std::string> heard;   // the server's "C: 103 12x ..." lines of tiles
     int pungsOffered = 0;
+    int blindClicks = 0;   // clicks on a tile the player could not see or use
+    int keyedDiscards = 0;
     std::string log;
 };
 
@@ -74,9 +78,7 @@ std::string Kinds(const std::string& strCodes)
 
 class Player {
 public:
-    Player(CZarn& game, std::vector<std::unique_ptr<CTileButton>>& buttons)
-        : m_game(game), m_buttons(buttons)
-    {}
+    explicit Player(CZarn& game) : m_game(game) {}
 
     // Every message the client receives, before it is decoded in the next frame.
     void Received(const char* pBuffer, int nSize)
@@ -111,18 +113,44 @@ private:
         m_game.GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
     }
 
-    // The tile that came last; a flower in the hand is shown first whatever is clicked.
-    void ClickTile(Session& session)
+    // The line a discard of the hand index means; a flower in the hand is shown first whatever
+    // is pressed.
+    static std::string Meant(const PLAYER& own, int nIndex)
     {
-        const PLAYER& own = m_game.m_aryPlayer[0];
-        const int nIndex = own.m_nPrivateHandCount - 1;
         int nFlower = -1;
         for (int i = 0; i < own.m_nPrivateHandCount && nFlower < 0; ++i)
             if (CZarn::CodeToKind(own.m_aPrivateHand[i]) <= 8) nFlower = i;
         const int nSent = nFlower >= 0 ? nFlower : nIndex;
-        session.clicked.push_back(std::string(nFlower >= 0 ? "103 124 " : "103 122 ") +
-                                  Kinds(std::to_string(own.m_aPrivateHand[nSent])));
-        Click(m_buttons[static_cast<size_t>(SUIT_COUNT * own.m_nExposedSetCount + nIndex)].get());
+        return std::string(nFlower >= 0 ? "103 124 " : "103 122 ") +
+               Kinds(std::to_string(own.m_aPrivateHand[nSent]));
+    }
+
+    // The turns alternate: a click on the tile that came last, then the keyboard.
+    void ClickTile(Session& session)
+    {
+        const PLAYER& own = m_game.m_aryPlayer[0];
+        const int nFirst = SUIT_COUNT * own.m_nExposedSetCount;
+        if (m_nTurns++ % 2 == 1 && own.m_nPrivateHandCount >= 3) return KeyTile(session);
+        const int nIndex = own.m_nPrivateHandCount - 1;
+        CGObject* pTile = own.m_pPrivateHandButton[nFirst + nIndex];
+        // The player sees the tile: shown, with its picture, and usable.
+        if (!pTile || pTile->IsVisible() != 1 || pTile->IsEnabled() != 1 ||
+            GetRefCount(pTile->GetGraphic()) < 1)
+            ++session.blindClicks;
+        session.clicked.push_back(Meant(own, nIndex));
+        Click(pTile);
+    }
+
+    // The drawn tile is lit; two steps to the left and Space discard the third tile from the end.
+    void KeyTile(Session& session)
+    {
+        const PLAYER& own = m_game.m_aryPlayer[0];
+        session.clicked.push_back(Meant(own, own.m_nPrivateHandCount - 3));
+        for (int nKey : {GAME_KEY_LEFT, GAME_KEY_LEFT, GAME_KEY_SPACE}) {
+            m_game.GUIMessageCallback(GUIM_KEYDOWN, nKey, 0);
+            m_game.GUIMessageCallback(GUIM_KEYUP, nKey, 0);
+        }
+        ++session.keyedDiscards;
     }
 
     // Pung when it is offered, else pass.
@@ -141,9 +169,9 @@ private:
     }
 
     CZarn& m_game;
-    std::vector<std::unique_ptr<CTileButton>>& m_buttons;
     int m_money = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
     int m_nClickedAt = -1;
+    int m_nTurns = 0;
 };
 
 Session PlaySession(uint64_t seed)
@@ -166,21 +194,18 @@ Session PlaySession(uint64_t seed)
     game->AttachLog(&log);
     game->AttachServiceInterface(&service);
     game->OnAccount_NicknameReceived("p0", "N0");
-    // The own hand's tile buttons, clicked on the press like the table's.
-    std::vector<std::unique_ptr<CTileButton>> buttons;
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) {
-        auto button = std::make_unique<CTileButton>();
-        button->SetID(IDC_HAND_BUTTON_FIRST + p);
-        button->SetPosition(60 + 48 * p, 520, 0);
-        button->SetWidth(46);
-        button->SetHeight(64);
-        button->Show(1);
-        button->SetParent(game.get());
-        button->SetCallback(&MahJongOptionButtonProc);
-        LayerPush(3, button.get());
-        game->m_aryPlayer[0].m_pPrivateHandButton[p] = button.get();
-        buttons.push_back(std::move(button));
-    }
+    // The table's tile widgets from the installed tile scripts, in the loading chain's order.
+    game->m_pScreenBuffer = service.CreateScreenBuffer(800, 600, service.MakeColor(0, 255, 0));
+    service.SetScreenBuffer(game->m_pScreenBuffer);
+    const bool bLoaded = game->LoadDiscardTiles() == 1 && game->LoadMyOwnHandTiles() == 1 &&
+                         game->LoadMyOwnStockpileTiles() == 1 &&
+                         game->LoadImmediateSuccessorHandTiles() == 1 &&
+                         game->LoadImmediateSuccessorStockpileTiles() == 1 &&
+                         game->LoadOppositionHandTiles() == 1 &&
+                         game->LoadOppositionStockpileTiles() == 1 &&
+                         game->LoadPredecessorHandTiles() == 1 &&
+                         game->LoadPredecessorStockpileTiles() == 1;
+    if (!bLoaded) return session;
 
     tabletest::ServerLibrary library;
     if (!library.server) return session;
@@ -194,7 +219,7 @@ Session PlaySession(uint64_t seed)
     if (!server.Connect("127.0.0.1", static_cast<uint16_t>(port))) return session;
     game->OnGameServerConnected();
 
-    Player player(*game, buttons);
+    Player player(*game);
     bool quitSent = false;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     char buffer[4096];
@@ -228,18 +253,12 @@ Session PlaySession(uint64_t seed)
         if (line.starts_with("C: 103 122 ") || line.starts_with("C: 103 124 ") ||
             line.starts_with("C: 103 126 "))
             session.heard.push_back(line.substr(3, 8) + Kinds(line.substr(11)));
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
-        game->m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
-    buttons.clear();
     game.reset();
     guiResetState();
     return session;
 }
 
-// Off until the session builds the own hand from the installed tile scripts: with the scene now
-// real, the deal covers and stands the hand through the tile pictures, and the stand-in buttons
-// this session makes have none, so they stay hidden and take no click.
-TEST(ActionSession, DISABLED_TheLocalPlayerDiscardsByClicksAndPungsThroughTheActionChoice)
+TEST(ActionSession, TheLocalPlayerDiscardsByClicksAndPungsThroughTheActionChoice)
 {
     const Session session = PlaySession(kPungSeed);
     ASSERT_EQ(session.serverStatus, 0)
@@ -251,6 +270,8 @@ TEST(ActionSession, DISABLED_TheLocalPlayerDiscardsByClicksAndPungsThroughTheAct
     };
     EXPECT_GE(count("103 122 "), 3);
     EXPECT_GE(count("103 126 "), 1);
+    EXPECT_GE(session.keyedDiscards, 1);
+    EXPECT_EQ(session.blindClicks, 0);
     // Every tile line the server heard is the one a click meant, in order.
     EXPECT_EQ(session.heard, session.clicked);
 }
