@@ -2,27 +2,19 @@
 // discards by a click on a hand tile and pungs through the action choice built from the
 // installation's script, on the program's real service. The lines that reach the server are the
 // ones the clicks meant.
-#include "table_system/TableServer.h"
+#include "table_system/InstalledTable.h"
 
 #include "foundation/Handle.h"
 #include "gui/Dialog.h"
 #include "gui/Gui.h"
-#include "gui/Layer.h"
-#include "gui/PushButton.h"
-#include "host/services/ServiceClientW32.h"
 #include "interfaces/GameKeys.h"
-#include "support/TempFolder.h"
 #include "table/DialogProcs.h"
 #include "table/Zarn.h"
-#include "table/messages/MessageSupport.h"
 #include "table/play/ActionOffer.h"
-#include "table_messages/TableHarness.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -32,28 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 // A seed whose hand offers the local player a pung.
 constexpr uint64_t kPungSeed = 4;
-
-// The program's service over the installation tree, on a clock of the test's own, no key held.
-class SessionService : public CServiceClientW32 {
-public:
-    uint32_t dwNow = 0;
-    uint32_t StartElapsedTime() override { return dwNow; }
-    uint32_t ElapsedTime() override { return dwNow; }
-    int GetKeyState_(int) override { return 0; }
-};
-
-// The installation tree as the current folder while the session runs.
-class InDataFolder {
-public:
-    InDataFolder() : m_before(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(ZARN_BUILD_DIR "/data");
-    }
-    ~InDataFolder() { std::filesystem::current_path(m_before); }
-
-private:
-    std::filesystem::path m_before;
-};
 
 // What the clicks sent, and what the server heard.
 struct Session {
@@ -81,11 +51,9 @@ public:
     explicit Player(CZarn& game) : m_game(game) {}
 
     // Every message the client receives, before it is decoded in the next frame.
-    void Received(const char* pBuffer, int nSize)
+    void Received(const std::string& line)
     {
-        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize)))
-                .starts_with("103 198 "))
-            ++m_moneyReceived;
+        if (line.starts_with("103 198 ")) ++m_moneyReceived;
     }
     void FrameStarts() { m_moneyDecoded = m_moneyReceived; }
 
@@ -104,14 +72,7 @@ public:
     }
 
 private:
-    void Click(CGObject* pWidget)
-    {
-        int32_t x = pWidget->GetWidth() / 2, y = pWidget->GetHeight() / 2;
-        guiClientToScreen(pWidget, &x, &y);
-        m_game.GUIMessageCallback(GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(x, y));
-        m_game.GUIMessageCallback(GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(x, y));
-        m_game.GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
-    }
+    void Click(CGObject* pWidget) { tabletest::Click(m_game, pWidget); }
 
     // The line a discard of the hand index means; a flower in the hand is shown first whatever
     // is pressed.
@@ -177,84 +138,32 @@ private:
 Session PlaySession(uint64_t seed)
 {
     Session session;
-    ztest::TempFolder tmp;
-    if (!tmp.Make("tilmora-input-")) return session;
-    const std::string logPath = tmp.Path() + "/server.log";
-    tabletest::ServerProcess process;
-    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table",
-                                    "--seed", std::to_string(seed), "--hands", "1", "--port", "0",
-                                    "--timeout", "10000", "--log", logPath, "--account", "p0"});
-    if (port <= 0) return session;
-
-    InDataFolder folder;
-    SessionService service;
-    service.LoadResourceTables();
-    tabletest::CaptureLog log;
-    auto game = std::make_unique<CZarn>();
-    game->AttachLog(&log);
-    game->AttachServiceInterface(&service);
-    game->OnAccount_NicknameReceived("p0", "N0");
-    // The table's tile widgets from the installed tile scripts, in the loading chain's order.
-    game->m_pScreenBuffer = service.CreateScreenBuffer(800, 600, service.MakeColor(0, 255, 0));
-    service.SetScreenBuffer(game->m_pScreenBuffer);
-    const bool bLoaded = game->LoadDiscardTiles() == 1 && game->LoadMyOwnHandTiles() == 1 &&
-                         game->LoadMyOwnStockpileTiles() == 1 &&
-                         game->LoadImmediateSuccessorHandTiles() == 1 &&
-                         game->LoadImmediateSuccessorStockpileTiles() == 1 &&
-                         game->LoadOppositionHandTiles() == 1 &&
-                         game->LoadOppositionStockpileTiles() == 1 &&
-                         game->LoadPredecessorHandTiles() == 1 &&
-                         game->LoadPredecessorStockpileTiles() == 1;
-    if (!bLoaded) return session;
-
-    tabletest::ServerLibrary library;
-    if (!library.server) return session;
-    tabletest::CaptureLog serverLog;
-    CMJServer& server = *library.server;
-    server.AttachLog(&serverLog);
-    server.AttachServiceInterface(&service);
-    server.OnInitial();
-    game->OnEncodenicknameReceived("enc");
-    game->OnGameServerAddressReceived("127.0.0.1", static_cast<uint16_t>(port));
-    if (!server.Connect("127.0.0.1", static_cast<uint16_t>(port))) return session;
-    game->OnGameServerConnected();
-
-    Player player(*game);
+    tabletest::InstalledTable table;
+    if (!table.Start({"--seed", std::to_string(seed), "--hands", "1"})) return session;
+    CZarn& game = *table.game;
+    Player player(game);
     bool quitSent = false;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    char buffer[4096];
     while (Clock::now() < deadline) {
-        service.dwNow += 66;
-        server.Update();
         player.FrameStarts();
-        game->UpdateData();
-        game->UpdateGraphic();
-        game->UpdateInput();
-        for (;;) {
-            int size = sizeof buffer;
-            if (server.GetReceiveMessage(buffer, &size) <= 0) break;
-            player.Received(buffer, size);
-            game->OnReveiveMessage(buffer, size);
-        }
+        table.Frame([&](const std::string& line) { player.Received(line); });
         player.Step(session);
-        tabletest::SendAll(server, *game);
-        if (!quitSent && ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
-            game->QuitGame();
+        table.SendAll();
+        if (!quitSent && table.ServerLog().find("S: 103 200") != std::string::npos) {
+            game.QuitGame();
             quitSent = true;
         }
-        if (process.Poll() >= 0) break;
+        if (table.process.Poll() >= 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    session.serverStatus = tabletest::FinishServer(process, server);
-    session.log = ztest::ReadWholeFile(logPath);
+    session.serverStatus = table.Finish();
+    session.log = table.ServerLog();
     std::istringstream in(session.log);
     std::string line;
     while (std::getline(in, line))
         if (line.starts_with("C: 103 122 ") || line.starts_with("C: 103 124 ") ||
             line.starts_with("C: 103 126 "))
             session.heard.push_back(line.substr(3, 8) + Kinds(line.substr(11)));
-    game.reset();
-    guiResetState();
     return session;
 }
 
