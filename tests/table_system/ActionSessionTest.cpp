@@ -31,7 +31,7 @@ struct Session {
     std::vector<std::string> clicked; // the lines each click was to send
     std::vector<std::string> heard;   // the server's "C: 103 12x ..." lines of tiles
     int pungsOffered = 0;
-    int blindClicks = 0;   // clicks on a tile the player could not see or use
+    int blindClicks = 0; // clicks on a tile the player could not see or use
     int keyedDiscards = 0;
     std::string log;
 };
@@ -61,7 +61,7 @@ public:
     {
         // The seating and the deal are the client's own scene. A money result decoded by now is
         // read and closed.
-        while (m_money < m_moneyDecoded) ++m_money, m_game.NotifyServerReadyToNextPlay();
+        while (m_money < m_moneyDecoded) ++m_money, tabletest::CloseMoneyResult(m_game);
         if (m_game.IsActionChoiceShown()) return Choose(session);
         // One click a turn: the hand may be offered again before the server took the discard.
         if (m_game.m_pfnKeyDown == &CZarn::DiscardKeyDown &&

@@ -59,6 +59,16 @@ inline void Click(CZarn& game, CGObject* pWidget)
     game.GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
 }
 
+// The money result read and closed as the player closes it: its end reports the readiness for
+// the next hand, once (its own countdown would report it later otherwise).
+inline void CloseMoneyResult(CZarn& game)
+{
+    if (game.m_pMoneyResultDlg && game.m_pMoneyResultDlg->IsVisible() == 1)
+        game.DeactivateMoneyResult();
+    else
+        game.NotifyServerReadyToNextPlay();
+}
+
 class InstalledTable {
 public:
     ~InstalledTable()
@@ -73,9 +83,16 @@ public:
     {
         if (!m_tmp.Make("tilmora-table-")) return false;
         logPath = m_tmp.Path() + "/server.log";
-        std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table",
-                                         "--port", "0", "--timeout", "10000", "--log", logPath,
-                                         "--account", "p0"};
+        std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
+                                         "--table",
+                                         "--port",
+                                         "0",
+                                         "--timeout",
+                                         "10000",
+                                         "--log",
+                                         logPath,
+                                         "--account",
+                                         "p0"};
         args.insert(args.end(), options.begin(), options.end());
         const int port = process.Start(args);
         if (port <= 0) return false;
@@ -87,14 +104,12 @@ public:
         game->m_pScreenBuffer = service.CreateScreenBuffer(800, 600, service.MakeColor(0, 255, 0));
         service.SetScreenBuffer(game->m_pScreenBuffer);
         // The tile widgets in the loading chain's order.
-        const bool bLoaded = game->LoadDiscardTiles() == 1 && game->LoadMyOwnHandTiles() == 1 &&
-                             game->LoadMyOwnStockpileTiles() == 1 &&
-                             game->LoadImmediateSuccessorHandTiles() == 1 &&
-                             game->LoadImmediateSuccessorStockpileTiles() == 1 &&
-                             game->LoadOppositionHandTiles() == 1 &&
-                             game->LoadOppositionStockpileTiles() == 1 &&
-                             game->LoadPredecessorHandTiles() == 1 &&
-                             game->LoadPredecessorStockpileTiles() == 1;
+        const bool bLoaded =
+            game->LoadDiscardTiles() == 1 && game->LoadMyOwnHandTiles() == 1 &&
+            game->LoadMyOwnStockpileTiles() == 1 && game->LoadImmediateSuccessorHandTiles() == 1 &&
+            game->LoadImmediateSuccessorStockpileTiles() == 1 &&
+            game->LoadOppositionHandTiles() == 1 && game->LoadOppositionStockpileTiles() == 1 &&
+            game->LoadPredecessorHandTiles() == 1 && game->LoadPredecessorStockpileTiles() == 1;
         if (!bLoaded || !m_library.server) return false;
         CMJServer& server = *m_library.server;
         server.AttachLog(&m_serverLog);

@@ -59,6 +59,12 @@ TEST(LevelUpSession, TheLevelStepIsCelebratedAfterTheCycleAndTheQuitPanelLeaves)
         moneyDecoded = moneyReceived;
         table.Frame([&](const std::string& line) {
             if (line.starts_with("103 198 ")) ++moneyReceived;
+            // The stand-in server reports no cycle: its result comes to the client here, just
+            // before the quest data, as a server ends a cycle.
+            if (line.starts_with("103 236 ")) {
+                const std::string cycle = "103 199 100 -100 50 -50 1 2 2 2 100 -100 50 -50";
+                game.OnReveiveMessage(cycle.c_str(), static_cast<int>(cycle.size()) + 1);
+            }
         });
         ribbonSeen = ribbonSeen || Shown(game.m_pRibbonDlg);
         table.SendAll();
@@ -71,14 +77,12 @@ TEST(LevelUpSession, TheLevelStepIsCelebratedAfterTheCycleAndTheQuitPanelLeaves)
         return done();
     };
 
-    // The hand: the lit drawn tile discarded by the space bar, every claim passed. The money
-    // result is read, and the cycle's result follows it as a server's cycle report does.
+    // The hand: the lit drawn tile discarded by the space bar, every claim passed, the money
+    // result read. The game's end then closes the cycle's result, and the ceremony begins.
     const bool bCeremony = until([&] {
         while (moneyRead < moneyDecoded) {
             ++moneyRead;
-            game.NotifyServerReadyToNextPlay();
-            const std::string cycle = "103 199 100 -100 50 -50 1 2 2 2 100 -100 50 -50";
-            game.OnReveiveMessage(cycle.c_str(), static_cast<int>(cycle.size()) + 1);
+            tabletest::CloseMoneyResult(game);
         }
         if (game.IsActionChoiceShown())
             tabletest::Click(game, guiGetDlgItem(game.m_pActionChoiceDlg, kPass));
