@@ -2,6 +2,7 @@
 // paths, and the coloured ribbon over the rank-level screen.
 #include "dialogs/RitesSupport.h"
 
+#include "foundation/LogForward.h"
 #include "gui/Animation.h"
 #include "interfaces/MJService.h"
 #include "table/DialogProcs.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace rites;
 
@@ -25,9 +27,22 @@ constexpr int32_t kCurtainPrimary = 2905, kCurtainSecondary = 2906;
 constexpr int32_t kRibbonBack = 2908, kRibbonFront = 2909;
 constexpr int32_t kCurtainTimer = 1026;
 constexpr int32_t kCurtainRise = 29, kCurtainComeDown = 30;
-// The rules page of the rank levels on the operator's web site.
-constexpr const char* kRankRulesPage = "https://localhost/rules/rank-levels.html";
+// The setting that names the rules page of the rank levels on the operator's web site.
+constexpr const char* kRulesPageSetting = "TILMORA_RULES_URL";
 constexpr int32_t kEventOpened = 0, kEventClosed = 1, kEventRibbonDone = 2;
+
+// The rules page opens in the browser when the installation names one; without it the button
+// says so in the log and opens nothing.
+void OpenRulesPage()
+{
+    const char* pszAddress = std::getenv(kRulesPageSetting);
+    if (!pszAddress || !*pszAddress) {
+        ClientLogPrintf("LicenseProc: no rules page (%s is not set)", kRulesPageSetting);
+        return;
+    }
+    CMJService* pService = nullptr;
+    if (guiQueryService(&pService) && pService) pService->OpenInExplorer(pszAddress);
+}
 
 // The level pictures of levels 1 to 16.
 constexpr int32_t kLevelPicture[16] = {2879, 2880, 2881, 2882, 2894, 2888, 2893, 2887,
@@ -210,8 +225,7 @@ intptr_t LicenseProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, intpt
             return 0;
         }
         if (nID == kRulesButton) {
-            CMJService* pService = nullptr;
-            if (guiQueryService(&pService) && pService) pService->OpenInExplorer(kRankRulesPage);
+            OpenRulesPage();
             return 0;
         }
         return GUI_NOT_HANDLED;

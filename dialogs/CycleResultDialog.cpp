@@ -88,7 +88,14 @@ void EndDialog(CGObject* pDialog, const CYCLE_KIND& kind)
     CZarn* pGame = DialogGame(pDialog);
     if (!pGame) return;
     if (g_bCycleLeave == 1) {
-        pGame->QuitGame();
+        // A level step is celebrated before the table is left.
+        if (pGame->IsLicenseLevelUpPending() == 1) {
+            pGame->DropCurtain();
+            pGame->ActivateLicense();
+            pGame->DisconnectGame();
+        } else {
+            pGame->QuitGame();
+        }
     } else {
         guiPostMessage(pGame, GUIM_COMMAND, GUI_MAKECOMMAND(kind.nResourceID, 0),
                        reinterpret_cast<intptr_t>(pDialog));

@@ -15,8 +15,6 @@
 
 namespace {
 
-int32_t g_anScreenSteps[SCREEN_STEP_COUNT] = {};
-
 // The numbered text of the zone whose room plays music 1.
 constexpr int kTextMusicZone = 19;
 
@@ -180,27 +178,4 @@ void RefreshSeat(CZarn& game, int32_t nSeat, int32_t nKind, intptr_t nValue, int
 void RefreshAllSeats(CZarn& game, int32_t nKind)
 {
     for (int32_t nSeat = 0; nSeat < PLAYER_SEAT_COUNT; ++nSeat) RefreshSeat(game, nSeat, nKind);
-}
-
-void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat, intptr_t nValue)
-{
-    if (eStep < 0 || eStep >= SCREEN_STEP_COUNT) return;
-    ++g_anScreenSteps[eStep];
-    switch (eStep) {
-    case SCREEN_SHUFFLE_TILE_PUT_ASIDE:
-        game.m_vecShuffleTile.push_back(static_cast<int32_t>(nValue));
-        break;
-    default:
-        break;
-    }
-}
-
-int32_t ScreenStepCount(SCREEN_STEP eStep)
-{
-    return eStep >= 0 && eStep < SCREEN_STEP_COUNT ? g_anScreenSteps[eStep] : 0;
-}
-
-void ResetScreenStepCounts()
-{
-    for (int32_t& n : g_anScreenSteps) n = 0;
 }

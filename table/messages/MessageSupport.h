@@ -79,26 +79,3 @@ void SendRefresh(CZarn& game, CGObject* pTarget, int32_t nKind, intptr_t nValue 
 void RefreshSeat(CZarn& game, int32_t nSeat, int32_t nKind, intptr_t nValue = 0,
                  intptr_t nValue2 = 0);
 void RefreshAllSeats(CZarn& game, int32_t nKind);
-
-// The steps of the table's screens, pictures and scene that the messages ask for. The screens,
-// the tile pictures and the scene animation come with their own parts of the table; until then
-// each step here only keeps the state the mirror needs and shows nothing.
-enum SCREEN_STEP : int32_t {
-    SCREEN_MONEY_RESULT_OPEN,
-    SCREEN_SEATING_SCENE, // the seating throw: the scene waits for the seat panels
-    SCREEN_DEAL_SCENE,    // the deal: the dealt tiles leave the wall
-    // What the input router, the root widget's commands and the hand's input modes ask of the
-    // option bar, the tile pictures and the screens.
-    SCREEN_OPTION_FUNCTION,   // the option bar's Function button pressed when it is enabled
-    SCREEN_TEST_COMMAND,      // value: the command's text (valid during the call)
-    SCREEN_LEVEL_UP_CEREMONY, // a pending rank level-up: the curtain and the licence screen
-    SCREEN_CURTAIN_RISE,
-    SCREEN_HAND_TILE_HIDDEN,       // value: the own hand's place drawn empty
-    SCREEN_HAND_TILE_DIMMED,       // value: the own hand's place drawn at alpha 128
-    SCREEN_SHUFFLE_TILE_PUT_ASIDE, // value: the tile code
-    SCREEN_STEP_COUNT,
-};
-void ScreenStep(CZarn& game, SCREEN_STEP eStep, int32_t nSeat = -1, intptr_t nValue = 0);
-// How often each step was asked for since the last reset (for the tests).
-int32_t ScreenStepCount(SCREEN_STEP eStep);
-void ResetScreenStepCounts();

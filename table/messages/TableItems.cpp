@@ -1,13 +1,32 @@
 // Tokens, items, request results, the lucky tile and quest data.
 #include "table/messages/Handlers.h"
+
+#include "foundation/LogForward.h"
 #include "table/messages/MessageSupport.h"
 #include "table/messages/ResultRecords.h"
+#include "table/views/rites/RitesState.h"
 
 #include <cstring>
 
 namespace {
-constexpr int kQuestLimit = 64;
+
+constexpr int kQuestLimit = QUEST_ITEM_LIMIT;
+constexpr int32_t kLevelFirst = 1, kLevelLast = 16;
+constexpr int32_t kQuestMoney = 1, kQuestMedal = 2, kQuestOther = 3;
+
+// The own player's rewards of this message, as the licence screen shows them (type 0 money,
+// 1 medal, 2 other); an entry of another type has no row there and is left out.
+void KeepQuestItems(const int32_t (*quests)[3], int nCount)
+{
+    g_nQuestItemCount = 0;
+    for (int i = 0; i < nCount && g_nQuestItemCount < QUEST_ITEM_LIMIT; ++i) {
+        const int32_t nType = quests[i][1];
+        if (nType < kQuestMoney || nType > kQuestOther) continue;
+        g_aQuestItem[g_nQuestItemCount++] = {quests[i][0], nType - kQuestMoney, quests[i][2]};
+    }
 }
+
+} // namespace
 
 void OnShowToken(CZarn& game, CMessageReader& reader)
 {
@@ -106,12 +125,27 @@ void OnQuestInfo(CZarn& game, CMessageReader& reader)
     PLAYER& player = game.m_aryPlayer[nSeat];
     for (int i = 0; i < nCount; ++i) {
         const int32_t nType = quests[i][1], nValue = quests[i][2];
-        if (nType == 2 && pUser) pUser->vMedal.push_back(nValue);
-        if (nType == 1) {
+        if (nType == kQuestMedal && pUser) pUser->vMedal.push_back(nValue);
+        if (nType == kQuestMoney) {
             if (pUser && pUser->HasRecord()) pUser->vRecord[DB_MONEY] += nValue;
             player.m_nMoneyTotal += nValue;
         }
     }
+    bool bLevelUp = false;
+    if (game.m_strMyAccount == szAccount) {
+        KeepQuestItems(quests, nCount);
+        // A level the table shows a picture for, above the one known, is a level step; the
+        // ceremony waits for the end of the series.
+        if (nLevelValue >= kLevelFirst && nLevelValue <= kLevelLast) {
+            bLevelUp = nLevelValue > g_nLicenseLevel;
+            g_nLicenseLevel = nLevelValue;
+        } else {
+            ClientLogPrintf("code 236 level %d has no rank, level %d kept", nLevelValue,
+                            g_nLicenseLevel);
+        }
+        if (bLevelUp) game.m_bLevelUpPending = 1;
+    }
     RefreshSeat(game, nSeat, REFRESH_QUEST);
+    if (bLevelUp) RefreshSeat(game, nSeat, REFRESH_LEVEL_UP);
     game.UpdatePersonalInformation(nSeat);
 }

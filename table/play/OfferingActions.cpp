@@ -10,7 +10,6 @@
 #include "gui/PushButton.h"
 #include "table/DialogProcs.h"
 #include "table/ZarnGuard.h"
-#include "table/messages/MessageSupport.h"
 #include "table/play/ActionOffer.h"
 
 namespace {
@@ -228,7 +227,7 @@ void CZarn::DiscardModule(CZarn* pGame, int32_t nPlace)
     game.m_nPendingWinPattern = 0;
     game.EnableDiscard(0);
     // The tile leaves the hand's picture at once; the server's answer draws the hand again.
-    ScreenStep(game, SCREEN_HAND_TILE_HIDDEN, 0, nPlace);
+    game.RefreshPrivateHandGraphic(0, nPlace, 0, 0);
     game.StopGameSettingInfoCountDown();
 }
 
@@ -239,9 +238,10 @@ void CZarn::SelectShuffleTileModule(CZarn* pGame, int32_t nPlace)
     const int32_t nIndex = HandIndexOfPlace(game, nPlace, "SelectShuffleTileModule");
     if (nIndex < 0) return;
     if (game.GetShuffleTileCount() >= 4) return;
-    ScreenStep(game, SCREEN_SHUFFLE_TILE_PUT_ASIDE, 0, game.m_aryPlayer[0].m_aPrivateHand[nIndex]);
+    // The server's confirmation moves the tile into the list of tiles put aside.
+    game.TileToShuffleClicked(game.m_aryPlayer[0].m_aPrivateHand[nIndex]);
     game.EnableSingleShuffleTile(nPlace, 0);
-    ScreenStep(game, SCREEN_HAND_TILE_DIMMED, 0, nPlace);
+    game.RefreshPrivateHandGraphicAlpha(0, nPlace, 128);
     guiSetFocus(nullptr);
     // The hand waits for the shuffle phase to enable it again.
     for (int32_t p = 0; p < PRIVATE_HAND_SIZE; ++p) {

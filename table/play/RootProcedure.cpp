@@ -208,7 +208,10 @@ void CZarn::NextGameStep()
         UpdatePersonalMoney(nSeat);
     }
     // A rank level-up that came with the game: the curtain comes down and the licence follows.
-    if (IsLicenseLevelUpPending()) DropCurtain();
+    if (IsLicenseLevelUpPending()) {
+        DropCurtain();
+        ActivateLicense();
+    }
 }
 
 intptr_t CZarn::RootCommand(int32_t nID, int32_t nCode)

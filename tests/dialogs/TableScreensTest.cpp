@@ -489,6 +489,19 @@ TEST_F(CycleTest, LeavingQuitsAndContinuingTellsTheRoot)
     }
 }
 
+// Leaving with a level step still to be shown: the ceremony is begun and the table is left by
+// a disconnect in place of the quit.
+TEST_F(CycleTest, LeavingWithALevelStepCelebratesItFirst)
+{
+    game->m_eExecuteMode = EXECUTE_JOIN;
+    game->m_bLevelUpPending = 1;
+    CGObject* d = Open(IDC_CYCLE_RESULT, CycleResultProc);
+    Advance(11000);
+    EXPECT_EQ(d->IsVisible(), 0);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"200"}));
+    EXPECT_EQ(game->IsLicenseLevelUpPending(), 0) << "the licence has taken the step";
+}
+
 TEST_F(CycleTest, ALockedChoiceCannotChange)
 {
     g_bCycleChoiceLocked = 1;

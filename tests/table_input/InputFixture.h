@@ -30,7 +30,6 @@ protected:
 
     void SetUp() override
     {
-        ResetScreenStepCounts();
         game.SetTableMode(0);
         for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) {
             auto button = std::make_unique<CTileButton>();

@@ -123,13 +123,30 @@ TEST_F(OfferingTest, TheHandClickHandlersCheckThePlaceAndLimitTheShuffle)
     EXPECT_TRUE(client.log.Has("DiscardModule: tile of index -1 = 2 - 1 * SUIT_COUNT not exist!"));
     CZarn::DiscardModule(&game, 3);
     EXPECT_EQ(client.Sent(), std::vector<std::string>{"103 122 4"});
-    // The shuffle phase takes four tiles, then no more.
+    // The shuffle phase: a picked tile is asked for and drawn dimmed; the list of tiles put
+    // aside is the server's to fill.
     DealOwn(kFourteen);
+    CGObject* pScreen = AddWidget(IDC_SHUFFLE_PRIVATE_HAND, 0, 0, 1, 1);
+    game.m_pShuffleDlg = pScreen;
     game.EnableShuffleTile(1);
-    for (int p = 0; p < 5; ++p) CZarn::SelectShuffleTileModule(&game, p);
-    EXPECT_EQ(game.GetShuffleTileCount(), 4);
-    EXPECT_EQ(ScreenStepCount(SCREEN_HAND_TILE_DIMMED), 4);
+    CZarn::SelectShuffleTileModule(&game, 0);
+    CZarn::SelectShuffleTileModule(&game, 5);
+    EXPECT_EQ(client.Sent(), (std::vector<std::string>{"103 218 4", "103 218 24"}));
+    EXPECT_EQ(game.GetShuffleTileCount(), 0);
+    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
+        EXPECT_EQ(Tile(p).GetAlpha(), p == 0 || p == 5 ? 128 : 255) << p;
     EXPECT_EQ(game.IsHandPlaceUsable(7), 0) << "the hand waits for the phase";
+    // With four tiles put aside a fifth is not taken.
+    game.m_vecShuffleTile = {4, 8, 12, 16};
+    CZarn::SelectShuffleTileModule(&game, 9);
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{});
+    EXPECT_EQ(Tile(9).GetAlpha(), 255);
+    // Without the shuffle screen on the table a pick asks for nothing.
+    game.m_vecShuffleTile.clear();
+    pScreen->Show(0);
+    CZarn::SelectShuffleTileModule(&game, 9);
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{});
+    game.m_pShuffleDlg = nullptr;
 }
 
 TEST_F(OfferingTest, AnOfferWithOnlyTheDiscardFlagOpensNoChoice)

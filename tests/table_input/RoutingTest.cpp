@@ -47,7 +47,8 @@ TEST_F(InputTest, AHandTileIsClickedOnThePress)
     EXPECT_EQ(game.IsHandPlaceUsable(2), 0);
     Release(PlaceX(2), PlaceY());
     EXPECT_EQ(client.Sent(), std::vector<std::string>{});
-    EXPECT_EQ(ScreenStepCount(SCREEN_HAND_TILE_HIDDEN), 1);
+    EXPECT_EQ(game.m_aryPlayer[0].m_pPrivateHandButton[2]->IsVisible(), 0)
+        << "the discarded tile leaves the hand's picture at once";
     // A disabled tile ignores the press.
     Press(PlaceX(3), PlaceY());
     EXPECT_EQ(client.Sent(), std::vector<std::string>{});

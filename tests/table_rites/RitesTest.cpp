@@ -590,7 +590,6 @@ TEST_F(RitesTest, TestCommandsActLocallyOnly)
     };
     for (const Case& c : cases) {
         notices.codes.clear();
-        ResetScreenStepCounts();
         Game().ExecCommand(c.pszLine);
         EXPECT_EQ(notices.codes, c.codes) << (c.pszLine ? c.pszLine : "NULL");
     }

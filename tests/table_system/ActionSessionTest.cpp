@@ -2,25 +2,19 @@
 // discards by a click on a hand tile and pungs through the action choice built from the
 // installation's script, on the program's real service. The lines that reach the server are the
 // ones the clicks meant.
-#include "table_system/TableServer.h"
+#include "table_system/InstalledTable.h"
 
+#include "foundation/Handle.h"
 #include "gui/Dialog.h"
 #include "gui/Gui.h"
-#include "gui/Layer.h"
-#include "gui/PushButton.h"
-#include "host/services/ServiceClientW32.h"
-#include "support/TempFolder.h"
+#include "interfaces/GameKeys.h"
 #include "table/DialogProcs.h"
 #include "table/Zarn.h"
-#include "table/messages/MessageSupport.h"
 #include "table/play/ActionOffer.h"
-#include "table_messages/TableHarness.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -31,34 +25,14 @@ using Clock = std::chrono::steady_clock;
 // A seed whose hand offers the local player a pung.
 constexpr uint64_t kPungSeed = 4;
 
-// The program's service over the installation tree, on a clock of the test's own, no key held.
-class SessionService : public CServiceClientW32 {
-public:
-    uint32_t dwNow = 0;
-    uint32_t StartElapsedTime() override { return dwNow; }
-    uint32_t ElapsedTime() override { return dwNow; }
-    int GetKeyState_(int) override { return 0; }
-};
-
-// The installation tree as the current folder while the session runs.
-class InDataFolder {
-public:
-    InDataFolder() : m_before(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(ZARN_BUILD_DIR "/data");
-    }
-    ~InDataFolder() { std::filesystem::current_path(m_before); }
-
-private:
-    std::filesystem::path m_before;
-};
-
 // What the clicks sent, and what the server heard.
 struct Session {
     int serverStatus = -1;
     std::vector<std::string> clicked; // the lines each click was to send
     std::vector<std::string> heard;   // the server's "C: 103 12x ..." lines of tiles
     int pungsOffered = 0;
+    int blindClicks = 0; // clicks on a tile the player could not see or use
+    int keyedDiscards = 0;
     std::string log;
 };
 
@@ -74,16 +48,12 @@ std::string Kinds(const std::string& strCodes)
 
 class Player {
 public:
-    Player(CZarn& game, std::vector<std::unique_ptr<CTileButton>>& buttons)
-        : m_game(game), m_buttons(buttons)
-    {}
+    explicit Player(CZarn& game) : m_game(game) {}
 
     // Every message the client receives, before it is decoded in the next frame.
-    void Received(const char* pBuffer, int nSize)
+    void Received(const std::string& line)
     {
-        if (std::string(pBuffer, strnlen(pBuffer, static_cast<size_t>(nSize)))
-                .starts_with("103 198 "))
-            ++m_moneyReceived;
+        if (line.starts_with("103 198 ")) ++m_moneyReceived;
     }
     void FrameStarts() { m_moneyDecoded = m_moneyReceived; }
 
@@ -91,7 +61,7 @@ public:
     {
         // The seating and the deal are the client's own scene. A money result decoded by now is
         // read and closed.
-        while (m_money < m_moneyDecoded) ++m_money, m_game.NotifyServerReadyToNextPlay();
+        while (m_money < m_moneyDecoded) ++m_money, tabletest::CloseMoneyResult(m_game);
         if (m_game.IsActionChoiceShown()) return Choose(session);
         // One click a turn: the hand may be offered again before the server took the discard.
         if (m_game.m_pfnKeyDown == &CZarn::DiscardKeyDown &&
@@ -102,27 +72,46 @@ public:
     }
 
 private:
-    void Click(CGObject* pWidget)
-    {
-        int32_t x = pWidget->GetWidth() / 2, y = pWidget->GetHeight() / 2;
-        guiClientToScreen(pWidget, &x, &y);
-        m_game.GUIMessageCallback(GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(x, y));
-        m_game.GUIMessageCallback(GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(x, y));
-        m_game.GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
-    }
+    void Click(CGObject* pWidget) { tabletest::Click(m_game, pWidget); }
 
-    // The tile that came last; a flower in the hand is shown first whatever is clicked.
-    void ClickTile(Session& session)
+    // The line a discard of the hand index means; a flower in the hand is shown first whatever
+    // is pressed.
+    static std::string Meant(const PLAYER& own, int nIndex)
     {
-        const PLAYER& own = m_game.m_aryPlayer[0];
-        const int nIndex = own.m_nPrivateHandCount - 1;
         int nFlower = -1;
         for (int i = 0; i < own.m_nPrivateHandCount && nFlower < 0; ++i)
             if (CZarn::CodeToKind(own.m_aPrivateHand[i]) <= 8) nFlower = i;
         const int nSent = nFlower >= 0 ? nFlower : nIndex;
-        session.clicked.push_back(std::string(nFlower >= 0 ? "103 124 " : "103 122 ") +
-                                  Kinds(std::to_string(own.m_aPrivateHand[nSent])));
-        Click(m_buttons[static_cast<size_t>(SUIT_COUNT * own.m_nExposedSetCount + nIndex)].get());
+        return std::string(nFlower >= 0 ? "103 124 " : "103 122 ") +
+               Kinds(std::to_string(own.m_aPrivateHand[nSent]));
+    }
+
+    // The turns alternate: a click on the tile that came last, then the keyboard.
+    void ClickTile(Session& session)
+    {
+        const PLAYER& own = m_game.m_aryPlayer[0];
+        const int nFirst = SUIT_COUNT * own.m_nExposedSetCount;
+        if (m_nTurns++ % 2 == 1 && own.m_nPrivateHandCount >= 3) return KeyTile(session);
+        const int nIndex = own.m_nPrivateHandCount - 1;
+        CGObject* pTile = own.m_pPrivateHandButton[nFirst + nIndex];
+        // The player sees the tile: shown, with its picture, and usable.
+        if (!pTile || pTile->IsVisible() != 1 || pTile->IsEnabled() != 1 ||
+            GetRefCount(pTile->GetGraphic()) < 1)
+            ++session.blindClicks;
+        session.clicked.push_back(Meant(own, nIndex));
+        Click(pTile);
+    }
+
+    // The drawn tile is lit; two steps to the left and Space discard the third tile from the end.
+    void KeyTile(Session& session)
+    {
+        const PLAYER& own = m_game.m_aryPlayer[0];
+        session.clicked.push_back(Meant(own, own.m_nPrivateHandCount - 3));
+        for (int nKey : {GAME_KEY_LEFT, GAME_KEY_LEFT, GAME_KEY_SPACE}) {
+            m_game.GUIMessageCallback(GUIM_KEYDOWN, nKey, 0);
+            m_game.GUIMessageCallback(GUIM_KEYUP, nKey, 0);
+        }
+        ++session.keyedDiscards;
     }
 
     // Pung when it is offered, else pass.
@@ -141,106 +130,44 @@ private:
     }
 
     CZarn& m_game;
-    std::vector<std::unique_ptr<CTileButton>>& m_buttons;
     int m_money = 0, m_moneyReceived = 0, m_moneyDecoded = 0;
     int m_nClickedAt = -1;
+    int m_nTurns = 0;
 };
 
 Session PlaySession(uint64_t seed)
 {
     Session session;
-    ztest::TempFolder tmp;
-    if (!tmp.Make("tilmora-input-")) return session;
-    const std::string logPath = tmp.Path() + "/server.log";
-    tabletest::ServerProcess process;
-    const int port = process.Start({std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table",
-                                    "--seed", std::to_string(seed), "--hands", "1", "--port", "0",
-                                    "--timeout", "10000", "--log", logPath, "--account", "p0"});
-    if (port <= 0) return session;
-
-    InDataFolder folder;
-    ResetScreenStepCounts();
-    SessionService service;
-    service.LoadResourceTables();
-    tabletest::CaptureLog log;
-    auto game = std::make_unique<CZarn>();
-    game->AttachLog(&log);
-    game->AttachServiceInterface(&service);
-    game->OnAccount_NicknameReceived("p0", "N0");
-    // The own hand's tile buttons, clicked on the press like the table's.
-    std::vector<std::unique_ptr<CTileButton>> buttons;
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p) {
-        auto button = std::make_unique<CTileButton>();
-        button->SetID(IDC_HAND_BUTTON_FIRST + p);
-        button->SetPosition(60 + 48 * p, 520, 0);
-        button->SetWidth(46);
-        button->SetHeight(64);
-        button->Show(1);
-        button->SetParent(game.get());
-        button->SetCallback(&MahJongOptionButtonProc);
-        LayerPush(3, button.get());
-        game->m_aryPlayer[0].m_pPrivateHandButton[p] = button.get();
-        buttons.push_back(std::move(button));
-    }
-
-    tabletest::ServerLibrary library;
-    if (!library.server) return session;
-    tabletest::CaptureLog serverLog;
-    CMJServer& server = *library.server;
-    server.AttachLog(&serverLog);
-    server.AttachServiceInterface(&service);
-    server.OnInitial();
-    game->OnEncodenicknameReceived("enc");
-    game->OnGameServerAddressReceived("127.0.0.1", static_cast<uint16_t>(port));
-    if (!server.Connect("127.0.0.1", static_cast<uint16_t>(port))) return session;
-    game->OnGameServerConnected();
-
-    Player player(*game, buttons);
+    tabletest::InstalledTable table;
+    if (!table.Start({"--seed", std::to_string(seed), "--hands", "1"})) return session;
+    CZarn& game = *table.game;
+    Player player(game);
     bool quitSent = false;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    char buffer[4096];
     while (Clock::now() < deadline) {
-        service.dwNow += 66;
-        server.Update();
         player.FrameStarts();
-        game->UpdateData();
-        game->UpdateGraphic();
-        game->UpdateInput();
-        for (;;) {
-            int size = sizeof buffer;
-            if (server.GetReceiveMessage(buffer, &size) <= 0) break;
-            player.Received(buffer, size);
-            game->OnReveiveMessage(buffer, size);
-        }
+        table.Frame([&](const std::string& line) { player.Received(line); });
         player.Step(session);
-        tabletest::SendAll(server, *game);
-        if (!quitSent && ztest::ReadWholeFile(logPath).find("S: 103 200") != std::string::npos) {
-            game->QuitGame();
+        table.SendAll();
+        if (!quitSent && table.ServerLog().find("S: 103 200") != std::string::npos) {
+            game.QuitGame();
             quitSent = true;
         }
-        if (process.Poll() >= 0) break;
+        if (table.process.Poll() >= 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    session.serverStatus = tabletest::FinishServer(process, server);
-    session.log = ztest::ReadWholeFile(logPath);
+    session.serverStatus = table.Finish();
+    session.log = table.ServerLog();
     std::istringstream in(session.log);
     std::string line;
     while (std::getline(in, line))
         if (line.starts_with("C: 103 122 ") || line.starts_with("C: 103 124 ") ||
             line.starts_with("C: 103 126 "))
             session.heard.push_back(line.substr(3, 8) + Kinds(line.substr(11)));
-    for (int p = 0; p < PRIVATE_HAND_SIZE; ++p)
-        game->m_aryPlayer[0].m_pPrivateHandButton[p] = nullptr;
-    buttons.clear();
-    game.reset();
-    guiResetState();
     return session;
 }
 
-// Off until the session builds the own hand from the installed tile scripts: with the scene now
-// real, the deal covers and stands the hand through the tile pictures, and the stand-in buttons
-// this session makes have none, so they stay hidden and take no click.
-TEST(ActionSession, DISABLED_TheLocalPlayerDiscardsByClicksAndPungsThroughTheActionChoice)
+TEST(ActionSession, TheLocalPlayerDiscardsByClicksAndPungsThroughTheActionChoice)
 {
     const Session session = PlaySession(kPungSeed);
     ASSERT_EQ(session.serverStatus, 0)
@@ -252,6 +179,8 @@ TEST(ActionSession, DISABLED_TheLocalPlayerDiscardsByClicksAndPungsThroughTheAct
     };
     EXPECT_GE(count("103 122 "), 3);
     EXPECT_GE(count("103 126 "), 1);
+    EXPECT_GE(session.keyedDiscards, 1);
+    EXPECT_EQ(session.blindClicks, 0);
     // Every tile line the server heard is the one a click meant, in order.
     EXPECT_EQ(session.heard, session.clicked);
 }

@@ -42,7 +42,6 @@ TEST(ShuffleSession, PutAsideRetractRefusedPurchaseAndExchange)
                                     logPath, "--account", "p0", "--shuffle", "1", "--buy", "2"});
     ASSERT_GT(port, 0);
 
-    ResetScreenStepCounts();
     tabletest::TableClient client;
     tabletest::ServerLibrary library;
     ASSERT_NE(library.server, nullptr);

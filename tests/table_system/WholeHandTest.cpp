@@ -74,15 +74,6 @@ public:
     HandEvents events;
 
 private:
-    template <class F>
-    void Each(SCREEN_STEP eStep, int& nSeen, F f)
-    {
-        while (nSeen < ScreenStepCount(eStep)) {
-            ++nSeen;
-            f();
-        }
-    }
-
     void Choose()
     {
         const MAHJONG_OPTION& o = m_game.m_MahJongOption;
@@ -222,7 +213,6 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
          "--account", "p0", "--flowers", flowers ? "1" : "0"});
     if (port <= 0) return run;
 
-    ResetScreenStepCounts();
     tabletest::TableClient client;
     ServerLibrary library;
     if (!library.server) return run;
