@@ -86,6 +86,12 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // The frame is a finished picture copied at its own size: the window's own surface
+        // presents it without a GL context, which would load a whole driver stack (and, with no
+        // GPU, a software rasteriser with a thread per core) for a plain copy. The environment
+        // settings of the same names still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
             return false;
