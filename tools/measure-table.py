@@ -88,6 +88,9 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="tilmora-measure-")
         self.procs = []
         self.log = os.path.join(self.tmp, "server.log")
+        # The server's complaints are shown when the run fails; the end of the run closes the
+        # client's connection early, which it always reports.
+        self.server_errors = open(os.path.join(self.tmp, "server.err"), "w")
 
     def start(self, argv, cwd, env, **kw):
         proc = subprocess.Popen(argv, cwd=cwd, env=env, start_new_session=True, **kw)
@@ -137,7 +140,7 @@ class Session:
         server = self.start([os.path.join(self.bin, "tilmora-server"), "--table", "--seed", "3",
                              "--hands", str(HANDS), "--port", "0", "--timeout", "120000",
                              "--log", self.log], self.tmp, self.env, stdout=subprocess.PIPE,
-                            text=True)
+                            stderr=self.server_errors, text=True)
         line = server.stdout.readline()
         if not line.startswith("PORT "):
             raise RunError("the stand-in server did not start")
@@ -183,6 +186,7 @@ class Session:
                 except subprocess.TimeoutExpired:
                     os.killpg(proc.pid, 9)
                     proc.wait()
+        self.server_errors.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -249,6 +253,7 @@ def main():
         print(f"measure-table: {e}", file=sys.stderr)
         tail = session.server_log().splitlines()[-15:]
         print("server log, last lines:\n  " + "\n  ".join(tail), file=sys.stderr)
+        print(read(os.path.join(session.tmp, "server.err")), file=sys.stderr, end="")
         return 2
     finally:
         session.close()
