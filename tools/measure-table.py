@@ -211,13 +211,16 @@ def measure(session):
     print(f"idle at the table: {idle_pct:.2f} % of one core over {wall1 - wall0:.1f} s "
           f"(target < {IDLE_TARGET_PCT} %) {'ok' if met else 'MISSED'}")
 
-    # Ten hands on Auto: the server plays the local seat from now on.
-    def taken_over():
-        if "C: 103 136" in session.server_log():
-            return True
+    # Ten hands on Auto: the server plays the local seat from now on ("201 1 0"). A second press
+    # would hand the seat back, so the button is pressed again only when the first press was lost.
+    for attempt in range(3):
         session.click(*AUTO_BUTTON)
-        return False
-    wait_for("the Auto button to be taken", lambda: session.alive() and taken_over(), 20, 1.0)
+        try:
+            session.wait_log("the server to take the local seat over", r"^S: 103 201 1 ", 10)
+            break
+        except RunError:
+            if attempt == 2:
+                raise
     peaks = {}
     for hand in range(1, HANDS + 1):
         session.wait_log(f"the end of hand {hand}", rf"^END {hand} DISCARDS ", HAND_TIMEOUT)
