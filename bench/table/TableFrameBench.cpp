@@ -116,19 +116,6 @@ private:
     int m_offers = 0, m_offersReceived = 0, m_offersDecoded = 0;
 };
 
-// The installation tree as the current folder while the table lives.
-class InDataFolder {
-public:
-    InDataFolder() : m_before(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(ZARN_BUILD_DIR "/data");
-    }
-    ~InDataFolder() { std::filesystem::current_path(m_before); }
-
-private:
-    std::filesystem::path m_before;
-};
-
 // A table in the middle of a hand, and the server that waits for its next discard.
 class MidHandTable {
 public:
@@ -219,7 +206,6 @@ private:
         return false;
     }
 
-    InDataFolder m_folder;
     tabletest::ServerProcess m_process;
     tabletest::ServerLibrary m_library;
     CLogW32 m_log;
@@ -279,6 +265,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The table reads the installation tree from the current folder.
+    std::filesystem::current_path(ZARN_BUILD_DIR "/data");
     MidHandTable table;
     std::string error;
     if (!table.Build(error)) {
