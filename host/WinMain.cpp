@@ -522,13 +522,19 @@ void ReleaseSingleInstanceLock() { g_InstanceLock.Release(); }
 
 void CursorStep(CPlatformWindow& window, MAIN_LOOP_STATE& state, bool bSystemCursorOn)
 {
+    CursorStep(window, state, [bSystemCursorOn] { return bSystemCursorOn; });
+}
+
+void CursorStep(CPlatformWindow& window, MAIN_LOOP_STATE& state,
+                const std::function<bool()>& systemCursorOn)
+{
     int x = -1, y = -1, width = 0, height = 0;
     const bool known = window.GetCursorPos(x, y);
     window.GetClientSize(width, height);
     const bool inside = known && x >= 0 && y >= 0 && x <= width && y <= height;
     if (inside) {
         if (state.bSystemCursor == 1) {
-            window.ShowCursor(bSystemCursorOn);
+            window.ShowCursor(systemCursorOn());
             state.bSystemCursor = 0;
         }
     } else if (state.bSystemCursor == 0) {
@@ -563,7 +569,7 @@ LOOP_PASS MainLoopPass(CPlatformWindow& window, MAIN_LOOP_STATE& state, CMainLoo
         target.UpdateGraphic();
         target.Render();
     }
-    CursorStep(window, state, target.SystemCursorOn());
+    CursorStep(window, state, [&target] { return target.SystemCursorOn(); });
     window.Sleep(1);
     return LOOP_PASS::Idle;
 }

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CAvatarQueue;
@@ -79,5 +80,8 @@ enum class LOOP_PASS { Quit, Message, Idle };
 // One pass: the quit test, the pump, then one message, or, when none is waiting, the idle steps
 // (key poll, avatar step, frame step, cursor step, a 1 ms sleep).
 LOOP_PASS MainLoopPass(CPlatformWindow& window, MAIN_LOOP_STATE& state, CMainLoopTarget& target);
-// The cursor step alone.
+// The cursor step alone. The setting is asked for only when the pointer comes back into the window
+// (it is read from the settings file, and the step runs on every idle pass).
+void CursorStep(CPlatformWindow& window, MAIN_LOOP_STATE& state,
+                const std::function<bool()>& systemCursorOn);
 void CursorStep(CPlatformWindow& window, MAIN_LOOP_STATE& state, bool bSystemCursorOn);

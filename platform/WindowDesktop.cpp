@@ -4,11 +4,27 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
 namespace {
+
+// Each 5:5:5 colour as the 8:8:8 pixel of the window, every channel widened by repeating its top
+// bits (31 becomes 255). The window takes the frame in its own pixel format, so presenting it is
+// one look-up a pixel and a plain copy, in place of a general format conversion every frame.
+const std::array<uint32_t, 32768>& WideColours()
+{
+    static const std::array<uint32_t, 32768> table = [] {
+        std::array<uint32_t, 32768> t{};
+        auto widen = [](uint32_t c5) { return (c5 << 3) | (c5 >> 2); };
+        for (uint32_t c = 0; c < t.size(); ++c)
+            t[c] = widen((c >> 10) & 31) << 16 | widen((c >> 5) & 31) << 8 | widen(c & 31);
+        return t;
+    }();
+    return table;
+}
 
 // Virtual key of an SDL key; 0 for keys the program has no use for.
 int VirtualKeyOf(SDL_Keycode key)
@@ -86,6 +102,12 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // The frame is a finished picture copied at its own size: the window's own surface
+        // presents it without a GL context, which would load a whole driver stack (and, with no
+        // GPU, a software rasteriser with a thread per core) for a plain copy. The environment
+        // settings of the same names still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
             return false;
@@ -248,13 +270,24 @@ public:
             }
         }
         if (!m_texture || width != m_nTextureWidth || height != m_nTextureHeight) {
-            m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB555,
+            m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888,
                                               SDL_TEXTUREACCESS_STREAMING, width, height));
             if (!m_texture) return;
             m_nTextureWidth = width;
             m_nTextureHeight = height;
         }
-        SDL_UpdateTexture(m_texture.get(), nullptr, bits, pitch);
+        void* pTexels = nullptr;
+        int texturePitch = 0;
+        if (SDL_LockTexture(m_texture.get(), nullptr, &pTexels, &texturePitch) != 0) return;
+        const std::array<uint32_t, 32768>& wide = WideColours();
+        for (int y = 0; y < height; ++y) {
+            const auto* pRow = reinterpret_cast<const uint16_t*>(
+                reinterpret_cast<const uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch);
+            auto* pOut = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pTexels) +
+                                                     static_cast<ptrdiff_t>(y) * texturePitch);
+            for (int x = 0; x < width; ++x) pOut[x] = wide[pRow[x] & 0x7FFF];
+        }
+        SDL_UnlockTexture(m_texture.get());
         SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(m_renderer.get());
         SDL_Rect dst{0, 0, width, height};

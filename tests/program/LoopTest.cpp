@@ -32,7 +32,11 @@ public:
     }
     void UpdateGraphic() override { calls.push_back("Draw"); }
     void Render() override { calls.push_back("Render"); }
-    bool SystemCursorOn() override { return cursorOn; }
+    bool SystemCursorOn() override
+    {
+        ++cursorSettingReads;
+        return cursorOn;
+    }
     int Count(const std::string& what) const
     {
         return static_cast<int>(std::count(calls.begin(), calls.end(), what));
@@ -41,6 +45,7 @@ public:
     int quit = 0;
     int redraw = 0;
     bool cursorOn = true;
+    int cursorSettingReads = 0;
     std::vector<std::string> calls;
 };
 
@@ -133,6 +138,17 @@ TEST_F(LoopTest, CursorStepShowsOnLeavingAndFollowsTheSettingOnComingBack)
         }
         EXPECT_EQ(w->CursorCounter(), c.counter);
     }
+}
+
+// The setting comes from the settings file: idle passes read it only when the pointer comes back.
+TEST_F(LoopTest, IdlePassesReadTheCursorSettingOnlyWhenThePointerComesBack)
+{
+    headless->SetPointer(-5, 10);
+    for (int i = 0; i < 3; ++i) Pass();
+    headless->SetPointer(10, 10);
+    for (int i = 0; i < 3; ++i) Pass();
+    EXPECT_EQ(target.cursorSettingReads, 1);
+    EXPECT_EQ(window->CursorCounter(), 2); // shown on leaving, and on coming back as it says
 }
 
 TEST(WindowPlace, CentresTheClientAreaAndLiftsItByTheCaption)
