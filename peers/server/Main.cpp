@@ -23,13 +23,14 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
-                 "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
-                 "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
-                 "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
-                 "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n"
-                 "                      [--create 0|1] [--private 0|1] [--watch 0|1] [--cycle 0|1]\n");
+    std::fprintf(
+        stderr,
+        "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
+        "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
+        "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
+        "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
+        "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n"
+        "                      [--create 0|1] [--private 0|1] [--watch 0|1] [--cycle 0|1]\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long* pValue)

@@ -161,9 +161,9 @@ std::string CTable::ServerInfoLine() const
                std::to_string(kCountdownSeconds) + " 3 1 0 Table1 " + kRoom + " 0 1 0 0 " +
                (m_Options.bFlowers ? "1" : "0");
     const std::vector<std::string>& f = m_vSettings;
-    return std::string("103 148 ") + (bPrivate ? "1" : "0") + " " + f[3] + " " + f[4] + " " +
-           f[5] + " 0 " + f[7] + " " + f[8] + " " + f[10] + " " + m_vOptions[2] + " " + f[11] +
-           " " + kRoom + " " + f[12] + " " + f[9] + " " + f[13] + " " + f[14] + " " + f[15];
+    return std::string("103 148 ") + (bPrivate ? "1" : "0") + " " + f[3] + " " + f[4] + " " + f[5] +
+           " 0 " + f[7] + " " + f[8] + " " + f[10] + " " + m_vOptions[2] + " " + f[11] + " " +
+           kRoom + " " + f[12] + " " + f[9] + " " + f[13] + " " + f[14] + " " + f[15];
 }
 
 void CTable::SetUpTable()

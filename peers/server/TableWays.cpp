@@ -18,9 +18,9 @@ struct SETTING_FIELD {
 // Private flag, range low and high, seats, the unused 0, countdown, stake kind, score kind,
 // two flags, then (after the name) three flags and the flowers.
 constexpr SETTING_FIELD kSettingFields[] = {
-    {2, 0, 1},       {3, -32768, 32767}, {4, -32768, 32767}, {5, 1, 4}, {6, 0, 0},
-    {7, 0, 99},      {8, 0, 3},          {9, 1, 2},          {10, 0, 1}, {12, 0, 1},
-    {13, 0, 1},      {14, 0, 1},         {15, 0, 1},
+    {2, 0, 1},  {3, -32768, 32767}, {4, -32768, 32767}, {5, 1, 4},  {6, 0, 0},
+    {7, 0, 99}, {8, 0, 3},          {9, 1, 2},          {10, 0, 1}, {12, 0, 1},
+    {13, 0, 1}, {14, 0, 1},         {15, 0, 1},
 };
 
 bool InRange(const std::string& text, int nLow, int nHigh)
@@ -138,8 +138,8 @@ void CTable::SendTableState()
          std::to_string(m_nRear) + " " + std::to_string(m_vDiscards.size()) + Numbers(m_vDiscards));
     for (int order = 0; order < 4; ++order) {
         const TABLE_SEAT& seat = m_aSeat[static_cast<size_t>(order)];
-        std::string sets = "103 192 " + std::to_string(order) + " " +
-                           std::to_string(seat.vSets.size());
+        std::string sets =
+            "103 192 " + std::to_string(order) + " " + std::to_string(seat.vSets.size());
         for (const TABLE_MELD& meld : seat.vSets) {
             sets += " " + std::to_string(meld.nType) +
                     Numbers({meld.anCode[0], meld.anCode[1], meld.anCode[2]});

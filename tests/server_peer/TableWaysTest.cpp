@@ -107,10 +107,10 @@ TEST(TableWays, TheCreatorsSettingsMakeTheTable)
 TEST(TableWays, ACreatorsSettingsOutOfRangeAreRefused)
 {
     const std::string cases[] = {
-        "103 105 0 0 1 1 0 15 3 1 1 T 0 0 0 1",    // a range narrower than 2
-        "103 105 2 0 9 1 0 15 3 1 1 T 0 0 0 1",    // a private flag of 2
-        "103 105 0 0 9 5 0 15 3 1 1 T 0 0 0 1",    // five seats
-        "103 105 0 0 9 1 0 15 3 1 1 T 0 0 0",      // a field missing
+        "103 105 0 0 1 1 0 15 3 1 1 T 0 0 0 1",   // a range narrower than 2
+        "103 105 2 0 9 1 0 15 3 1 1 T 0 0 0 1",   // a private flag of 2
+        "103 105 0 0 9 5 0 15 3 1 1 T 0 0 0 1",   // five seats
+        "103 105 0 0 9 1 0 15 3 1 1 T 0 0 0",     // a field missing
         "103 105 0 0 9 1 0 15 3 1 1 T 0 0 0 1 x", // a field more
     };
     for (const std::string& line : cases) {
@@ -140,11 +140,11 @@ TEST(TableWays, APrivateTablesJoinersWaitForTheChiefsAcceptance)
     std::vector<std::string> lines = x.Until("103 163 b3 ");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[1].substr(0, 10), "103 148 1 ");
-    const std::vector<std::string> expected = {
-        "103 156 1 0 0 p0 Nick", "103 162 p0",        "103 163 p0 0 2 1 100000 21 1",
-        "103 157 b1 B1 0",       "103 163 b1 0 2 1 100000 21 2",
-        "103 157 b2 B2 0",       "103 163 b2 0 2 1 100000 21 3",
-        "103 157 b3 B3 0",       "103 163 b3 0 2 1 100000 21 4"};
+    const std::vector<std::string> expected = {"103 156 1 0 0 p0 Nick",        "103 162 p0",
+                                               "103 163 p0 0 2 1 100000 21 1", "103 157 b1 B1 0",
+                                               "103 163 b1 0 2 1 100000 21 2", "103 157 b2 B2 0",
+                                               "103 163 b2 0 2 1 100000 21 3", "103 157 b3 B3 0",
+                                               "103 163 b3 0 2 1 100000 21 4"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
     x.client->Send("103 103 b1");
     x.client->Send("103 104 b2");
