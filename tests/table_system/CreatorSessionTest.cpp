@@ -76,20 +76,28 @@ CGObject* Item(CGObject* pDialog, int nID)
 
 bool Shown(CGObject* p) { return p && p->IsVisible(); }
 
+// The program's start in launch mode 1 with the lobby's options; the settings dialog it opened.
+CGObject* StartCreator(tabletest::TableSession& s, const std::vector<std::string>& serverOptions,
+                       GAME_OPTION& options)
+{
+    ResetOptionTemplates();
+    g_GameSetting = GAME_SETTING{};
+    if (!s.Start(serverOptions, EXECUTE_CREATE)) return nullptr;
+    s.game->GameOption(&options);
+    if (s.game->OnInitial() != 1) return nullptr;
+    return s.game->m_pGameSettingDlg;
+}
+
 } // namespace
 
 TEST(CreatorSession, TheChosenSettingsMakeTheTableAHandPlaysAndTheCycleResultLeaves)
 {
-    ResetOptionTemplates();
-    g_GameSetting = GAME_SETTING{};
     tabletest::TableSession s;
-    ASSERT_TRUE(s.Start({"--create", "1", "--hands", "1", "--cycle", "1"}, EXECUTE_CREATE));
     GAME_OPTION options = LobbyOptions();
-    s.game->GameOption(&options);
-    ASSERT_EQ(s.game->OnInitial(), 1);
+    CGObject* pSettings =
+        StartCreator(s, {"--create", "1", "--hands", "1", "--cycle", "1"}, options);
 
     // The settings first, modal over the opening picture.
-    CGObject* pSettings = s.game->m_pGameSettingDlg;
     ASSERT_TRUE(Shown(pSettings));
     ASSERT_NE(s.game->m_pBackground, nullptr);
     EXPECT_TRUE(IsValidHandle(s.game->m_pBackground->GetGraphic()));
@@ -148,4 +156,56 @@ TEST(CreatorSession, TheChosenSettingsMakeTheTableAHandPlaysAndTheCycleResultLea
     EXPECT_EQ(s.Finish(), 0) << s.ServerLog();
     EXPECT_TRUE(s.Heard("C: 105\n"));
     EXPECT_FALSE(s.Heard("S: 103 200"));
+}
+
+// A private table: the creator's choice makes the server's table private, the acceptance screen
+// lists the joiners as they sit, a rejected joiner is sent away and the next one takes the slot,
+// and the third acceptance starts the game and closes the screen.
+TEST(CreatorSession, APrivateTablesChiefRejectsOneJoinerAndAcceptsThree)
+{
+    tabletest::TableSession s;
+    GAME_OPTION options = LobbyOptions();
+    Allow<uint16_t>(options.aPrivateTable, {0, 1});
+    CGObject* pSettings = StartCreator(s, {"--create", "1", "--hands", "1"}, options);
+    ASSERT_TRUE(Shown(pSettings));
+    s.Click(Item(pSettings, 1002));
+    s.Click(Item(pSettings, 0));
+    ASSERT_TRUE(s.Connect());
+    ASSERT_TRUE(s.RunUntil([&] { return s.Heard("S: 103 163 b3 "); })) << s.ServerLog();
+    EXPECT_TRUE(s.Heard("C: 103 105 1 "));
+
+    CGObject* pAccept = s.game->m_pPrivateGameAcceptDlg;
+    ASSERT_TRUE(Shown(pAccept));
+    auto slotReady = [&](int slot, const char* pszNickname) {
+        CGObject* pName = Item(pAccept, 2628 + 3 * slot);
+        CGObject* pSelect = Item(pAccept, 2629 + 3 * slot);
+        return pName && std::string(pName->GetText()) == pszNickname && pSelect->IsEnabled();
+    };
+    ASSERT_TRUE(
+        s.RunUntil([&] { return slotReady(0, "B1") && slotReady(1, "B2") && slotReady(2, "B3"); }));
+    // A click's command is handled in the next frame: accept and reject wait for the selection.
+    auto choose = [&](int slot, int nButton) {
+        s.Click(Item(pAccept, 2629 + 3 * slot));
+        for (int i = 0; i < 2; ++i) s.Frame();
+        s.Click(Item(pAccept, nButton));
+        for (int i = 0; i < 5; ++i) s.Frame();
+    };
+    choose(1, 2648);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Heard("C: 103 104 b2\n"); }));
+    ASSERT_TRUE(s.RunUntil([&] { return slotReady(1, "B4"); })) << s.ServerLog();
+    choose(0, 2647);
+    choose(1, 2647);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Heard("C: 103 103 b4\n"); }));
+    EXPECT_TRUE(Shown(pAccept));
+    EXPECT_FALSE(s.Heard("C: 103 108"));
+    choose(2, 2647);
+    EXPECT_FALSE(Shown(pAccept));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Heard("S: 103 175 p0 b1 b4 b3\n"); })) << s.ServerLog();
+    const std::string log = s.ServerLog();
+    EXPECT_NE(log.find("C: 103 103 b1\n"), std::string::npos);
+    EXPECT_NE(log.find("C: 103 103 b4\n"), std::string::npos);
+    EXPECT_NE(log.find("C: 103 103 b3\n"), std::string::npos);
+    s.game->QuitGame();
+    s.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(s.Finish(), 0) << s.ServerLog();
 }
