@@ -580,8 +580,8 @@ void CTable::EndHand(int nHand, int nWinner, int nTile, bool bSelfDrawn)
     for (int order = 0; order < 4; ++order) m_aSeat[order].nMoney += money[order];
     Send("103 198" + Numbers(money) + Numbers(money));
     WriteMirror(nHand, nWinner, nTile, bSelfDrawn);
-    // A watcher's readiness is not waited for.
-    if (!m_Options.bWatch) Await({134});
+    // A watcher closes the money result too: the next hand waits for it.
+    Await({134});
     if (nWinner >= 0 && nWinner != m_nBanker) {
         m_nBanker = (m_nBanker + 1) % 4;
         ++m_nBankerMoves;

@@ -90,9 +90,8 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
         return n == 16;
     case 106: // the creator's score template and 82 option values
         return n == 85;
-    case 119: // a watcher's own scene: seated, ready to play, ready for the next hand
+    case 119: // a watcher's own scene: seated, ready to play
     case 120:
-    case 134:
         return m_Options.bWatch && n == 2;
     default:
         return false;

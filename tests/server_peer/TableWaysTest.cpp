@@ -217,8 +217,11 @@ TEST(TableWays, AWatcherArrivesAtAHandAlreadyPlayingAndSeesItToItsEnd)
             placed += sets[i] >= 3 ? 4 : 3;
     }
     EXPECT_EQ(placed, wall[1] + wall[2]) << state[4];
-    lines = x.Until("103 200");
+    // The money result closed by the watcher lets the table go on.
+    lines = x.Until("103 198 ");
     ASSERT_FALSE(lines.empty());
+    x.client->Send("103 134");
+    ASSERT_EQ(x.Until("103 200"), std::vector<std::string>{"103 200"});
     bool money = false;
     for (const std::string& line : lines) {
         EXPECT_FALSE(line.starts_with("103 228 ") || line.starts_with("103 183 ")) << line;
@@ -226,7 +229,6 @@ TEST(TableWays, AWatcherArrivesAtAHandAlreadyPlayingAndSeesItToItsEnd)
         money = money || line.starts_with("103 198 ");
     }
     EXPECT_TRUE(money);
-    x.client->Send("103 134");
     EXPECT_EQ(x.Quit(), 0) << x.table.Error();
 }
 
