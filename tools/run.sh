@@ -38,7 +38,7 @@ case "${ZARN_TABLE:-join}" in
   join) session=join way=() ;;
   create) session=create way=(--create 1) ;;
   private) session=create way=(--create 1 --private 1) ;;
-  watch) session=join way=(--watch 1) ;;
+  watch) session=join way=(--watch 1 --pace 600) ;;
   *)
     echo "run: ZARN_TABLE is join, create, private or watch" >&2
     exit 1

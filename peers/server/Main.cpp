@@ -24,13 +24,13 @@ namespace {
 void Usage()
 {
     std::fprintf(
-        stderr,
-        "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
-        "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
-        "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
-        "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
-        "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n"
-        "                      [--create 0|1] [--private 0|1] [--watch 0|1] [--cycle 0|1]\n");
+        stderr, "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
+                "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
+                "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
+                "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
+                "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n"
+                "                      [--create 0|1] [--private 0|1] [--watch 0|1] [--cycle 0|1]\n"
+                "                      [--pace MS]\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long* pValue)
@@ -97,6 +97,9 @@ int main(int argc, char** argv)
             ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bWatch = v == 1, true);
         else if (a == "--cycle")
             ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bCycle = v == 1, true);
+        else if (a == "--pace")
+            ok = hasValue && ParseNumber(value, 0, 10000, &v) &&
+                 (options.nPaceMs = static_cast<int>(v), true);
         else if (a == "--account")
             ok = hasValue && *value && std::strchr(value, ' ') == nullptr &&
                  (options.strAccount = value, true);

@@ -29,6 +29,7 @@ struct TABLE_OPTIONS {
     bool bPrivate = false; // joiners sit only when the chief accepts them
     bool bWatch = false;   // the local account watches four simulated players
     bool bCycle = false;   // the cycle results follow the last hand
+    int nPaceMs = 0;       // a pause before each turn, so that a person can follow the hand
 };
 
 // One exposed set: type 1 sequence, 2 triplet, 3 quadruplet, 4 concealed quadruplet; the codes in

@@ -3,6 +3,8 @@
 #include "peers/server/Table.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace tilmora;
 
@@ -92,6 +94,8 @@ std::string OptionLine(const std::vector<OFFER_OPTION>& options)
 void CTable::TurnTo(int nOrder, bool bForce)
 {
     if (!bForce && m_nTurn == nOrder) return;
+    if (m_Options.nPaceMs > 0 && !m_bMuted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_Options.nPaceMs));
     Send("103 180 " + std::to_string(nOrder) + " 0");
     m_nTurn = nOrder;
 }
