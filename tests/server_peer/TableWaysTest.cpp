@@ -13,9 +13,11 @@ namespace {
 // The room the stand-in names, in Big5.
 const std::string kRoom = "\xAA\x46\xB0\xCF\xA4\x40\xC6\x55";
 
-TABLE_OPTIONS Options(uint64_t seed = 1)
+// The table-mode options with one way in switched on.
+TABLE_OPTIONS Options(bool TABLE_OPTIONS::*pWay, uint64_t seed = 1)
 {
     TABLE_OPTIONS options;
+    options.*pWay = true;
     options.qwSeed = seed;
     options.nTimeoutMs = 3000;
     return options;
@@ -29,17 +31,14 @@ std::vector<int> Ints(const std::string& line)
     return values;
 }
 
-// A client driven line by line: logs in, joins, and collects what the server says.
+// A client driven line by line: logs in as p0, joins, and collects what the server says.
 class Exchange {
 public:
     explicit Exchange(const TABLE_OPTIONS& options)
     {
         m_bStarted = table.Start(options);
         client = std::make_unique<TableClient>(table.ClientFd());
-    }
-    void Join(const std::string& account = "p0")
-    {
-        client->Send("104 tbq50002 " + account + " Nick");
+        client->Send("104 tbq50002 p0 Nick");
         std::string text;
         if (client->Next(&text) && text.starts_with("107 ")) client->Send("103 107 0 x");
     }
@@ -86,11 +85,8 @@ std::string OptionLine() { return "103 106 2" + OptionValues(); }
 // are the creator's, field for field, and its flower choice makes the wall.
 TEST(TableWays, TheCreatorsSettingsMakeTheTable)
 {
-    TABLE_OPTIONS options = Options();
-    options.bCreate = true;
-    Exchange x(options);
+    Exchange x(Options(&TABLE_OPTIONS::bCreate));
     ASSERT_TRUE(x.Started());
-    x.Join();
     x.client->Send("103 141");
     x.client->Send(kSettings);
     x.client->Send(OptionLine());
@@ -114,11 +110,8 @@ TEST(TableWays, ACreatorsSettingsOutOfRangeAreRefused)
         "103 105 0 0 9 1 0 15 3 1 1 T 0 0 0 1 x", // a field more
     };
     for (const std::string& line : cases) {
-        TABLE_OPTIONS options = Options();
-        options.bCreate = true;
-        Exchange x(options);
+        Exchange x(Options(&TABLE_OPTIONS::bCreate));
         ASSERT_TRUE(x.Started());
-        x.Join();
         x.client->Send(line);
         x.client->Send(OptionLine());
         x.Until("never");
@@ -132,11 +125,8 @@ TEST(TableWays, ACreatorsSettingsOutOfRangeAreRefused)
 // the accepted three.
 TEST(TableWays, APrivateTablesJoinersWaitForTheChiefsAcceptance)
 {
-    TABLE_OPTIONS options = Options();
-    options.bPrivate = true;
-    Exchange x(options);
+    Exchange x(Options(&TABLE_OPTIONS::bPrivate));
     ASSERT_TRUE(x.Started());
-    x.Join();
     std::vector<std::string> lines = x.Until("103 163 b3 ");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[1].substr(0, 10), "103 148 1 ");
@@ -169,11 +159,8 @@ TEST(TableWays, APrivateTableRefusesAStartTooEarlyAndAnUnknownJoiner)
         {"103 104 p0"},                          // the chief
     };
     for (const auto& sends : cases) {
-        TABLE_OPTIONS options = Options();
-        options.bPrivate = true;
-        Exchange x(options);
+        Exchange x(Options(&TABLE_OPTIONS::bPrivate));
         ASSERT_TRUE(x.Started());
-        x.Join();
         x.Until("103 163 b3 ");
         for (const std::string& line : sends) x.client->Send(line);
         x.Until("never");
@@ -186,11 +173,8 @@ TEST(TableWays, APrivateTableRefusesAStartTooEarlyAndAnUnknownJoiner)
 // never a hidden tile. What the state names accounts for every tile taken from the wall.
 TEST(TableWays, AWatcherArrivesAtAHandAlreadyPlayingAndSeesItToItsEnd)
 {
-    TABLE_OPTIONS options = Options(3);
-    options.bWatch = true;
-    Exchange x(options);
+    Exchange x(Options(&TABLE_OPTIONS::bWatch, 3));
     ASSERT_TRUE(x.Started());
-    x.Join("p0");
     std::vector<std::string> lines = x.Until("103 152");
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "103 161 1");
@@ -237,8 +221,7 @@ TEST(TableWays, AWatcherArrivesAtAHandAlreadyPlayingAndSeesItToItsEnd)
 TEST(TableWays, TheCycleResultsFollowTheLastHand)
 {
     for (const bool stay : {true, false}) {
-        TABLE_OPTIONS options = Options();
-        options.bCycle = true;
+        TABLE_OPTIONS options = Options(&TABLE_OPTIONS::bCycle);
         InProcessTable table;
         ASSERT_TRUE(table.Start(options));
         TableClient client(table.ClientFd());
