@@ -57,6 +57,8 @@ int32_t CZarn::OnCreatorDialogResult(intptr_t wParam)
     const int32_t nID = GUI_COMMAND_ID(wParam);
     const int32_t nCode = GUI_COMMAND_CODE(wParam);
     if (nID == IDC_GAME_SETTING && nCode == DIALOG_RESULT_OK) {
+        m_bGameSettingConfirmed = 1;
+        if (m_bJoinAnswerPending == 1) SendJoinAnswer();
         if (LoadLoadingBar() == 0) return 1;
         if (LoadRoomBackground(g_GameOption.szZoneName, g_GameOption.szHallName) == 0) return 1;
         ScheduleInitResourceLoading();

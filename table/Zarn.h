@@ -321,6 +321,9 @@ public:
     void MessageEvent(const char* pData, int nSize);
     // The join answer (category 107) and the exit notice (code 207).
     void JoinSuccess(CMessageReader& reader);
+    // The join request and, for a creator, the table's settings. A creator whose settings are
+    // still being chosen joins once they are confirmed.
+    void SendJoinAnswer();
     void ExitNotice(CMessageReader& reader);
     // The server's table and hand messages (codes 148-236 but 207).
     void DecodeTableMessage(int32_t nCode, CMessageReader& reader);
@@ -771,6 +774,8 @@ public:
     uint32_t m_dwOptionFunctions = 0;
 
     CGObject* m_pGameSettingDlg = nullptr;
+    int32_t m_bGameSettingConfirmed = 0; // the creator pressed OK in the game settings
+    int32_t m_bJoinAnswerPending = 0;    // the join came while the settings were open
     CGObject* m_pOptionDlg = nullptr;
     CGObject* m_pActionChoiceDlg = nullptr;
     CGObject* m_pGameSettingInfoDlg = nullptr;

@@ -3,8 +3,16 @@
 # The stand-in game server runs first, in table mode (many hands, a long idle time-out; more
 # arguments for it in ZARN_SERVER_ARGS, its message log in ZARN_SERVER_LOG), or in scenario mode
 # when ZARN_SERVER_SCENARIO names a scenario file. The stand-in lobby runs beside the program
-# (arguments for it in ZARN_LOBBY_ARGS, default a join session towards that server) and both are
-# stopped when the program ends.
+# (arguments for it in ZARN_LOBBY_ARGS, default a session of the way in below; the server's
+# address is added unless the arguments name one with --server) and both are stopped when the
+# program ends.
+#
+# ZARN_TABLE picks the way in (default join); it sets the lobby's session and the server's
+# options, before those of ZARN_LOBBY_ARGS and ZARN_SERVER_ARGS:
+#   join     the player joins a table of three simulated players (launch mode 2)
+#   create   the player creates the table: the game settings first (launch mode 1)
+#   private  as create, and the table is private: the chief accepts or rejects each joiner
+#   watch    the player watches four simulated players, arriving in the middle of a hand
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shift || true
@@ -26,7 +34,17 @@ stop_peers() {
   done
 }
 trap stop_peers EXIT
-lobby_args="--session join"
+case "${ZARN_TABLE:-join}" in
+  join) session=join way=() ;;
+  create) session=create way=(--create 1) ;;
+  private) session=create way=(--create 1 --private 1) ;;
+  watch) session=join way=(--watch 1 --pace 600) ;;
+  *)
+    echo "run: ZARN_TABLE is join, create, private or watch" >&2
+    exit 1
+    ;;
+esac
+lobby_args="${ZARN_LOBBY_ARGS:---session $session}"
 if [ -x "$bin/tilmora-server" ]; then
   server_args=(--timeout 3600000)
   if [ -n "${ZARN_SERVER_LOG:-}" ]; then
@@ -36,7 +54,7 @@ if [ -x "$bin/tilmora-server" ]; then
     server_args+=("$ZARN_SERVER_SCENARIO")
   else
     # shellcheck disable=SC2206
-    server_args+=(--table --hands 1000 ${ZARN_SERVER_ARGS:-})
+    server_args+=(--table --hands 1000 "${way[@]}" ${ZARN_SERVER_ARGS:-})
   fi
   port_file=$(mktemp)
   "$bin/tilmora-server" "${server_args[@]}" >"$port_file" &
@@ -55,11 +73,14 @@ if [ -x "$bin/tilmora-server" ]; then
     echo "run: the stand-in game server did not start" >&2
     exit 1
   fi
-  lobby_args="--session join --server 127.0.0.1:$port"
+  case " $lobby_args " in
+    *" --server "*) ;;
+    *) lobby_args="$lobby_args --server 127.0.0.1:$port" ;;
+  esac
 fi
 if [ -x "$bin/zarn-lobby" ]; then
   # shellcheck disable=SC2086
-  "$bin/zarn-lobby" ${ZARN_LOBBY_ARGS:-$lobby_args} &
+  "$bin/zarn-lobby" $lobby_args &
   peers+=("$!")
   # The program asks the lobby for its options at once: wait until the lobby window is up.
   if [ -n "${TILMORA_RUNTIME_DIR:-}" ]; then

@@ -4,7 +4,8 @@
 //
 //   --session join|create|none   what follows the game's window registration (default join)
 //   --account TEXT --nickname TEXT --server ADDRESS:PORT --servcode TEXT --encoded TEXT
-//   --options TEXT --cmdline TEXT --rogues TEXT --temper-blank (answer temper with numbers only)
+//   --options TEXT --cmdline TEXT (default "-join -room ...", "-create -room ..." for a create
+//   session) --rogues TEXT --temper-blank (answer temper with numbers only)
 //   --kind17                     account data with kind 17 in place of 3
 //   --create-delay MS            between the create session's two messages (default 100)
 //   --log FILE                   one line per message received and sent
@@ -34,8 +35,10 @@ void OnSignal(int) { g_stop = 1; }
 
 constexpr int kAnswerTimeoutMs = 5000;
 
-// "-join -room " followed by the zone and hall: 東區一廳 in Big5, and a trailing blank.
+// "-join -room " followed by the zone and hall: 東區一廳 in Big5, and a trailing blank. A create
+// session starts the game with "-create" in its place.
 const char kDefaultCommandLine[] = "-join -room \xAA\x46\xB0\xCF\xA4\x40\xC6\x55 ";
+const char kCreateCommandLine[] = "-create -room \xAA\x46\xB0\xCF\xA4\x40\xC6\x55 ";
 
 class CStandInLobby : public CIpcHandler {
 public:
@@ -215,6 +218,7 @@ bool ParseServer(const char* text, std::string& address, uint16_t& port)
 int main(int argc, char** argv)
 {
     CStandInLobby lobby;
+    bool commandLineGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -252,9 +256,10 @@ int main(int argc, char** argv)
             lobby.encodedNickname = take();
         else if (option == "--options")
             lobby.options = take();
-        else if (option == "--cmdline")
+        else if (option == "--cmdline") {
             lobby.commandLine = take();
-        else if (option == "--rogues")
+            commandLineGiven = true;
+        } else if (option == "--rogues")
             lobby.rogues = take();
         else if (option == "--create-delay")
             lobby.createDelayMs = std::atoi(take());
@@ -284,6 +289,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zarn-lobby: --session is join, create or none\n");
         return 2;
     }
+    if (lobby.session == "create" && !commandLineGiven) lobby.commandLine = kCreateCommandLine;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigaction(SIGTERM, &action, nullptr);

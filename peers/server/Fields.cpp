@@ -36,3 +36,10 @@ int CodeOf(const std::vector<std::string>& fields)
     if (fields.size() < 2 || fields[0] != "103" || !ParseInt(fields[1], &code)) return -1;
     return code;
 }
+
+std::string Numbers(const std::vector<int>& values)
+{
+    std::string text;
+    for (int v : values) text += " " + std::to_string(v);
+    return text;
+}

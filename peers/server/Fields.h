@@ -9,3 +9,5 @@ std::vector<std::string> SplitFields(const std::string& line);
 bool ParseInt(const std::string& text, int* pValue);
 // The code of a "103 <code> ..." line, or -1 for any other line.
 int CodeOf(const std::vector<std::string>& fields);
+// " v1 v2 ...": each value behind a blank, as the server's lines carry them.
+std::string Numbers(const std::vector<int>& values);

@@ -23,12 +23,14 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
-                 "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
-                 "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
-                 "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
-                 "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n");
+    std::fprintf(
+        stderr, "usage: tilmora-server [--port N] [--timeout MS] [--log FILE] SCENARIO\n"
+                "       tilmora-server --table [--seed N] [--hands N] [--port N] [--timeout MS]\n"
+                "                      [--log FILE] [--account NAME] [--flowers 0|1]\n"
+                "                      [--exit REASON[:TEXT]] [--exit-hand N]\n"
+                "                      [--shuffle 0|1] [--buy 0|1|2] [--level-up 0|1]\n"
+                "                      [--create 0|1] [--private 0|1] [--watch 0|1] [--cycle 0|1]\n"
+                "                      [--pace MS]\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long* pValue)
@@ -87,6 +89,17 @@ int main(int argc, char** argv)
                  (options.nBuy = static_cast<int>(v), true);
         else if (a == "--level-up")
             ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bLevelUp = v == 1, true);
+        else if (a == "--create")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bCreate = v == 1, true);
+        else if (a == "--private")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bPrivate = v == 1, true);
+        else if (a == "--watch")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bWatch = v == 1, true);
+        else if (a == "--cycle")
+            ok = hasValue && ParseNumber(value, 0, 1, &v) && (options.bCycle = v == 1, true);
+        else if (a == "--pace")
+            ok = hasValue && ParseNumber(value, 0, 10000, &v) &&
+                 (options.nPaceMs = static_cast<int>(v), true);
         else if (a == "--account")
             ok = hasValue && *value && std::strchr(value, ' ') == nullptr &&
                  (options.strAccount = value, true);
@@ -116,7 +129,9 @@ int main(int argc, char** argv)
         }
         ++i;
     }
-    if (table == (scenario != nullptr)) {
+    // A watcher creates nothing and is asked nothing.
+    if (table == (scenario != nullptr) ||
+        (options.bWatch && (options.bCreate || options.bPrivate || options.bShuffle))) {
         Usage();
         return PEER_EXIT_USAGE;
     }

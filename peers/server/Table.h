@@ -25,6 +25,11 @@ struct TABLE_OPTIONS {
     bool bShuffle = false; // each deal is followed by the shuffle phase of the local seat
     int nBuy = 0;          // token purchases: 0 not sold, 1 sold, 2 refused
     bool bLevelUp = false; // the local player's rank level rises after the last hand
+    bool bCreate = false;  // the client creates the table: its settings follow the join
+    bool bPrivate = false; // joiners sit only when the chief accepts them
+    bool bWatch = false;   // the local account watches four simulated players
+    bool bCycle = false;   // the cycle results follow the last hand
+    int nPaceMs = 0;       // a pause before each turn, so that a person can follow the hand
 };
 
 // One exposed set: type 1 sequence, 2 triplet, 3 quadruplet, 4 concealed quadruplet; the codes in
@@ -69,6 +74,17 @@ private:
     // Connection and set-up (TableSession.cpp).
     void LogIn();
     void SetUpTable();
+    // The creator's settings (103 105 and 103 106), checked; they make the table's 148 and 172.
+    void TakeCreatorSettings();
+    std::string ServerInfoLine() const;
+    // A private table: simulated joiners sit and wait until the chief accepts three of them.
+    void SeatJoiner(int nOrder);
+    void AwaitAcceptance();
+    // A watcher: the table, its four simulated players, and the hand as far as it has come.
+    void SetUpWatch();
+    void SendTableState();
+    // The cycle results after the last hand; the client leaves, or stays for the next cycle.
+    void SendCycleResults();
     void SendExitNotice();
     void AwaitDeparture();
     void Send(const std::string& text);
@@ -100,7 +116,11 @@ private:
     void EndHand(int nHand, int nWinner, int nTile, bool bSelfDrawn);
     void WriteMirror(int nHand, int nWinner, int nTile, bool bSelfDrawn);
     int Remaining() const { return static_cast<int>(m_vWall.size()) - m_nFront - m_nRear; }
+    // The seat whose hidden tiles go to the client: none for a watcher.
+    bool IsClientSeat(int nOrder) const { return nOrder == 0 && !m_Options.bWatch; }
+    std::string UserRecordLine(const std::string& strAccount, int nCharacter) const;
 
+    static constexpr int64_t m_nStartMoney = 100000;
     CServerLink& m_Link;
     TABLE_OPTIONS m_Options;
     std::array<TABLE_SEAT, 4> m_aSeat;
@@ -114,6 +134,13 @@ private:
     int m_nBankerStreak = 0;
     bool m_bAllHandsPlayed = false;
     bool m_bTakeOver = false; // the server plays the local seat
+    std::string m_strClient;  // the client's account and nickname (a watcher sits nowhere)
+    std::string m_strClientNickname;
+    std::vector<std::string> m_vSettings; // the creator's 105 fields, empty without a creator
+    std::vector<std::string> m_vOptions;  // the creator's 106 fields
+    int m_nJoiners = 3;                   // simulated players that have sat down so far
+    bool m_bMuted = false;                // a watcher not yet arrived hears nothing
+    std::array<int, 3> m_anDice{1, 1, 1};
 };
 
 // The decisions of a simulated player (TablePlayers.cpp): deterministic from the tiles alone.

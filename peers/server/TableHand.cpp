@@ -3,19 +3,16 @@
 #include "peers/server/Table.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace tilmora;
 
 namespace {
 
 const int kOptionDraw = 13;
-
-std::string Numbers(const std::vector<int>& values)
-{
-    std::string text;
-    for (int v : values) text += " " + std::to_string(v);
-    return text;
-}
+const int kHiddenTile = 1024;
+const size_t kWatcherArrivesAfter = 6;
 
 std::string Join(const std::vector<std::string>& fields)
 {
@@ -97,6 +94,8 @@ std::string OptionLine(const std::vector<OFFER_OPTION>& options)
 void CTable::TurnTo(int nOrder, bool bForce)
 {
     if (!bForce && m_nTurn == nOrder) return;
+    if (m_Options.nPaceMs > 0 && !m_bMuted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_Options.nPaceMs));
     Send("103 180 " + std::to_string(nOrder) + " 0");
     m_nTurn = nOrder;
 }
@@ -108,7 +107,7 @@ bool CTable::TakeRear(int nOrder)
     ++m_nRear;
     m_aSeat[nOrder].vHand.push_back(code);
     m_aSeat[nOrder].nLastTile = code;
-    if (nOrder == 0) Send("103 183 " + std::to_string(code));
+    if (IsClientSeat(nOrder)) Send("103 183 " + std::to_string(code));
     return true;
 }
 
@@ -118,10 +117,10 @@ bool CTable::ReplaceFlowers(int nOrder)
 {
     TABLE_SEAT& seat = m_aSeat[nOrder];
     if (FirstFlower(seat.vHand) < 0) return true;
-    if (nOrder != 0) TurnTo(nOrder);
+    if (!IsClientSeat(nOrder)) TurnTo(nOrder);
     while (FirstFlower(seat.vHand) >= 0) {
         int flower = FirstFlower(seat.vHand);
-        if (nOrder == 0) {
+        if (IsClientSeat(nOrder)) {
             TurnTo(0, true);
             std::vector<std::string> fields = Await({124});
             if (fields.size() != 3 || !ParseInt(fields[2], &flower) || !IsFlower(flower) ||
@@ -142,9 +141,9 @@ bool CTable::ReplaceFlowers(int nOrder)
 bool CTable::DrawFront(int nOrder)
 {
     if (Remaining() <= 0) return false;
-    TurnTo(nOrder, nOrder == 0);
+    TurnTo(nOrder, IsClientSeat(nOrder));
     int code = m_vWall[static_cast<size_t>(m_nFront)];
-    if (nOrder == 0) {
+    if (IsClientSeat(nOrder)) {
         if (!m_bTakeOver) {
             Send("103 228 " + std::to_string(1u << kOptionDraw) + " 0 1 " +
                  std::to_string(kOptionDraw));
@@ -181,6 +180,7 @@ bool CTable::Deal(int nHand)
     m_nRear = 0;
     int dice[3];
     for (int& die : dice) die = 1 + random.Below(6);
+    std::copy(std::begin(dice), std::end(dice), m_anDice.begin());
     Send("103 153 " + std::to_string(m_nBanker) + " " + std::to_string(m_nBankerMoves / 4 % 4) +
          " " + std::to_string(m_nBankerMoves % 4) + " " + std::to_string(m_nBankerStreak));
     Send("103 174 3 " + std::to_string(dice[0]) + " " + std::to_string(dice[1]) + " " +
@@ -194,8 +194,13 @@ bool CTable::Deal(int nHand)
             seat.vHand.push_back(m_vWall[static_cast<size_t>(m_nFront++)]);
         seat.nLastTile = seat.vHand.back();
     }
-    Send("103 179" + Numbers(m_aSeat[0].vHand));
-    Await({120, 145});
+    if (m_Options.bWatch) {
+        // The watcher sees the viewpoint's hand (the chief's) covered.
+        Send("103 179" + Numbers(std::vector<int>(m_aSeat[0].vHand.size(), kHiddenTile)));
+    } else {
+        Send("103 179" + Numbers(m_aSeat[0].vHand));
+        Await({120, 145});
+    }
     Send("103 178");
     if (m_Options.bShuffle) ShufflePhase();
     // Flowers dealt are shown before the first discard, the banker first.
@@ -355,6 +360,8 @@ void CTable::Discard(int nOrder, const TABLE_ACTION& action)
     Remove(seat.vHand, code);
     m_vDiscards.push_back(code);
     Send("103 182 " + std::to_string(code));
+    // A watcher arrives at a table already playing, once a few tiles lie discarded.
+    if (m_bMuted && m_vDiscards.size() >= kWatcherArrivesAfter) SendTableState();
     if (action.nReadyMark != 0) {
         seat.nReadyMark = action.nReadyMark;
         Send("103 190 " + std::to_string(nOrder));
@@ -552,6 +559,7 @@ void CTable::PlayHand(int nHand)
 // "ready for the next hand".
 void CTable::EndHand(int nHand, int nWinner, int nTile, bool bSelfDrawn)
 {
+    if (m_bMuted) SendTableState();
     std::vector<int> money(4, 0);
     if (nWinner >= 0) {
         const TABLE_SEAT& winner = m_aSeat[nWinner];
@@ -576,6 +584,7 @@ void CTable::EndHand(int nHand, int nWinner, int nTile, bool bSelfDrawn)
     for (int order = 0; order < 4; ++order) m_aSeat[order].nMoney += money[order];
     Send("103 198" + Numbers(money) + Numbers(money));
     WriteMirror(nHand, nWinner, nTile, bSelfDrawn);
+    // A watcher closes the money result too: the next hand waits for it.
     Await({134});
     if (nWinner >= 0 && nWinner != m_nBanker) {
         m_nBanker = (m_nBanker + 1) % 4;

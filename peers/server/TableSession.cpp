@@ -17,12 +17,14 @@ const char kVersion[] = "2011.05.25";
 const char kGameCode[] = "tbq50002";
 // The room: zone + "區" + hall + "廳" in Big5 (東區一廳), the texts the client cuts it at.
 const char kRoom[] = "\xAA\x46\xB0\xCF\xA4\x40\xC6\x55";
-const int kStartMoney = 100000;
 const int kCountdownSeconds = 15;
 
 } // namespace
 
-void CTable::Send(const std::string& text) { m_Link.Send(text); }
+void CTable::Send(const std::string& text)
+{
+    if (!m_bMuted) m_Link.Send(text);
+}
 
 void CTable::Refuse(const std::string& line, const std::string& why)
 {
@@ -88,6 +90,9 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
         return n == 16;
     case 106: // the creator's score template and 82 option values
         return n == 85;
+    case 119: // a watcher's own scene: seated, ready to play
+    case 120:
+        return m_Options.bWatch && n == 2;
     default:
         return false;
     }
@@ -117,15 +122,21 @@ void CTable::LogIn()
         Refuse(line, "not the log-in line \"104 tbq50002 <account> <nickname>\"");
     if (!m_Options.strAccount.empty() && fields[2] != m_Options.strAccount)
         Refuse(line, "the account is not " + m_Options.strAccount);
-    m_aSeat[0].strAccount = fields[2];
-    m_aSeat[0].strNickname = fields[3];
-    for (int i = 1; i < 4; ++i) {
-        m_aSeat[i].strAccount = "b" + std::to_string(i);
-        m_aSeat[i].strNickname = "B" + std::to_string(i);
-        if (m_aSeat[i].strAccount == m_aSeat[0].strAccount)
+    m_strClient = fields[2];
+    m_strClientNickname = fields[3];
+    // A watcher leaves all four seats to simulated players b1-b4; a player sits at order 0.
+    const int first = m_Options.bWatch ? 0 : 1;
+    if (!m_Options.bWatch) {
+        m_aSeat[0].strAccount = m_strClient;
+        m_aSeat[0].strNickname = m_strClientNickname;
+    }
+    for (int i = first; i < 4; ++i) {
+        m_aSeat[i].strAccount = "b" + std::to_string(i + 1 - first);
+        m_aSeat[i].strNickname = "B" + std::to_string(i + 1 - first);
+        if (m_aSeat[i].strAccount == m_strClient)
             Refuse(line, "the account is a simulated player's");
     }
-    for (TABLE_SEAT& seat : m_aSeat) seat.nMoney = kStartMoney;
+    for (TABLE_SEAT& seat : m_aSeat) seat.nMoney = m_nStartMoney;
     Send(std::string("107 ") + kVersion + " tilmora");
     // The join: "103 107 0 <encoded nickname>", the nickname possibly empty.
     fields = Await({107});
@@ -133,23 +144,55 @@ void CTable::LogIn()
         Refuse("103 107 ...", "the join line is not \"103 107 0 <encoded>\"");
 }
 
+// Records: field 1 the money, field 21 the character.
+std::string CTable::UserRecordLine(const std::string& strAccount, int nCharacter) const
+{
+    return "103 163 " + strAccount + " 0 2 1 " + std::to_string(m_nStartMoney) + " 21 " +
+           std::to_string(nCharacter);
+}
+
+// The table's settings: the creator's, else the stand-in's own (an open table named Table1).
+std::string CTable::ServerInfoLine() const
+{
+    const bool bPrivate = m_Options.bPrivate || (!m_vSettings.empty() && m_vSettings[2] == "1");
+    if (m_vSettings.empty())
+        return std::string("103 148 ") + (bPrivate ? "1" : "0") + " 0 0 1 0 " +
+               std::to_string(kCountdownSeconds) + " 3 1 0 Table1 " + kRoom + " 0 1 0 0 " +
+               (m_Options.bFlowers ? "1" : "0");
+    const std::vector<std::string>& f = m_vSettings;
+    return std::string("103 148 ") + (bPrivate ? "1" : "0") + " " + f[3] + " " + f[4] + " " + f[5] +
+           " 0 " + f[7] + " " + f[8] + " " + f[10] + " " + m_vOptions[2] + " " + f[11] + " " +
+           kRoom + " " + f[12] + " " + f[9] + " " + f[13] + " " + f[14] + " " + f[15];
+}
+
 void CTable::SetUpTable()
 {
     const std::string& me = m_aSeat[0].strAccount;
+    const bool bPrivate = m_Options.bPrivate || (!m_vSettings.empty() && m_vSettings[2] == "1");
     Send("103 161 0");
-    Send("103 148 0 0 0 1 0 " + std::to_string(kCountdownSeconds) + " 3 1 0 Table1 " + kRoom +
-         " 0 1 0 0 " + (m_Options.bFlowers ? "1" : "0"));
-    std::string list = "103 156 1 0 3";
-    for (const TABLE_SEAT& seat : m_aSeat) list += " " + seat.strAccount + " " + seat.strNickname;
+    Send(ServerInfoLine());
+    if (!m_vOptions.empty()) {
+        std::string options = "103 172";
+        for (size_t i = 3; i < m_vOptions.size(); ++i) options += " " + m_vOptions[i];
+        Send(options);
+    }
+    // At a private table the chief sits alone at first; the others come one by one.
+    std::string list = bPrivate ? "103 156 1 0 0" : "103 156 1 0 3";
+    for (const TABLE_SEAT& seat : m_aSeat) {
+        list += " " + seat.strAccount + " " + seat.strNickname;
+        if (bPrivate) break;
+    }
     Send(list);
     Send("103 162 " + me);
-    // Records: field 1 the money, field 21 the character.
-    for (int i = 0; i < 4; ++i)
-        Send("103 163 " + m_aSeat[i].strAccount + " 0 2 1 " + std::to_string(kStartMoney) + " 21 " +
-             std::to_string(i + 1));
-    Await({108});
+    for (int i = 0; i < (bPrivate ? 1 : 4); ++i) Send(UserRecordLine(m_aSeat[i].strAccount, i + 1));
+    if (bPrivate)
+        AwaitAcceptance();
+    else
+        Await({108});
     Send("103 152");
-    Send("103 175 " + me + " b1 b2 b3");
+    std::string seats = "103 175";
+    for (const TABLE_SEAT& seat : m_aSeat) seats += " " + seat.strAccount;
+    Send(seats);
     Await({119});
 }
 
@@ -173,14 +216,19 @@ void CTable::Run()
 {
     try {
         LogIn();
+        if (m_Options.bCreate) TakeCreatorSettings();
         if (m_Options.nExitReason >= 0 && m_Options.nExitHand == 0) SendExitNotice();
-        SetUpTable();
+        if (m_Options.bWatch)
+            SetUpWatch();
+        else
+            SetUpTable();
         for (int hand = 1; hand <= m_Options.nHands; ++hand) {
             PlayHand(hand);
             if (m_Options.nExitReason >= 0 && m_Options.nExitHand == hand) SendExitNotice();
         }
         if (m_Options.bLevelUp)
             Send("103 236 " + m_aSeat[0].strAccount + " 2 Level2 1 1 1 500 done done");
+        if (m_Options.bCycle) SendCycleResults();
         Send("103 200");
         AwaitDeparture();
     } catch (const ClientGone& gone) {

@@ -238,7 +238,10 @@ void OnChief(CZarn& game, CMessageReader& reader)
     if (game.GetPrivateTable() != 1) return;
     if (IsOwnChief(game)) {
         game.DeactivateWaitAccept();
-        if (game.m_ePhase == 0) game.ActivatePrivateGameAccept();
+        if (game.m_ePhase == 0) {
+            game.ActivatePrivateGameAccept();
+            game.UpdatePrivateGameAcceptCandidate();
+        }
     } else {
         SendRefresh(game, game.m_pWaitAcceptDlg, REFRESH_WAITING_TEXT,
                     reinterpret_cast<intptr_t>(""));

@@ -87,6 +87,18 @@ void CZarn::JoinSuccess(CMessageReader& reader)
     }
     char szUnused[MESSAGE_TEXT_SIZE];
     reader.PopString(szUnused, sizeof szUnused);
+    // The lobby connects a creator while the game settings may still be open: what the server is
+    // told must be what the player chose, so the creator joins once the choice is confirmed.
+    if (m_eExecuteMode == EXECUTE_CREATE && m_bGameSettingConfirmed == 0) {
+        m_bJoinAnswerPending = 1;
+        return;
+    }
+    SendJoinAnswer();
+}
+
+void CZarn::SendJoinAnswer()
+{
+    m_bJoinAnswerPending = 0;
     SendRequest("%d %d %d %s", CATEGORY_GAME, CS_JOIN, 0,
                 ProtocolWord(m_szEncodedNickname).c_str());
     if (m_eExecuteMode != EXECUTE_CREATE) return;

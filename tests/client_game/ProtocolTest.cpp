@@ -3,6 +3,7 @@
 // formatting operations and the hand-over of queued messages.
 #include "ClientTestSupport.h"
 
+#include "table/DialogProcs.h"
 #include "table/protocol/Package.h"
 
 #include <cstring>
@@ -119,8 +120,12 @@ TEST_F(Protocol, ACreatorAlsoSendsTheTableSettingsAndItsEightyTwoOptions)
     g_GameSetting.wFlowerTiles = 1;
     for (int i = 0; i < GAME_OPTION_VALUE_COUNT; ++i)
         g_GameSetting.awOptionList[i] = static_cast<uint16_t>(i);
+    // The welcome comes while the settings are still open: the creator joins once they are
+    // confirmed, with what was chosen.
     Receive("107 2011.05.25 x");
     Frame();
+    EXPECT_TRUE(Texts().empty());
+    game->OnCreatorDialogResult(IDC_GAME_SETTING);
     const std::vector<std::string> sent = Texts();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], "103 107 0 ENC");

@@ -135,6 +135,9 @@ TEST_F(LobbyProcessTest, JoinSessionLeadsToConnectAndTheServiceCodeLine)
 TEST_F(LobbyProcessTest, CreateSessionConnectsOnSessionCreated)
 {
     StartLobby({"--session", "create", "--kind17", "--server", "10.0.0.5:9000"});
+    // The game is started as a creator.
+    EXPECT_EQ(LobbyLink().RequestCommandLine2(), 1);
+    EXPECT_STREQ(LobbyLink().CommandLine(), "-create -room \xAA\x46\xB0\xCF\xA4\x40\xC6\x55 ");
     game.launchMode = 1;
     EXPECT_EQ(LobbyLink().RegisterGameWindow(), 1);
     ASSERT_TRUE(PumpUntil("post 1027"));

@@ -162,6 +162,10 @@ TEST(ServerProgram, BadCommandLinesAreRefused)
         {"--table", "--exit", "1:two words"},
         {},
         {"--table", "--account"},
+        {"--table", "--watch", "1", "--create", "1"}, // a watcher creates nothing
+        {"--table", "--watch", "1", "--private", "1"},
+        {"--table", "--private", "2"},
+        {"--table", "--pace", "-1"},
     };
     for (const auto& args : cases) {
         ServerProgram server;

@@ -116,7 +116,7 @@ bool TableClient::Play(const std::string& account, bool bServiceCode)
 void TableClient::AnyTimeLines()
 {
     if (!m_bAnyTime) return;
-    std::string settings = "103 105 0 0 0 1 0 15 3 1 1 MyTable 0 0 0 1";
+    std::string settings = "103 105 0 0 2 1 0 15 3 1 1 MyTable 0 0 0 1";
     std::string options = "103 106 0";
     for (int i = 0; i < 82; ++i) options += " " + std::to_string(i % 3);
     std::string fields = "103 112 b1 33";

@@ -200,17 +200,32 @@ struct RunResult {
     std::string log;
 };
 
-RunResult PlayTable(uint64_t seed, int hands, bool flowers = true)
+RunResult PlayTable(uint64_t seed, int hands, bool flowers = true,
+                    const std::vector<std::string>& extraOptions = {})
 {
     RunResult run;
     ztest::TempFolder tmp;
     if (!tmp.Make("tilmora-table-")) return run;
     const std::string logPath = tmp.Path() + "/server.log";
     ServerProcess process;
-    const int port = process.Start(
-        {std::string(ZARN_BIN_DIR) + "/tilmora-server", "--table", "--seed", std::to_string(seed),
-         "--hands", std::to_string(hands), "--port", "0", "--timeout", "10000", "--log", logPath,
-         "--account", "p0", "--flowers", flowers ? "1" : "0"});
+    std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
+                                     "--table",
+                                     "--seed",
+                                     std::to_string(seed),
+                                     "--hands",
+                                     std::to_string(hands),
+                                     "--port",
+                                     "0",
+                                     "--timeout",
+                                     "10000",
+                                     "--log",
+                                     logPath,
+                                     "--account",
+                                     "p0",
+                                     "--flowers",
+                                     flowers ? "1" : "0"};
+    args.insert(args.end(), extraOptions.begin(), extraOptions.end());
+    const int port = process.Start(args);
     if (port <= 0) return run;
 
     tabletest::TableClient client;
@@ -365,6 +380,36 @@ TEST(WholeHand, ATableOfHandsKeepsTheMirrorExactHandAfterHand)
     EXPECT_EQ(dealt.size(), 4u);
     EXPECT_NE(std::find(dealt.begin(), dealt.end(), 13), dealt.end())
         << "the banker never moved on";
+}
+
+// A watcher's mirror: no seat's tiles are known, only their counts.
+std::vector<std::string> CountsOnly(std::vector<std::string> lines)
+{
+    for (std::string& line : lines) {
+        if (!line.starts_with("SEAT ")) continue;
+        const size_t at = line.find(" HAND "), sets = line.find(" SETS ");
+        std::istringstream count(line.substr(at + 6));
+        int n = 0;
+        count >> n;
+        line = line.substr(0, at) + " HAND " + std::to_string(n) + line.substr(sets);
+    }
+    return lines;
+}
+
+// The local account watches b1's table: it arrives while the first hand is already playing, is
+// brought up to date by the table's state and follows the hand to the money result, its mirror
+// the server's own but for the hidden tiles.
+TEST(WholeHand, AWatcherArrivingMidHandSeesItToItsEndWithTheMirrorExact)
+{
+    for (const uint64_t seed : {3u, 7u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        RunResult run = PlayTable(seed, 1, true, {"--watch", "1"});
+        ASSERT_EQ(run.serverStatus, 0) << Excerpt(run.log);
+        ASSERT_EQ(run.server.size(), 1u) << Excerpt(run.log);
+        ASSERT_EQ(run.client.size(), 1u) << Excerpt(run.log);
+        EXPECT_EQ(CountsOnly(run.client[0]), CountsOnly(run.server[0]));
+        EXPECT_NE(run.log.find("S: 103 194 "), std::string::npos);
+    }
 }
 
 } // namespace

@@ -125,6 +125,12 @@ void CZarn::StopGameSettingInfoCountDown()
 void CZarn::UpdatePrivateGameAcceptCandidate()
 {
     ZARN_GUARD_BEGIN
+    // The chief sits at seat 0; candidate s is whoever sits at seat s + 1, so a joiner who takes
+    // a seat left by a rejected one becomes that slot's candidate.
+    for (int32_t s = 0; s < PRIVATE_CANDIDATE_COUNT; ++s) {
+        const PLAYER& player = m_aryPlayer[static_cast<size_t>(s + 1)];
+        g_astrCandidate[s] = player.m_bEmpty ? "" : player.m_strAccount.GetString();
+    }
     SendRefresh(*this, m_pPrivateGameAcceptDlg, NOTIFY_CANDIDATES);
     ZARN_GUARD_END("CZarn::UpdatePrivateGameAcceptCandidate")
 }
