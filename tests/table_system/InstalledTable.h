@@ -83,18 +83,7 @@ public:
     {
         if (!m_tmp.Make("tilmora-table-")) return false;
         logPath = m_tmp.Path() + "/server.log";
-        std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
-                                         "--table",
-                                         "--port",
-                                         "0",
-                                         "--timeout",
-                                         "10000",
-                                         "--log",
-                                         logPath,
-                                         "--account",
-                                         "p0"};
-        args.insert(args.end(), options.begin(), options.end());
-        const int port = process.Start(args);
+        const int port = StartTableServer(process, logPath, options);
         if (port <= 0) return false;
         service.LoadResourceTables();
         game = std::make_unique<CZarn>();

@@ -113,4 +113,24 @@ inline int FinishServer(ServerProcess& process, CMJServer& server)
     return process.Poll();
 }
 
+// The stand-in server in table mode for the account "p0", logging to the file, with the options
+// after its table-mode ones; its port, or 0 when it did not start.
+inline int StartTableServer(ServerProcess& process, const std::string& logPath,
+                            const std::vector<std::string>& options)
+{
+    std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
+                                     "--table",
+                                     "--port",
+                                     "0",
+                                     "--timeout",
+                                     "10000",
+                                     "--log",
+                                     logPath,
+                                     "--account",
+                                     "p0"};
+    args.insert(args.end(), options.begin(), options.end());
+    const int port = process.Start(args);
+    return port > 0 ? port : 0;
+}
+
 } // namespace tabletest

@@ -4,6 +4,7 @@
 // host's pump frame by frame and clicks widgets as a player would.
 #pragma once
 
+#include "table_system/InstalledTable.h"
 #include "table_system/TableServer.h"
 
 #include "gui/Gui.h"
@@ -19,15 +20,6 @@
 #include <thread>
 
 namespace tabletest {
-
-// The program's service over the installation tree, on the session's clock, no key held.
-class SessionService : public CServiceClientW32 {
-public:
-    uint32_t dwNow = 0;
-    uint32_t StartElapsedTime() override { return dwNow; }
-    uint32_t ElapsedTime() override { return dwNow; }
-    int GetKeyState_(int) override { return 0; }
-};
 
 class TableSession {
 public:
@@ -45,18 +37,7 @@ public:
     {
         if (!m_tmp.Make("tilmora-session-")) return false;
         m_logPath = m_tmp.Path() + "/server.log";
-        std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
-                                         "--table",
-                                         "--port",
-                                         "0",
-                                         "--timeout",
-                                         "10000",
-                                         "--log",
-                                         m_logPath,
-                                         "--account",
-                                         "p0"};
-        args.insert(args.end(), serverOptions.begin(), serverOptions.end());
-        m_nPort = m_process.Start(args);
+        m_nPort = StartTableServer(m_process, m_logPath, serverOptions);
         if (m_nPort <= 0 || !m_library.server) return false;
         std::filesystem::current_path(ZARN_BUILD_DIR "/data");
         service.LoadResourceTables();
@@ -114,15 +95,7 @@ public:
     }
 
     // A press and release of the left button at the widget's middle.
-    void Click(CGObject* pWidget)
-    {
-        if (!pWidget) return;
-        int32_t x = pWidget->GetWidth() / 2, y = pWidget->GetHeight() / 2;
-        guiClientToScreen(pWidget, &x, &y);
-        game->GUIMessageCallback(GUIM_MOUSEMOVE, 0, GUI_MAKEPOINT(x, y));
-        game->GUIMessageCallback(GUIM_LBUTTONDOWN, 0, GUI_MAKEPOINT(x, y));
-        game->GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
-    }
+    void Click(CGObject* pWidget) { tabletest::Click(*game, pWidget); }
 
     std::string ServerLog() const { return ztest::ReadWholeFile(m_logPath); }
     bool Heard(const std::string& line) const
