@@ -145,7 +145,8 @@ def gen_sounds(out):
 
 # ---------------------------------------------------------------------------------------------
 def background(name, index):
-    """A screen-sized room picture: bands of colour, a table felt and the picture's name."""
+    """A screen-sized room picture: bands of colour and a table felt; the opening picture carries
+    the game's name, a room only its own name, small, at the felt's lower edge."""
     w, h = Z.SCREEN_W, Z.SCREEN_H
     base = F.RAMP + (index * 7) % 24 + 24 * 2
     pic = F.Canvas(w, h, base)
@@ -153,8 +154,10 @@ def background(name, index):
         pic.fill(0, y, w, 20, base + 24)
     pic.fill(150, 110, 500, 380, F.RAMP + (index * 7 + 8) % 24 + 24 * 4)
     pic.frame(150, 110, 500, 380, F.GOLD, 4)
-    pic.text_centred(w // 2, 250, name, 48, F.WHITE, FONT)
-    pic.text_centred(w // 2, 310, name + ".bmp", 20, F.GOLD, FONT)
+    if name == "opening":
+        pic.text_centred(w // 2, 250, "Tilmora", 48, F.WHITE, FONT)
+    else:
+        pic.text_centred(w // 2, 466, name, 12, F.GOLD, FONT)
     return pic
 
 
