@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""The screen tour: plays scripted sessions of the program in a real window under Xvfb and saves
+one PNG per screen the player meets into OUTDIR, with screens.json naming each picture and what
+the session knew of it (tourcheck.py checks them against the regions of their scripts).
+
+    tour.py --source SRC --build BUILD --out OUTDIR
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import regions  # noqa: E402
+from pictures import write_png  # noqa: E402
+from scripts import Installation  # noqa: E402
+from session import Display, Session, TourError  # noqa: E402
+
+OFFER = re.compile(r"^S: 103 228 (\d+) 0 (\d+)")
+PASS_BIT, DISCARD_BIT, DRAW_BIT = 1 << 17, 1 << 0, 1 << 13
+CLAIM_BITS = (1 << 2) | (1 << 7) | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11)
+IDC_PASS = 2535
+# The option bar's buttons and the system-setting icons (their scripts give where they are).
+OPTION_BUTTONS = {"user-list": 2412, "effects": 2413, "speech": 2414, "emotes": 2732}
+SYSTEM_ICON, SYSTEM_ICON_OPEN = 2609, 2610
+
+
+class Tour:
+    def __init__(self, source, build, out):
+        self.source = source
+        self.build = build
+        self.out = out
+        self.inst = Installation(os.path.join(build, "data"))
+        self.shots = {}
+        self.manifest = {}
+        os.makedirs(out, exist_ok=True)
+
+    def save(self, session, name, facts=None, seconds=20, picture=None):
+        """Waits until the screen passes its checks, then saves it as NAME.png."""
+        facts = facts or {}
+        check = regions.SCREENS[name]
+        if picture is None:
+            try:
+                picture = session.wait_screen(
+                    lambda p: check(self.inst, p, self.shots, facts), name, seconds)
+            except TourError:
+                # The screen as it was when the wait gave up, to see what showed instead.
+                if session.last_picture is not None:
+                    write_png(os.path.join(self.out, name + "-failed.png"), session.last_picture)
+                raise
+        self.shots[name] = picture
+        write_png(os.path.join(self.out, name + ".png"), picture)
+        self.manifest[name] = {"file": name + ".png", "facts": facts}
+        with open(os.path.join(self.out, "screens.json"), "w") as f:
+            json.dump(self.manifest, f, indent=1)
+        print("tour: %s" % name, flush=True)
+        return picture
+
+    # -- playing ---------------------------------------------------------------------------------
+    def next_offer(self, session, screen, seconds=40):
+        """The next offer to the local seat (a draw is the client's own), or None at the hand's
+        money result."""
+        while True:
+            _, m = session.wait_log(r"^S: 103 (228 \d+|198)", screen, seconds)
+            line = session.log_lines()[session.log_pos - 1]
+            if line.startswith("S: 103 198"):
+                return None
+            functions = int(OFFER.match(line).group(1))
+            if functions & DRAW_BIT:
+                continue
+            return functions
+
+    def discard(self, session):
+        """Discards the tile drawn last: the hand's fourteenth place. The hand takes clicks once
+        the scene has stood it up, so the click is repeated until the discard goes out."""
+        session.until(lambda: session.click_rect(self.inst.hand_places(0)[13]),
+                      r"^C: 103 122 ", "discard")
+
+    def pass_claim(self, session):
+        dialog = self.inst.dialog("mahjong_option")
+        session.until(lambda: session.click_rect(dialog.item(IDC_PASS).rect, dialog.rect[:2]),
+                      r"^C: 103 132", "pass")
+
+    def discards(self, session):
+        lines = session.log_lines()
+        put = sum(1 for l in lines if l.startswith("S: 103 182 "))
+        taken = sum(1 for l in lines if re.match(r"^S: 103 18[567] ", l))
+        return put - taken
+
+    def play_hand(self, session, on_turn=None, on_claim=None):
+        """Plays the local seat until the money result: passes every choice, discards the drawn
+        tile. on_turn(session, turn) runs at each discard offer until it returns False."""
+        turn = 0
+        while True:
+            functions = self.next_offer(session, "hand")
+            if functions is None:
+                return
+            if functions & PASS_BIT:
+                if on_claim and functions & CLAIM_BITS:
+                    on_claim(session)
+                    on_claim = None
+                self.pass_claim(session)
+                continue
+            if functions & DISCARD_BIT:
+                turn += 1
+                if on_turn and not on_turn(session, turn):
+                    on_turn = None
+                self.discard(session)
+
+    # -- the screens -----------------------------------------------------------------------------
+    def open_dialogs(self, session):
+        """Each dialog of the option bar, opened, saved and closed again."""
+        closed = []
+        bar = self.inst.dialog("option")
+        icons = self.inst.file_items("systemsetting_icon_unicode.txt")
+        icon = next(i for i in icons if i.ident == SYSTEM_ICON)
+        icon_open = next(i for i in icons if i.ident == SYSTEM_ICON_OPEN)
+        for name, (script, centred) in regions.DIALOGS.items():
+            if name == "settings":
+                session.hover(icon.rect[0] + icon.rect[2] // 2, icon.rect[1] + icon.rect[3] // 2)
+                time.sleep(0.3)
+                session.click_rect(icon_open.rect)
+            else:
+                session.click_rect(bar.item(OPTION_BUTTONS[name]).rect, bar.rect[:2])
+            self.save(session, name)
+            self.close_dialog(session, script, centred)
+            closed.append([script, centred])
+        session.hover(400, 300)
+        return closed
+
+    def close_dialog(self, session, script, centred):
+        dialog = self.inst.dialog(script)
+        place = dialog.centred()[:2] if centred else dialog.rect[:2]
+        button = next((i for i in dialog.items if i.ident in ("ID_OK", "ID_CANCEL")), None)
+        if button is not None:
+            session.click_rect(button.rect, place)
+        else:
+            session.key("Escape")
+        rect = dialog.centred() if centred else dialog.rect
+        session.wait_screen(
+            lambda p: regions.restored(p, self.shots["table"], rect, script), script + " closed")
+
+    def main_session(self):
+        """Loading, seating, deal, a hand played to its money result with the dialogs of the
+        option bar and a claim on the way, the next hand, the quit box."""
+        display = Display()
+        session = Session(self.source, self.build, display, "--seed 1 --hands 2", label="table")
+        try:
+            session.wait_window("loading")
+            self.save(session, "loading", seconds=30)
+            session.wait_log(r"^S: 103 175 ", "seating", 30)
+            self.save(session, "seating", seconds=30)
+            session.wait_log(r"^S: 103 179 ", "deal", 30)
+            self.save(session, "deal", seconds=30)
+            state = {"claim": False}
+
+            def on_turn(session, turn):
+                if turn < 3:
+                    return True
+                self.save(session, "table", {"discards": self.discards(session)})
+                closed = self.open_dialogs(session)
+                self.save(session, "table-again", {"closed": closed})
+                return False
+
+            def on_claim(session):
+                under = "table" if "table" in self.shots else "deal"
+                self.save(session, "claim", {"buttons": [IDC_PASS], "under": under})
+                state["claim"] = True
+
+            self.play_hand(session, on_turn, on_claim)
+            self.save(session, "money-result")
+            money = self.inst.dialog("money_result")
+            ok = next(i for i in money.items if i.ident in ("ID_OK", "ID_CANCEL"))
+            session.click_rect(ok.rect, money.rect[:2])
+            session.wait_log(r"^C: 103 134", "money result closed")
+            session.wait_log(r"^S: 103 179 ", "next hand", 30)
+            self.save(session, "next-hand", seconds=30)
+            if not state["claim"]:
+                self.play_hand(session, None, on_claim)
+            session.close_window()
+            self.save(session, "quit-box")
+            box = self.inst.dialog("message_box")
+            ok = next(i for i in box.items if i.ident == "ID_OK")
+            session.click_rect(ok.rect, box.centred()[:2])
+            session.wait_log(r"^C: 105", "quit")
+        finally:
+            session.close()
+            display.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    tour = Tour(os.path.abspath(args.source), os.path.abspath(args.build), os.path.abspath(args.out))
+    start = time.monotonic()
+    try:
+        tour.main_session()
+    except TourError as e:
+        print("tour: FAILED: %s" % e, file=sys.stderr)
+        return 1
+    print("tour: %d screens in %.0f s" % (len(tour.manifest), time.monotonic() - start))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
