@@ -65,9 +65,10 @@ def dominant_share(picture, rect):
     return max(counts.values()) / total if total else 1.0
 
 
-def matches_share(screen, rect, picture, skip=None, tolerance=24):
+def matches_share(screen, rect, picture, skip=None, tolerance=24, exclude=()):
     """The share of the pixels of picture (placed at rect's corner) that the screen shows, leaving
-    out pixels of the colour skip (the key colour)."""
+    out pixels of the colour skip (the key colour) and those inside the rectangles exclude
+    (relative to the picture: what the dialog's items draw over it)."""
     x0, y0 = rect[0], rect[1]
     total = same = 0
     for y in range(min(picture.height, rect[3])):
@@ -77,6 +78,8 @@ def matches_share(screen, rect, picture, skip=None, tolerance=24):
         for x in range(min(picture.width, rect[2])):
             sx = x0 + x
             if not 0 <= sx < screen.width:
+                continue
+            if any(ex <= x < ex + ew and ey <= y < ey + eh for ex, ey, ew, eh in exclude):
                 continue
             want = picture.pixel(x, y)
             if skip is not None and want == skip:

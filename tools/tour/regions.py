@@ -49,7 +49,9 @@ def shows_picture(inst, screen, dialog, origin=None):
         raise ValueError("%s has no back picture" % dialog.name)
     place = origin or dialog.rect[:2]
     rect = offset(back.rect, place)
-    share = matches_share(screen, rect, inst.picture(back.picture), skip=KEY_COLOUR)
+    covered = [i.rect for i in dialog.items if i is not back and not i.hidden]
+    share = matches_share(screen, rect, inst.picture(back.picture), skip=KEY_COLOUR,
+                          exclude=covered)
     if share >= PICTURE:
         return []
     return ["%s %s: %.2f of %s shows (want >= %.2f)" % (dialog.name, rect, share, back.picture,
@@ -158,7 +160,9 @@ def money_result(inst, screen, shots, facts):
 
 
 def next_hand(inst, screen, shots, facts):
-    problems = restored(screen, shots["table"], inst.dialog("money_result").rect, "money_result")
+    """The money result has gone and the next deal stands."""
+    dialog = inst.dialog("money_result")
+    problems = [] if shows_picture(inst, screen, dialog) else ["money_result still shows"]
     return problems + hands(inst, screen, shots["seating"])
 
 
@@ -168,8 +172,9 @@ def quit_box(inst, screen, shots, facts):
 
 # The screens in the order the tour meets them, with their checks. Dialog screens name the script
 # they open; "centred" ones open as boxes in the middle of the screen.
+# The system settings (through the popup icon) and the user list do not open from a click in the
+# real window yet; they join the tour when they do.
 DIALOGS = {
-    # "settings": ("system_setting", False),
     "user-list": ("user_list", False),
     "effects": ("effect_list", False),
     "speech": ("speech", False),

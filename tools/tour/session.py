@@ -17,6 +17,10 @@ from x11close import close_window
 SLOWNESS = float(os.environ.get("TOUR_SLOWNESS", "1"))
 
 
+# Stands for the program's window in an xdotool command.
+WINDOW = object()
+
+
 class TourError(Exception):
     pass
 
@@ -95,6 +99,7 @@ class Session:
         self.window = None
         self.log_pos = 0
         self.last_picture = None
+        self.acts = 0
 
     # -- waiting -------------------------------------------------------------------------------
     def fail(self, screen, what):
@@ -137,11 +142,12 @@ class Session:
             time.sleep(0.05)
         self.fail(screen, "no server log line /%s/ within %.0f s" % (pattern, seconds * SLOWNESS))
 
-    def until(self, act, pattern, screen, seconds=30, every=1.5):
+    def until(self, act, pattern, screen, seconds=30, every=1.0):
         """act() again every `every` seconds until the server log shows pattern."""
         deadline = time.monotonic() + seconds * SLOWNESS
         start = self.log_pos
         while True:
+            self.acts += 1
             act()
             rx = re.compile(pattern)
             wait_end = time.monotonic() + every * SLOWNESS
@@ -181,11 +187,18 @@ class Session:
             self.wait_window("window")
         raise TourError("%s: xwd failed: %s" % (self.label, dump.stderr.decode(errors="replace")))
 
-    def wait_screen(self, test, screen, seconds=15):
-        """Screenshots until test(picture) holds; returns that picture."""
+    def wait_screen(self, test, screen, seconds=15, act=None, every=1.2):
+        """Screenshots until test(picture) holds; returns that picture. act(), when given, runs
+        first and again every `every` seconds while the screen does not show."""
         deadline = time.monotonic() + seconds * SLOWNESS
         last = None
+        next_act = 0.0
         while time.monotonic() < deadline:
+            if act and time.monotonic() >= next_act:
+                self.acts += 1
+                act()
+                next_act = time.monotonic() + every * SLOWNESS
+                time.sleep(0.2)
             self.alive(screen)
             picture = self.shot()
             self.last_picture = picture
@@ -198,27 +211,37 @@ class Session:
 
     # -- input ---------------------------------------------------------------------------------
     def xdotool(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
-                       capture_output=True)
+        """One xdotool command; a window that went (the program replaces its first window while
+        it starts) is looked for again once."""
+        for attempt in (0, 1):
+            command = ["xdotool"] + [str(self.window if a is WINDOW else a) for a in args]
+            done = subprocess.run(command, env=self.env, capture_output=True, text=True)
+            if done.returncode == 0:
+                return
+            if attempt == 0 and WINDOW in args:
+                self.wait_window("window")
+        raise TourError("%s: %s failed: %s" % (self.label, " ".join(command), done.stderr.strip()))
 
     def click(self, x, y):
         """A left click at (x, y) of the window's client area."""
-        self.xdotool("mousemove", "--window", self.window, x, y)
-        time.sleep(0.05)
+        self.xdotool("mousemove", "--window", WINDOW, x, y)
+        # The program takes the pointer's moves once a frame (66 ms): the press waits until the
+        # move has been seen, so that it goes to the widget under the new place.
+        time.sleep(0.25)
         self.xdotool("click", 1)
 
     def hover(self, x, y):
-        self.xdotool("mousemove", "--window", self.window, x, y)
+        self.xdotool("mousemove", "--window", WINDOW, x, y)
 
     def click_rect(self, rect, origin=(0, 0)):
         self.click(origin[0] + rect[0] + rect[2] // 2, origin[1] + rect[1] + rect[3] // 2)
 
     def key(self, name):
-        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("windowfocus", "--sync", WINDOW)
         self.xdotool("key", name)
 
     def type_line(self, text):
-        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("windowfocus", "--sync", WINDOW)
         self.xdotool("type", "--delay", 20, text)
         self.xdotool("key", "Return")
 

@@ -37,16 +37,18 @@ class Tour:
         self.inst = Installation(os.path.join(build, "data"))
         self.shots = {}
         self.manifest = {}
+        self.start = time.monotonic()
         os.makedirs(out, exist_ok=True)
 
-    def save(self, session, name, facts=None, seconds=20, picture=None):
-        """Waits until the screen passes its checks, then saves it as NAME.png."""
+    def save(self, session, name, facts=None, seconds=20, picture=None, act=None):
+        """Waits until the screen passes its checks (running act() again and again while it
+        does not), then saves it as NAME.png."""
         facts = facts or {}
         check = regions.SCREENS[name]
         if picture is None:
             try:
                 picture = session.wait_screen(
-                    lambda p: check(self.inst, p, self.shots, facts), name, seconds)
+                    lambda p: check(self.inst, p, self.shots, facts), name, seconds, act)
             except TourError:
                 # The screen as it was when the wait gave up, to see what showed instead.
                 if session.last_picture is not None:
@@ -57,7 +59,8 @@ class Tour:
         self.manifest[name] = {"file": name + ".png", "facts": facts}
         with open(os.path.join(self.out, "screens.json"), "w") as f:
             json.dump(self.manifest, f, indent=1)
-        print("tour: %s" % name, flush=True)
+        print("tour: %s (%.0f s, %d inputs so far)" % (name, time.monotonic() - self.start,
+                                                       session.acts), flush=True)
         return picture
 
     # -- playing ---------------------------------------------------------------------------------
@@ -121,12 +124,17 @@ class Tour:
         icon_open = next(i for i in icons if i.ident == SYSTEM_ICON_OPEN)
         for name, (script, centred) in regions.DIALOGS.items():
             if name == "settings":
-                session.hover(icon.rect[0] + icon.rect[2] // 2, icon.rect[1] + icon.rect[3] // 2)
-                time.sleep(0.3)
-                session.click_rect(icon_open.rect)
+                def act():
+                    session.hover(icon.rect[0] + icon.rect[2] // 2,
+                                  icon.rect[1] + icon.rect[3] // 2)
+                    time.sleep(0.3)
+                    session.click_rect(icon_open.rect)
             else:
-                session.click_rect(bar.item(OPTION_BUTTONS[name]).rect, bar.rect[:2])
-            self.save(session, name)
+                def act(ident=OPTION_BUTTONS[name]):
+                    session.click_rect(bar.item(ident).rect, bar.rect[:2])
+            # The first click on the option bar after the hand's is not always taken: the click
+            # is repeated while the dialog does not show.
+            self.save(session, name, act=act)
             self.close_dialog(session, script, centred)
             closed.append([script, centred])
         session.hover(400, 300)
@@ -137,12 +145,15 @@ class Tour:
         place = dialog.centred()[:2] if centred else dialog.rect[:2]
         button = next((i for i in dialog.items if i.ident in ("ID_OK", "ID_CANCEL")), None)
         if button is not None:
-            session.click_rect(button.rect, place)
+            def act():
+                session.click_rect(button.rect, place)
         else:
-            session.key("Escape")
+            def act():
+                session.key("Escape")
         rect = dialog.centred() if centred else dialog.rect
         session.wait_screen(
-            lambda p: regions.restored(p, self.shots["table"], rect, script), script + " closed")
+            lambda p: regions.restored(p, self.shots["table"], rect, script), script + " closed",
+            act=act)
 
     def main_session(self):
         """Loading, seating, deal, a hand played to its money result with the dialogs of the
@@ -175,8 +186,8 @@ class Tour:
             self.save(session, "money-result")
             money = self.inst.dialog("money_result")
             ok = next(i for i in money.items if i.ident in ("ID_OK", "ID_CANCEL"))
-            session.click_rect(ok.rect, money.rect[:2])
-            session.wait_log(r"^C: 103 134", "money result closed")
+            session.until(lambda: session.click_rect(ok.rect, money.rect[:2]), r"^C: 103 134",
+                          "money result closed")
             session.wait_log(r"^S: 103 179 ", "next hand", 30)
             self.save(session, "next-hand", seconds=30)
             if not state["claim"]:
@@ -185,8 +196,8 @@ class Tour:
             self.save(session, "quit-box")
             box = self.inst.dialog("message_box")
             ok = next(i for i in box.items if i.ident == "ID_OK")
-            session.click_rect(ok.rect, box.centred()[:2])
-            session.wait_log(r"^C: 105", "quit")
+            session.until(lambda: session.click_rect(ok.rect, box.centred()[:2]), r"^C: 105",
+                          "quit")
         finally:
             session.close()
             display.close()
