@@ -170,6 +170,28 @@ def quit_box(inst, screen, shots, facts):
     return dialog_shown("message_box", centred=True)(inst, screen, shots, facts)
 
 
+def shuffle(inst, screen, shots, facts):
+    return dialog_shown("shuffle_private_hand")(inst, screen, shots, facts)
+
+
+def shuffle_done(inst, screen, shots, facts):
+    """The shuffle phase is over: its dialog has gone and the hand stands for the first turn."""
+    dialog = inst.dialog("shuffle_private_hand")
+    problems = [] if shows_picture(inst, screen, dialog) else ["the shuffle dialog still shows"]
+    for n, rect in enumerate(inst.hand_places(0)[:13]):
+        problems += not_flat(screen, rect, "own hand place %d" % (n + 1))
+    return problems
+
+
+def ceremony(script):
+    """A ceremony's dialog drawn over the table (its first frames change its whole rectangle)."""
+
+    def check(inst, screen, shots, facts):
+        return filled(screen, shots["shuffle-done"], inst.dialog(script).rect, script)
+
+    return check
+
+
 # The screens in the order the tour meets them, with their checks. Dialog screens name the script
 # they open; "centred" ones open as boxes in the middle of the screen.
 # The system settings (through the popup icon) and the user list do not open from a click in the
@@ -191,6 +213,9 @@ SCREENS = {
     "money-result": money_result,
     "next-hand": next_hand,
     "quit-box": quit_box,
+    "shuffle": shuffle,
+    "shuffle-done": shuffle_done,
+    "rank-ceremony": ceremony("license"),
 }
 for _screen, (_script, _centred) in DIALOGS.items():
     SCREENS[_screen] = dialog_shown(_script, _centred)

@@ -11,6 +11,7 @@ import json
 import os
 import re
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,6 +25,7 @@ OFFER = re.compile(r"^S: 103 228 (\d+) 0 (\d+)")
 PASS_BIT, DISCARD_BIT, DRAW_BIT = 1 << 17, 1 << 0, 1 << 13
 CLAIM_BITS = (1 << 2) | (1 << 7) | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11)
 IDC_PASS = 2535
+IDC_CHAT_LINE = 2409
 # The option bar's buttons and the system-setting icons (their scripts give where they are).
 OPTION_BUTTONS = {"user-list": 2412, "effects": 2413, "speech": 2414, "emotes": 2732}
 SYSTEM_ICON, SYSTEM_ICON_OPEN = 2609, 2610
@@ -38,6 +40,7 @@ class Tour:
         self.shots = {}
         self.manifest = {}
         self.start = time.monotonic()
+        self.lock = threading.Lock()
         os.makedirs(out, exist_ok=True)
 
     def save(self, session, name, facts=None, seconds=20, picture=None, act=None):
@@ -54,11 +57,12 @@ class Tour:
                 if session.last_picture is not None:
                     write_png(os.path.join(self.out, name + "-failed.png"), session.last_picture)
                 raise
-        self.shots[name] = picture
         write_png(os.path.join(self.out, name + ".png"), picture)
-        self.manifest[name] = {"file": name + ".png", "facts": facts}
-        with open(os.path.join(self.out, "screens.json"), "w") as f:
-            json.dump(self.manifest, f, indent=1)
+        with self.lock:
+            self.shots[name] = picture
+            self.manifest[name] = {"file": name + ".png", "facts": facts}
+            with open(os.path.join(self.out, "screens.json"), "w") as f:
+                json.dump(self.manifest, f, indent=1)
         print("tour: %s (%.0f s, %d inputs so far)" % (name, time.monotonic() - self.start,
                                                        session.acts), flush=True)
         return picture
@@ -202,6 +206,63 @@ class Tour:
             session.close()
             display.close()
 
+    def command(self, session, text):
+        """A chat line typed into the option bar's chat line and sent."""
+        bar = self.inst.dialog("option")
+        session.click_rect(bar.item(IDC_CHAT_LINE).rect, bar.rect[:2])
+        session.type_line(text)
+
+    def ceremony(self, session, name, line, script):
+        """A test command that plays a ceremony: saved while it shows, then waited out (or closed
+        with its OK button once that shows)."""
+        self.save(session, name, act=lambda: self.command(session, line), seconds=30)
+        dialog = self.inst.dialog(script)
+        ok = next((i for i in dialog.items if i.ident == "ID_OK"), None)
+        act = (lambda: session.click_rect(ok.rect, dialog.rect[:2])) if ok else None
+        session.wait_screen(
+            lambda p: regions.restored(p, self.shots["shuffle-done"], dialog.rect, script),
+            script + " closed", 40, act=act, every=2.0)
+
+    def rites_session(self):
+        """The shuffle phase of a deal and the ceremonies the test commands play."""
+        display = Display()
+        session = Session(self.source, self.build, display, "--seed 1 --hands 1 --shuffle 1",
+                          label="rites")
+        try:
+            session.wait_window("shuffle")
+            session.wait_log(r"^S: 103 227", "shuffle", 60)
+            self.save(session, "shuffle", seconds=30)
+            dialog = self.inst.dialog("shuffle_private_hand")
+            done = next(i for i in dialog.items if i.ident == "ID_OK")
+            session.until(lambda: session.click_rect(done.rect, dialog.rect[:2]), r"^C: 103 221",
+                          "shuffle done")
+            session.wait_log(r"^S: 103 222", "shuffle closed", 30)
+            session.wait_log(r"^S: 103 228 1 ", "turn after the shuffle", 40)
+            self.save(session, "shuffle-done", seconds=30)
+            self.ceremony(session, "rank-ceremony", "/ActivateLicense", "license")
+        finally:
+            session.close()
+            display.close()
+
+    def run(self):
+        """The sessions side by side, each on its own display; the first failure is raised."""
+        failures = []
+
+        def guarded(part):
+            try:
+                part()
+            except Exception as e:  # noqa: BLE001 - the other session still ends in order
+                failures.append(e if isinstance(e, TourError) else TourError(repr(e)))
+
+        threads = [threading.Thread(target=guarded, args=(part,))
+                   for part in (self.main_session, self.rites_session)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        if failures:
+            raise TourError("\n".join(str(f) for f in failures))
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -212,7 +273,7 @@ def main():
     tour = Tour(os.path.abspath(args.source), os.path.abspath(args.build), os.path.abspath(args.out))
     start = time.monotonic()
     try:
-        tour.main_session()
+        tour.run()
     except TourError as e:
         print("tour: FAILED: %s" % e, file=sys.stderr)
         return 1
