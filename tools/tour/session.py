@@ -248,6 +248,14 @@ class Session:
     def close_window(self):
         close_window(self.display.name, self.window)
 
+    def wait_end(self, screen, seconds=20):
+        try:
+            self.proc.wait(seconds * SLOWNESS)
+        except subprocess.TimeoutExpired:
+            self.fail(screen, "the program did not end within %.0f s" % (seconds * SLOWNESS))
+        if self.proc.returncode != 0:
+            self.fail(screen, "the program ended with status %d" % self.proc.returncode)
+
     # -- the end -------------------------------------------------------------------------------
     def close(self):
         if self.proc.poll() is None:

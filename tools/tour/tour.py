@@ -196,15 +196,24 @@ class Tour:
             self.save(session, "next-hand", seconds=30)
             if not state["claim"]:
                 self.play_hand(session, None, on_claim)
-            session.close_window()
-            self.save(session, "quit-box")
-            box = self.inst.dialog("message_box")
-            ok = next(i for i in box.items if i.ident == "ID_OK")
-            session.until(lambda: session.click_rect(ok.rect, box.centred()[:2]), r"^C: 105",
-                          "quit")
+            self.leave(session, "quit-box")
         finally:
             session.close()
             display.close()
+
+    def leave(self, session, screen=None):
+        """Closes the window and answers the quit box with OK: the program sends the quit and
+        ends by itself (its peers with it). The box is saved as screen when one is named."""
+        box = self.inst.dialog("message_box")
+        if screen:
+            session.close_window()
+            self.save(session, screen)
+        else:
+            session.wait_screen(lambda p: regions.quit_box(self.inst, p, self.shots, {}),
+                                "quit box", act=session.close_window, every=3.0)
+        ok = next(i for i in box.items if i.ident == "ID_OK")
+        session.until(lambda: session.click_rect(ok.rect, box.centred()[:2]), r"^C: 105", "quit")
+        session.wait_end("quit")
 
     def command(self, session, text):
         """A chat line typed into the option bar's chat line and sent."""
@@ -240,6 +249,7 @@ class Tour:
             session.wait_log(r"^S: 103 228 1 ", "turn after the shuffle", 40)
             self.save(session, "shuffle-done", seconds=30)
             self.ceremony(session, "rank-ceremony", "/ActivateLicense", "license")
+            self.leave(session)
         finally:
             session.close()
             display.close()
