@@ -132,31 +132,38 @@ class Session:
         start = self.log_pos if since is None else since
         deadline = time.monotonic() + seconds * SLOWNESS
         while time.monotonic() < deadline:
-            lines = self.log_lines()
-            for i in range(start, len(lines)):
-                m = rx.search(lines[i])
-                if m:
-                    self.log_pos = i + 1
-                    return i, m
+            found = self.find_line(rx, start)
+            if found:
+                return found
             self.alive(screen)
             time.sleep(0.05)
         self.fail(screen, "no server log line /%s/ within %.0f s" % (pattern, seconds * SLOWNESS))
 
+    def find_line(self, rx, start):
+        """The first log line from line start that matches rx, as (index, match); the lines
+        waited for next start after it."""
+        lines = self.log_lines()
+        for i in range(start, len(lines)):
+            m = rx.search(lines[i])
+            if m:
+                self.log_pos = i + 1
+                return i, m
+        return None
+
     def until(self, act, pattern, screen, seconds=30, every=1.0):
-        """act() again every `every` seconds until the server log shows pattern."""
+        """act() again every `every` seconds until the server log shows pattern. The repeat is
+        not stretched on a slow machine: a click that was taken is never repeated (the log shows
+        it first), and the program drops a click now and then."""
         deadline = time.monotonic() + seconds * SLOWNESS
         start = self.log_pos
         while True:
             self.acts += 1
             act()
             rx = re.compile(pattern)
-            wait_end = time.monotonic() + every * SLOWNESS
+            wait_end = time.monotonic() + every
             while time.monotonic() < wait_end:
-                lines = self.log_lines()
-                for i in range(start, len(lines)):
-                    if rx.search(lines[i]):
-                        self.log_pos = i + 1
-                        return
+                if self.find_line(rx, start):
+                    return
                 self.alive(screen)
                 time.sleep(0.05)
             if time.monotonic() > deadline:
@@ -187,7 +194,7 @@ class Session:
             self.wait_window("window")
         raise TourError("%s: xwd failed: %s" % (self.label, dump.stderr.decode(errors="replace")))
 
-    def wait_screen(self, test, screen, seconds=15, act=None, every=1.2):
+    def wait_screen(self, test, screen, seconds=15, act=None, every=1.2, pause=0.15):
         """Screenshots until test(picture) holds; returns that picture. act(), when given, runs
         first and again every `every` seconds while the screen does not show."""
         deadline = time.monotonic() + seconds * SLOWNESS
@@ -197,7 +204,7 @@ class Session:
             if act and time.monotonic() >= next_act:
                 self.acts += 1
                 act()
-                next_act = time.monotonic() + every * SLOWNESS
+                next_act = time.monotonic() + every
                 time.sleep(0.2)
             self.alive(screen)
             picture = self.shot()
@@ -206,7 +213,7 @@ class Session:
             if not problem:
                 return picture
             last = problem
-            time.sleep(0.15)
+            time.sleep(pause)
         self.fail(screen, "the screen did not show within %.0f s: %s" % (seconds * SLOWNESS, last))
 
     # -- input ---------------------------------------------------------------------------------

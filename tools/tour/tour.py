@@ -43,20 +43,19 @@ class Tour:
         self.lock = threading.Lock()
         os.makedirs(out, exist_ok=True)
 
-    def save(self, session, name, facts=None, seconds=20, picture=None, act=None):
+    def save(self, session, name, facts=None, seconds=20, act=None, pause=0.15):
         """Waits until the screen passes its checks (running act() again and again while it
         does not), then saves it as NAME.png."""
         facts = facts or {}
         check = regions.SCREENS[name]
-        if picture is None:
-            try:
-                picture = session.wait_screen(
-                    lambda p: check(self.inst, p, self.shots, facts), name, seconds, act)
-            except TourError:
-                # The screen as it was when the wait gave up, to see what showed instead.
-                if session.last_picture is not None:
-                    write_png(os.path.join(self.out, name + "-failed.png"), session.last_picture)
-                raise
+        try:
+            picture = session.wait_screen(
+                lambda p: check(self.inst, p, self.shots, facts), name, seconds, act, pause=pause)
+        except TourError:
+            # The screen as it was when the wait gave up, to see what showed instead.
+            if session.last_picture is not None:
+                write_png(os.path.join(self.out, name + "-failed.png"), session.last_picture)
+            raise
         write_png(os.path.join(self.out, name + ".png"), picture)
         with self.lock:
             self.shots[name] = picture
@@ -166,7 +165,8 @@ class Tour:
         session = Session(self.source, self.build, display, "--seed 1 --hands 2", label="table")
         try:
             session.wait_window("loading")
-            self.save(session, "loading", seconds=30)
+            # The loading bar shows for a moment only: the screen is taken as fast as it can be.
+            self.save(session, "loading", seconds=30, pause=0)
             session.wait_log(r"^S: 103 175 ", "seating", 30)
             self.save(session, "seating", seconds=30)
             session.wait_log(r"^S: 103 179 ", "deal", 30)
