@@ -72,7 +72,7 @@ class Tour:
         money result."""
         while True:
             _, m = session.wait_log(r"^S: 103 (228 \d+|198)", screen, seconds)
-            line = session.log_lines()[session.log_pos - 1]
+            line = m.string
             if line.startswith("S: 103 198"):
                 return None
             functions = int(OFFER.match(line).group(1))
