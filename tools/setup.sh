@@ -6,7 +6,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libclang-rt-14-dev xvfb xauth
+  libclang-rt-14-dev xvfb xauth xdotool x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do
