@@ -27,7 +27,8 @@ bool ProgramInstall::Make(const std::string& prefix, const std::string& clientLi
         fs::create_symlink(std::string(ZARN_BIN_DIR) + "/" + lib, bin + "/" + lib);
     fs::create_symlink(clientLibrary, bin + "/libZarnClient.so");
     const fs::path generated = fs::path(ZARN_BUILD_DIR) / "data";
-    for (const char* folder : {"Data/Regular", "Data/ChineseTrad"}) {
+    for (const char* folder :
+         {"Data/Regular", "Data/ChineseTrad", "Sound/Regular", "Sound/ChineseTrad"}) {
         if (what == Data::TilePacks && std::string(folder) != "Data/Regular") continue;
         fs::create_directories(data + "/" + folder);
         for (const auto& entry : fs::directory_iterator(generated / folder)) {

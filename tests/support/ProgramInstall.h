@@ -20,7 +20,8 @@ public:
 
     // Makes the folder "<temporary folder>/<prefix>XXXXXX" and the installation in it, with the
     // client library at clientLibrary; Data::TilePacks links only the tile packs, which the
-    // start-up builds first, Data::Everything the whole generated installation.
+    // start-up builds first, Data::Everything the whole generated installation (pictures,
+    // scripts, texts and sounds).
     bool Make(const std::string& prefix, const std::string& clientLibrary, Data data);
 
     // The built client library.
