@@ -186,12 +186,17 @@ bool CHeadlessBackend::LoadScript(const std::string& text, std::string* error)
                                             static_cast<uint32_t>(ms)));
                 continue;
             }
-        } else if (command == "until") {
-            STEP step = HoldStep(HOLD::File, 0);
+        } else if (command == "loop") {
+            m_nLoop = m_script.size();
+            m_bLoop = true;
+            continue;
+        } else if (command == "until" || command == "repeat") {
+            STEP step = HoldStep(command == "until" ? HOLD::File : HOLD::Repeat, 0);
             std::getline(words >> step.path >> std::ws, step.text);
             while (!step.text.empty() && (step.text.back() == ' ' || step.text.back() == '\t'))
                 step.text.pop_back();
-            ok = !step.path.empty() && !step.text.empty();
+            step.nLoop = m_nLoop;
+            ok = !step.path.empty() && !step.text.empty() && (command == "until" || m_bLoop);
             if (ok) {
                 m_script.push_back(step);
                 continue;
@@ -224,6 +229,16 @@ bool CHeadlessBackend::PollInput(InputEvent& event)
 {
     while (m_nNext < m_script.size()) {
         STEP& step = m_script[m_nNext];
+        if (step.eHold == HOLD::Repeat) {
+            std::string text;
+            if (ReadWholeFile(step.path.c_str(), text) && HoldsLine(text, step.text)) {
+                ++m_nNext;
+                continue;
+            }
+            // Round again from the next poll on, so that the program runs between rounds.
+            m_nNext = step.nLoop;
+            return false;
+        }
         if (step.eHold != HOLD::None) {
             if (Holds(step)) return false;
             m_bWaiting = false;
@@ -274,6 +289,7 @@ bool CHeadlessBackend::Holds(const STEP& step)
         return !ReadWholeFile(step.path.c_str(), text) || !HoldsLine(text, step.text);
     }
     case HOLD::None:
+    case HOLD::Repeat:
         break;
     }
     return false;

@@ -6,7 +6,7 @@
 //   TILMORA_HEADLESS_SCRIPT  a script file, one command a line ('#' starts a comment):
 //       move X Y | down left|right X Y [CLICKS] | up left|right X Y | key down|up KEY [repeat]
 //       text UTF8... | focus on|off | pointer X Y | close | quit | wait MS | sleep MS |
-//       until FILE TEXT...
+//       until FILE TEXT... | loop | repeat FILE TEXT...
 //     KEY is a virtual key in decimal or 0x hex, a letter or digit, or one of BACK TAB RETURN ESCAPE
 //     SPACE LSHIFT RSHIFT LCONTROL RCONTROL LEFT UP RIGHT DOWN HOME END PRIOR NEXT INSERT DELETE F1-F12.
 //     "wait" holds the rest of the script until the clock has moved on that far. When the script
@@ -14,7 +14,9 @@
 //     milliseconds of real time, and "until" until the file FILE (a path without blanks) holds
 //     a line that is TEXT (the rest of the line) or begins with TEXT and a blank, looked at every
 //     few milliseconds of real time: for a test that plays against a peer running in real time
-//     (a peer's log). The program runs on meanwhile.
+//     (a peer's log). The program runs on meanwhile. "repeat" goes back to the step after the
+//     last "loop" above it unless FILE holds such a line, so the steps between run again and
+//     again until a peer has come that far.
 //   TILMORA_MESSAGEBOX_LOG   a file every box is appended to as "caption<TAB>text<LF>" (Big5 bytes,
 //     as the program gave them); every box also goes to standard error.
 //   TILMORA_MESSAGEBOX_ANSWER  "cancel" answers IDCANCEL, anything else IDOK.
@@ -82,12 +84,13 @@ public:
     bool ScriptDone() const { return m_script.empty(); }
 
 private:
-    enum class HOLD { None, Clock, RealTime, File };
+    enum class HOLD { None, Clock, RealTime, File, Repeat };
     struct STEP {
         InputEvent event;
         uint32_t waitMs = 0;     // of the program's clock or of real time
         HOLD eHold = HOLD::None; // an event step when None, else the event is unused
-        std::string path, text;  // of an "until" step
+        std::string path, text;  // of an "until" or "repeat" step
+        size_t nLoop = 0;        // where a "repeat" goes back to
     };
     static STEP EventStep(const InputEvent& event)
     {
@@ -107,6 +110,8 @@ private:
 
     std::vector<STEP> m_script; // used as a queue from the front
     size_t m_nNext = 0;
+    size_t m_nLoop = 0;   // the step after the last "loop" read so far
+    bool m_bLoop = false; // a "loop" has been read
     bool m_bWaiting = false;
     uint32_t m_dwWaitUntil = 0;
     int64_t m_nRealUntil = 0;    // the end of a "sleep", in real milliseconds

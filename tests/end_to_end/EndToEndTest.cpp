@@ -27,12 +27,18 @@ using ztest::SteadyClock;
 
 // The option bar's Auto button (the bar sits at the table's top left corner).
 const std::string kPressAuto = "down left 165 77\nup left 165 77\n";
-// The quit question's OK is Space.
-const std::string kPressSpace = "key down SPACE\nkey up SPACE\n";
+// A key held long enough for the program's key poll (every 50 ms of its clock) to see it, then
+// left up as long.
+std::string Press(const std::string& key, int holdMs = 200)
+{
+    const std::string hold = "wait " + std::to_string(holdMs) + "\n";
+    return "key down " + key + "\n" + hold + "key up " + key + "\n" + hold;
+}
 // A wait that outlasts every run: the program ends only through its own quit.
 const std::string kHold = "wait 100000000\n";
-// Real milliseconds a run may take at most (the sanitizer build is several times slower).
-constexpr int kRunMs = 100000;
+// Real milliseconds a run may take at most: the sanitizer build is ten times slower, and the
+// machine may be busy (the test's own time-out is 300 s).
+constexpr int kRunMs = 240000;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -110,12 +116,14 @@ protected:
 
 TEST_F(EndToEnd, TenSeededHandsPlayToTheEndAndTheWindowsCloseLeavesThroughTheQuestion)
 {
-    // Auto once the client has seated the table; after the last hand the window closes while
-    // the game still runs, so the quit question comes and Space confirms it.
+    // Auto once the client has seated the table; Escape now and then closes a money result
+    // before its countdown does. After the last hand the window closes while the game still
+    // runs, so the quit question comes and Space (its OK) confirms it.
     const auto start = SteadyClock::now();
     Start({"--seed", "7", "--hands", "10"},
-          "focus on\nuntil {log} C: 103 119\n" + kPressAuto + "until {log} S: 103 200\n" +
-              "wait 2000\nclose\nwait 2000\n" + kPressSpace + kHold);
+          "focus on\nuntil {log} C: 103 119\n" + kPressAuto + "loop\n" + Press("ESCAPE", 100) +
+              "wait 1000\nrepeat {log} S: 103 200\nwait 2000\nclose\nwait 2000\n" + Press("SPACE") +
+              kHold);
     EXPECT_EQ(ProgramStatus(), 0) << ErrorTail();
     EXPECT_EQ(server.Wait(5000), 0);
     ExpectCleanRun();
@@ -130,6 +138,28 @@ TEST_F(EndToEnd, TenSeededHandsPlayToTheEndAndTheWindowsCloseLeavesThroughTheQue
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "C: 105");
     RecordProperty("run_ms", MsSince(start));
+}
+
+TEST_F(EndToEnd, TheLocalPlayerPlaysTwoHandsWithEscapeAndSpace)
+{
+    // Over and over: Escape (takes the keys from the chat line, which holds them at first, and
+    // passes on an offered claim), then Space (discards the highlighted drawn tile on the own
+    // turn, takes the focused action of a choice, closes a money result). Out of turn both do
+    // nothing the server could refuse.
+    Start({"--seed", "5", "--hands", "2"},
+          "focus on\nuntil {log} C: 103 119\nloop\n" + Press("ESCAPE", 60) + Press("SPACE", 60) +
+              "repeat {log} S: 103 200\nwait 2000\nclose\nwait 2000\n" + Press("SPACE") + kHold);
+    EXPECT_EQ(ProgramStatus(), 0) << ErrorTail();
+    EXPECT_EQ(server.Wait(5000), 0);
+    ExpectCleanRun();
+
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(CountPrefix(log, "C: 103 136"), 0);
+    EXPECT_EQ(CountPrefix(log, "END 1 RESULT"), 1);
+    EXPECT_EQ(CountPrefix(log, "END 2 RESULT"), 1);
+    EXPECT_GE(CountPrefix(log, "C: 103 122"), 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "C: 105");
 }
 
 // The rows of the option bar's message history (left, top, right, bottom) in a screenshot, and
@@ -250,12 +280,6 @@ protected:
         return install.Path(name);
     }
 };
-
-// A key pressed long enough for the program's key poll (every 50 ms of its clock) to see it.
-std::string Press(const std::string& key)
-{
-    return "key down " + key + "\nwait 200\nkey up " + key + "\n";
-}
 
 TEST_P(ServerGoes, TheClientShowsOneNoticeAndStaysUsable)
 {

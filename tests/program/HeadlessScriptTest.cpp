@@ -60,9 +60,38 @@ TEST_F(HeadlessScript, UntilHoldsTillTheFileHasTheLineOrALineBeginningWithItsWor
     EXPECT_EQ(PollFor(2000ms), InputKind::Close);
 }
 
+TEST_F(HeadlessScript, RepeatRunsTheLoopAgainTillTheFileHasTheLine)
+{
+    CTempFolder tmp;
+    ASSERT_FALSE(tmp.Path().empty());
+    const std::string log = tmp.Path() + "/peer.log";
+    ASSERT_TRUE(backend.LoadScript("key down A\nloop\nkey down B\nwait 10\nrepeat " + log +
+                                   " S: 103 200\nclose\n"));
+    int nA = 0, nB = 0;
+    InputEvent event;
+    for (int i = 0; i < 200; ++i) {
+        if (backend.PollInput(event)) {
+            ASSERT_EQ(event.kind, InputKind::KeyDown);
+            (event.vk == 'A' ? nA : nB) += 1;
+        }
+        ClockAdvance(5);
+    }
+    // The step before the loop ran once, the loop round after round.
+    EXPECT_EQ(nA, 1);
+    EXPECT_GE(nB, 20);
+    WriteFileBytes(log, "S: 103 200\n");
+    InputKind kind = InputKind::KeyDown;
+    for (int i = 0; i < 20 && kind == InputKind::KeyDown; ++i) {
+        kind = backend.PollInput(event) ? event.kind : InputKind::KeyDown;
+        ClockAdvance(5);
+    }
+    EXPECT_EQ(kind, InputKind::Close);
+}
+
 TEST_F(HeadlessScript, RealTimeStepsWithoutTheirArgumentsAreBadLines)
 {
-    for (const char* line : {"sleep\n", "sleep 0\n", "until\n", "until /tmp/x\n", "until  \n"}) {
+    for (const char* line : {"sleep\n", "sleep 0\n", "until\n", "until /tmp/x\n", "until  \n",
+                             "repeat /tmp/x done\n", "loop\nrepeat /tmp/x\n"}) {
         SCOPED_TRACE(line);
         CHeadlessBackend fresh;
         std::string error;
