@@ -109,6 +109,7 @@ int ChildProcess::Wait(int timeoutMs)
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
             m_status = -1;
+            m_bTimedOut = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

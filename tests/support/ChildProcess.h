@@ -42,11 +42,14 @@ public:
     void Kill();
     // True while the child has not been reaped and has not ended.
     bool Running();
+    // True when the last Wait ran out of time and killed the child.
+    bool TimedOut() const { return m_bTimedOut; }
 
 private:
     pid_t m_pid = -1;
     int m_out = -1;
     int m_status = -1;
+    bool m_bTimedOut = false;
     std::string m_buffered;
 };
 
