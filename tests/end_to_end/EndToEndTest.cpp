@@ -2,10 +2,12 @@
 // backend (its clock moves on whenever it sleeps, so it runs as fast as it can) with all its
 // libraries, the stand-in lobby with a join session and the stand-in server in table mode with
 // three simulated players, in real time. The headless script holds on lines of the server's
-// log, so the program acts at the moments the game reaches. The local player presses Auto and
-// the server plays the local seat; the client still runs the seating, every deal, every flower
-// it shows, every money result and the quit question of the window's close. Under the sanitizer
-// build (make test-asan) the same runs must end cleanly with nothing reported.
+// log, so the program acts at the moments the game reaches. In the long run the local player
+// presses Auto and the server plays the local seat; the client still runs the seating, every
+// deal, every flower it shows, every money result and the quit question of the window's close.
+// In a shorter one the player plays with the keys. Then the server goes away at chosen points of
+// a hand. Under the sanitizer build (make test-asan) every run must end cleanly with nothing
+// reported.
 #include "support/ProgramInstall.h"
 
 #include <gtest/gtest.h>
@@ -234,18 +236,18 @@ struct KILL_POINT {
 
 void PrintTo(const KILL_POINT& point, std::ostream* out) { *out << point.pszName; }
 
-// The kth message the server sends, k drawn from the seed over the first two hands.
+// The kth message the server sends, k (30-180: the first two hands) drawn from the seed by the
+// generator whose sequence the language fixes.
 KILL_POINT SeededPoint(const char* pszName, int nSeed)
 {
     std::mt19937 draw(static_cast<uint32_t>(nSeed));
-    return {pszName,      nSeed, true,
-            "C: 103 119", "S:",  std::uniform_int_distribution<int>(30, 180)(draw)};
+    return {pszName, nSeed, true, "C: 103 119", "S:", static_cast<int>(30 + draw() % 151)};
 }
 
 const KILL_POINT kKillPoints[] = {
     {"WhileTheSeatsAreThrown", 1, false, "S: 103 152", "S: 103 175", 1},
     {"DuringTheDeal", 3, true, "C: 103 119", "S: 103 179", 1},
-    {"WithTheActionChoiceOpen", 5, false, "C: 103 119", "S: 103 228", 1},
+    {"OnTheOwnTurnBeforeTheDiscard", 5, false, "C: 103 119", "S: 103 228", 1},
     {"OnAPung", 7, true, "C: 103 119", "S: 103 186", 1},
     {"AtTheMoneyResult", 7, true, "C: 103 119", "S: 103 198", 1},
     {"AsTheSecondHandStarts", 2, true, "C: 103 119", "S: 103 153", 2},
