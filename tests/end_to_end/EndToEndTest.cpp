@@ -188,12 +188,26 @@ public:
         return (m_nBytes == 3 || m_nBytes == 4) && m_nWidth >= 800 && m_nHeight >= 600 &&
                m_nOffset + static_cast<size_t>(m_nPitch) * m_nHeight <= m_bytes.size();
     }
-    bool Red(int x, int y) const
+    // The pixel as 0xRRGGBB.
+    uint32_t Pixel(int x, int y) const
     {
         const size_t row = m_bBottomUp ? m_nHeight - 1 - y : y;
         const size_t at = m_nOffset + row * m_nPitch + static_cast<size_t>(x) * m_nBytes;
         const auto channel = [&](int i) { return static_cast<uint8_t>(m_bytes[at + i]); };
-        return channel(2) >= 200 && channel(1) < 80 && channel(0) < 80;
+        return static_cast<uint32_t>(channel(2)) << 16 | channel(1) << 8 | channel(0);
+    }
+    bool Red(int x, int y) const
+    {
+        const uint32_t p = Pixel(x, y);
+        return (p >> 16) >= 200 && (p >> 8 & 0xFF) < 80 && (p & 0xFF) < 80;
+    }
+    // True when the rectangle holds more than one colour (something is drawn on its ground).
+    bool Drawn(int left, int top, int right, int bottom) const
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (Pixel(x, y) != Pixel(left, top)) return true;
+        return false;
     }
     // The runs of history rows that hold red text, each as its number of rows.
     std::vector<int> RedHistoryLines() const
@@ -224,7 +238,8 @@ private:
 };
 
 // Where the server goes: once its log holds the nth line that is `line` or begins with it and a
-// blank. The script waits for `ready` first (and presses Auto then, when asked).
+// blank. The script waits for `ready` first (and presses Auto then, when asked); with bQuestion
+// the window is closed before the server goes, so the quit question is open.
 struct KILL_POINT {
     const char* pszName;
     int nSeed;
@@ -232,6 +247,7 @@ struct KILL_POINT {
     const char* pszReady;
     const char* pszLine;
     int nNth;
+    bool bQuestion = false;
 };
 
 void PrintTo(const KILL_POINT& point, std::ostream* out) { *out << point.pszName; }
@@ -241,7 +257,7 @@ void PrintTo(const KILL_POINT& point, std::ostream* out) { *out << point.pszName
 KILL_POINT SeededPoint(const char* pszName, int nSeed)
 {
     std::mt19937 draw(static_cast<uint32_t>(nSeed));
-    return {pszName, nSeed, true, "C: 103 119", "S:", static_cast<int>(30 + draw() % 151)};
+    return {pszName, nSeed, true, "C: 103 119", "S:", static_cast<int>(30 + draw() % 151), false};
 }
 
 const KILL_POINT kKillPoints[] = {
@@ -251,6 +267,7 @@ const KILL_POINT kKillPoints[] = {
     {"OnAPung", 7, true, "C: 103 119", "S: 103 186", 1},
     {"AtTheMoneyResult", 7, true, "C: 103 119", "S: 103 198", 1},
     {"AsTheSecondHandStarts", 2, true, "C: 103 119", "S: 103 153", 2},
+    {"WithTheQuitQuestionOpen", 6, false, "C: 103 119", "S: 103 228", 1, true},
     SeededPoint("AtASeededMessage11", 11),
     SeededPoint("AtASeededMessage12", 12),
     SeededPoint("AtASeededMessage13", 13),
@@ -287,12 +304,16 @@ TEST_P(ServerGoes, TheClientShowsOneNoticeAndStaysUsable)
 {
     const KILL_POINT& point = GetParam();
     // A screenshot before the server goes and one after; then the player goes on: Auto, a chat
-    // line, and the window's close, which leaves at once now that no game runs.
+    // line, and the window's close, which leaves at once now that no game runs. With the quit
+    // question open its OK leaves.
+    const std::string goOn =
+        point.bQuestion ? Press("SPACE")
+                        : kPressAuto + "text hello\n" + Press("RETURN") + "wait 1000\nclose\n";
     Start({"--seed", std::to_string(point.nSeed), "--hands", "3"},
           "focus on\nuntil {log} " + std::string(point.pszReady) + "\n" +
-              (point.bAuto ? kPressAuto : "") + Press("F12") + "until {events} killed\n" +
-              "wait 3000\n" + Press("F12") + kPressAuto + "text hello\n" + Press("RETURN") +
-              "wait 1000\nclose\n" + kHold);
+              (point.bAuto ? kPressAuto : "") +
+              (point.bQuestion ? "wait 500\nclose\nwait 500\n" : "") + Press("F12") +
+              "until {events} killed\nwait 3000\n" + Press("F12") + goOn + kHold);
     ASSERT_TRUE(KillAt(point)) << ErrorTail();
     EXPECT_EQ(ProgramStatus(), 0) << ErrorTail();
     ExpectCleanRun();
@@ -302,6 +323,8 @@ TEST_P(ServerGoes, TheClientShowsOneNoticeAndStaysUsable)
     ASSERT_TRUE(before.Valid());
     ASSERT_TRUE(after.Valid());
     EXPECT_EQ(before.RedHistoryLines().size(), 0u);
+    // The quit question shows its text: the box (320 x 150) is centred, its text at (16, 30).
+    if (point.bQuestion) EXPECT_TRUE(before.Drawn(256, 255, 544, 315));
     // One red line, the connection's loss, at the end of the history.
     const std::vector<int> lines = after.RedHistoryLines();
     ASSERT_EQ(lines.size(), 1u);

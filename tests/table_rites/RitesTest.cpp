@@ -446,8 +446,20 @@ TEST_F(RitesTest, QuitQuestionAnswerDecides)
     CGDialog* pBox = Dialog(
         MessageBoxProc,
         {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1}, {OBJECT_KIND_TEXT, 2731}});
+    // The text goes to the text widget as its text message, which lays it out and draws it
+    // (this harness's service measures no text, so the widget only records it here).
+    static std::string s_strSetText;
+    s_strSetText.clear();
+    guiGetDlgItem(pBox, 2731)
+        ->SetCallback([](CGObject* pText, int32_t nMessage, intptr_t, intptr_t lParam) -> intptr_t {
+            if (nMessage != GUIM_SETTEXT) return 0;
+            s_strSetText = reinterpret_cast<const char*>(lParam);
+            pText->SetText(s_strSetText.c_str());
+            return 1;
+        });
     g_strMessageBoxText = "Leave?";
     guiSendMessage(pBox, GUIM_INITDIALOG, 0, 0);
+    EXPECT_EQ(s_strSetText, "Leave?");
     EXPECT_STREQ(guiGetDlgItem(pBox, 2731)->GetText(), "Leave?");
     guiSendMessage(pBox, GUIM_KEYUP, 21, 0);
     guiDispatchMessages();
