@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace tabletest;
 
@@ -112,6 +113,31 @@ constexpr int W1 = 0 * 64 + 1 * 4, W1b = W1 + 1, T5 = 1 * 64 + 5 * 4, S9 = 2 * 6
 
 // The phase as the server runs it: tiles put aside, one taken back, the choice finished, the
 // exchange and the close. The client's requests change nothing until the server confirms.
+// A text widget of a dialog takes its text through the text message, which lays the text out
+// and draws it (keeping the text alone draws nothing). This harness's service measures no text,
+// so the widget only keeps what the message brings; LastTextMessage tells what that was.
+std::map<const CGObject*, std::string> g_textMessages;
+
+void RecordTextMessages(CGObject* pDialog, int32_t nID)
+{
+    CGObject* pText = guiGetDlgItem(pDialog, nID);
+    ASSERT_NE(pText, nullptr);
+    g_textMessages.erase(pText);
+    pText->SetCallback(
+        [](CGObject* pObject, int32_t nMessage, intptr_t, intptr_t lParam) -> intptr_t {
+            if (nMessage != GUIM_SETTEXT || !lParam) return 0;
+            g_textMessages[pObject] = reinterpret_cast<const char*>(lParam);
+            pObject->SetText(reinterpret_cast<const char*>(lParam));
+            return 1;
+        });
+}
+
+std::string LastTextMessage(CGObject* pDialog, int32_t nID)
+{
+    const auto found = g_textMessages.find(guiGetDlgItem(pDialog, nID));
+    return found == g_textMessages.end() ? "(none)" : found->second;
+}
+
 TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
 {
     client->FeedAll(TableSetUp());
@@ -446,20 +472,10 @@ TEST_F(RitesTest, QuitQuestionAnswerDecides)
     CGDialog* pBox = Dialog(
         MessageBoxProc,
         {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1}, {OBJECT_KIND_TEXT, 2731}});
-    // The text goes to the text widget as its text message, which lays it out and draws it
-    // (this harness's service measures no text, so the widget only records it here).
-    static std::string s_strSetText;
-    s_strSetText.clear();
-    guiGetDlgItem(pBox, 2731)
-        ->SetCallback([](CGObject* pText, int32_t nMessage, intptr_t, intptr_t lParam) -> intptr_t {
-            if (nMessage != GUIM_SETTEXT) return 0;
-            s_strSetText = reinterpret_cast<const char*>(lParam);
-            pText->SetText(s_strSetText.c_str());
-            return 1;
-        });
+    RecordTextMessages(pBox, 2731);
     g_strMessageBoxText = "Leave?";
     guiSendMessage(pBox, GUIM_INITDIALOG, 0, 0);
-    EXPECT_EQ(s_strSetText, "Leave?");
+    EXPECT_EQ(LastTextMessage(pBox, 2731), "Leave?");
     EXPECT_STREQ(guiGetDlgItem(pBox, 2731)->GetText(), "Leave?");
     guiSendMessage(pBox, GUIM_KEYUP, 21, 0);
     guiDispatchMessages();
@@ -517,8 +533,10 @@ TEST_F(RitesTest, WaitingDotsCountFourThenNone)
         shown.push_back(n);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+    RecordTextMessages(pDialog, 2713);
     Notify(pDialog, Game(), 11, reinterpret_cast<intptr_t>("waiting"));
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2713)->GetText(), "waiting");
+    EXPECT_EQ(LastTextMessage(pDialog, 2713), "waiting");
 }
 
 // Whatever ends the purchase sends the confirmed item, if any, and always the end of the choice.
