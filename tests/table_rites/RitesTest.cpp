@@ -28,6 +28,8 @@ extern int32_t g_nLuckyTileCount;
 
 namespace {
 
+void RecordTextMessages(CGObject* pDialog, int32_t nID);
+
 // A widget that keeps the notices it gets.
 struct Notices {
     std::vector<int32_t> codes;
@@ -61,9 +63,11 @@ protected:
         pObject->SetCallback(NoticeRecorder);
         return pObject;
     }
-    // A dialog under the game object with the controls: kind and id.
+    // A dialog under the game object with the controls: kind and id. The text widgets named in
+    // texts record their text messages from the start (RecordTextMessages).
     CGDialog* Dialog(GUICALLBACK pfnProc,
-                     std::initializer_list<std::pair<int32_t, int32_t>> controls)
+                     std::initializer_list<std::pair<int32_t, int32_t>> controls,
+                     std::initializer_list<int32_t> texts = {})
     {
         auto* pDialog = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
         pDialog->SetParent(&Game());
@@ -77,6 +81,7 @@ protected:
             pDialog->AddChild(pItem);
             pItem->SetParent(pDialog);
         }
+        for (const int32_t nID : texts) RecordTextMessages(pDialog, nID);
         pDialog->SetCallback(pfnProc);
         pDialog->Show(1);
         return pDialog;
@@ -199,21 +204,24 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
     client->FeedAll(TableSetUp());
     client->Sent();
     const int32_t A = OBJECT_KIND_ANIMATION, B = OBJECT_KIND_PUSHBUTTON;
-    CGDialog* pDialog = Dialog(ShufflePrivateHandProc, {{A, 2746},
-                                                        {A, 2747},
-                                                        {A, 2748},
-                                                        {A, 2749},
-                                                        {B, 2772},
-                                                        {B, 2773},
-                                                        {B, 2774},
-                                                        {B, 2775},
-                                                        {B, 2750},
-                                                        {B, 0},
-                                                        {OBJECT_KIND_TEXT, 2608}});
+    CGDialog* pDialog = Dialog(ShufflePrivateHandProc,
+                               {{A, 2746},
+                                {A, 2747},
+                                {A, 2748},
+                                {A, 2749},
+                                {B, 2772},
+                                {B, 2773},
+                                {B, 2774},
+                                {B, 2775},
+                                {B, 2750},
+                                {B, 0},
+                                {OBJECT_KIND_TEXT, 2608}},
+                               {2608});
     Game().m_pShuffleDlg = pDialog;
     guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0);
     guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0); // shown again: one timer still
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "20");
+    EXPECT_EQ(LastTextMessage(pDialog, 2608), "20");
     EXPECT_EQ(Enabled(pDialog, 0), 0);
     EXPECT_EQ(Visible(pDialog, 2746), 0);
 
@@ -234,6 +242,7 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
 
     Run(5000, 1000);
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "15");
+    EXPECT_EQ(LastTextMessage(pDialog, 2608), "15");
     Run(16000, 1000); // the countdown runs out: the finish button presses itself
     EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 221"}));
     EXPECT_EQ(Enabled(pDialog, 0), 0);
