@@ -61,13 +61,17 @@ string(SUBSTRING "${ZARN_SHM_TAG}" 0 10 ZARN_SHM_TAG)
 set(ZARN_SHM_TAG "zt${ZARN_SHM_TAG}-")
 
 # A GoogleTest program made of every .cpp in the calling folder, registered with CTest. Every
-# test requires the fixture zarn_shm, whose clean-up check runs after the last of them.
-#   zarn_test(NAME [LIBS lib...] [SOURCES file...] [ENV VAR=value...])
+# test requires the fixture zarn_shm, whose clean-up check runs after the last of them. Each test
+# may take TIMEOUT seconds (120 unless given).
+#   zarn_test(NAME [LIBS lib...] [SOURCES file...] [ENV VAR=value...] [TIMEOUT seconds])
 function(zarn_test name)
   if(NOT ZARN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS;SOURCES;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -80,7 +84,7 @@ function(zarn_test name)
     ZARN_BUILD_DIR="${CMAKE_BINARY_DIR}" ZARN_SHM_TAG="${ZARN_SHM_TAG}")
   # The discovery passes the properties on as one flat list: an empty ENVIRONMENT would take the
   # next name as its value, so it comes last and only when there is one.
-  set(T_PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED zarn_shm)
+  set(T_PROPERTIES TIMEOUT ${T_TIMEOUT} FIXTURES_REQUIRED zarn_shm)
   if(T_ENV)
     list(APPEND T_PROPERTIES ENVIRONMENT "${T_ENV}")
   endif()

@@ -45,9 +45,8 @@ intptr_t WaitAcceptProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, in
     DIALOG_GUARD_BEGIN
     if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
         if (pNotice->nCode != kWaitingText) return GUI_NOT_HANDLED;
-        CGObject* pText = guiGetDlgItem(pDialog, kWaitText);
-        if (pText && pNotice->nValue)
-            pText->SetText(reinterpret_cast<const char*>(pNotice->nValue));
+        if (pNotice->nValue)
+            guiSendDlgItemMessage(pDialog, kWaitText, GUIM_SETTEXT, 0, pNotice->nValue);
         return 0;
     }
     switch (nMessage) {

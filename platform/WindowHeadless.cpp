@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,29 @@ bool ParseButton(const std::string& word, int& button)
     return true;
 }
 
+// Real time in milliseconds, whatever the program's clock reads.
+int64_t RealMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// True when a line of text is line or begins with line and a blank.
+bool HoldsLine(const std::string& text, const std::string& line)
+{
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        const size_t end = at + line.size();
+        if ((at == 0 || text[at - 1] == '\n') &&
+            (end == text.size() || text[end] == '\n' || text[end] == '\r' || text[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+// Real milliseconds between two looks at the file of an "until" step.
+constexpr int64_t kFileLookMs = 2;
+
 } // namespace
 
 int RecordMessageBox(const std::string& textBig5, const std::string& captionBig5)
@@ -154,11 +178,27 @@ bool CHeadlessBackend::LoadScript(const std::string& text, std::string* error)
             e.kind = InputKind::Close;
         } else if (command == "quit") {
             e.kind = InputKind::Quit;
-        } else if (command == "wait") {
+        } else if (command == "wait" || command == "sleep") {
             long ms = 0;
             ok = static_cast<bool>(words >> ms) && ms > 0;
             if (ok) {
-                m_script.push_back({e, static_cast<uint32_t>(ms)});
+                m_script.push_back(HoldStep(command == "wait" ? HOLD::Clock : HOLD::RealTime,
+                                            static_cast<uint32_t>(ms)));
+                continue;
+            }
+        } else if (command == "loop") {
+            m_nLoop = m_script.size();
+            m_bLoop = true;
+            continue;
+        } else if (command == "until" || command == "repeat") {
+            STEP step = HoldStep(command == "until" ? HOLD::File : HOLD::Repeat, 0);
+            std::getline(words >> step.path >> std::ws, step.text);
+            while (!step.text.empty() && (step.text.back() == ' ' || step.text.back() == '\t'))
+                step.text.pop_back();
+            step.nLoop = m_nLoop;
+            ok = !step.path.empty() && !step.text.empty() && (command == "until" || m_bLoop);
+            if (ok) {
+                m_script.push_back(step);
                 continue;
             }
         } else {
@@ -168,7 +208,7 @@ bool CHeadlessBackend::LoadScript(const std::string& text, std::string* error)
             if (error) *error = "bad line: " + line;
             return false;
         }
-        m_script.push_back({e, 0});
+        m_script.push_back(EventStep(e));
     }
     return true;
 }
@@ -189,13 +229,18 @@ bool CHeadlessBackend::PollInput(InputEvent& event)
 {
     while (m_nNext < m_script.size()) {
         STEP& step = m_script[m_nNext];
-        if (step.waitMs) {
-            const uint32_t now = ClockMilliseconds();
-            if (!m_bWaiting) {
-                m_bWaiting = true;
-                m_dwWaitUntil = now + step.waitMs;
+        if (step.eHold == HOLD::Repeat) {
+            std::string text;
+            if (ReadWholeFile(step.path.c_str(), text) && HoldsLine(text, step.text)) {
+                ++m_nNext;
+                continue;
             }
-            if (static_cast<int32_t>(now - m_dwWaitUntil) < 0) return false;
+            // Round again from the next poll on, so that the program runs between rounds.
+            m_nNext = step.nLoop;
+            return false;
+        }
+        if (step.eHold != HOLD::None) {
+            if (Holds(step)) return false;
             m_bWaiting = false;
             ++m_nNext;
             continue;
@@ -219,6 +264,33 @@ bool CHeadlessBackend::PollInput(InputEvent& event)
         event = InputEvent{};
         event.kind = InputKind::Quit;
         return true;
+    }
+    return false;
+}
+
+bool CHeadlessBackend::Holds(const STEP& step)
+{
+    const bool first = !m_bWaiting;
+    m_bWaiting = true;
+    switch (step.eHold) {
+    case HOLD::Clock: {
+        const uint32_t now = ClockMilliseconds();
+        if (first) m_dwWaitUntil = now + step.waitMs;
+        return static_cast<int32_t>(now - m_dwWaitUntil) < 0;
+    }
+    case HOLD::RealTime:
+        if (first) m_nRealUntil = RealMilliseconds() + step.waitMs;
+        return RealMilliseconds() < m_nRealUntil;
+    case HOLD::File: {
+        const int64_t now = RealMilliseconds();
+        if (!first && now < m_nNextFileLook) return true;
+        m_nNextFileLook = now + kFileLookMs;
+        std::string text;
+        return !ReadWholeFile(step.path.c_str(), text) || !HoldsLine(text, step.text);
+    }
+    case HOLD::None:
+    case HOLD::Repeat:
+        break;
     }
     return false;
 }

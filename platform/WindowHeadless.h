@@ -5,11 +5,18 @@
 // Settings:
 //   TILMORA_HEADLESS_SCRIPT  a script file, one command a line ('#' starts a comment):
 //       move X Y | down left|right X Y [CLICKS] | up left|right X Y | key down|up KEY [repeat]
-//       text UTF8... | focus on|off | pointer X Y | close | quit | wait MS
+//       text UTF8... | focus on|off | pointer X Y | close | quit | wait MS | sleep MS |
+//       until FILE TEXT... | loop | repeat FILE TEXT...
 //     KEY is a virtual key in decimal or 0x hex, a letter or digit, or one of BACK TAB RETURN ESCAPE
 //     SPACE LSHIFT RSHIFT LCONTROL RCONTROL LEFT UP RIGHT DOWN HOME END PRIOR NEXT INSERT DELETE F1-F12.
 //     "wait" holds the rest of the script until the clock has moved on that far. When the script
-//     is over the backend reports a quit.
+//     is over the backend reports a quit. "sleep" holds the rest of the script for that many
+//     milliseconds of real time, and "until" until the file FILE (a path without blanks) holds
+//     a line that is TEXT (the rest of the line) or begins with TEXT and a blank, looked at every
+//     few milliseconds of real time: for a test that plays against a peer running in real time
+//     (a peer's log). The program runs on meanwhile. "repeat" goes back to the step after the
+//     last "loop" above it unless FILE holds such a line, so the steps between run again and
+//     again until a peer has come that far.
 //   TILMORA_MESSAGEBOX_LOG   a file every box is appended to as "caption<TAB>text<LF>" (Big5 bytes,
 //     as the program gave them); every box also goes to standard error.
 //   TILMORA_MESSAGEBOX_ANSWER  "cancel" answers IDCANCEL, anything else IDOK.
@@ -48,7 +55,7 @@ public:
     void Sleep(uint32_t milliseconds) override;
 
     // ---- For tests ----
-    void Push(const InputEvent& event) { m_script.push_back({event, 0}); }
+    void Push(const InputEvent& event) { m_script.push_back(EventStep(event)); }
     // Reads a script text (the commands above); false with the first bad line in *error.
     bool LoadScript(const std::string& text, std::string* error = nullptr);
     void SetPointer(int x, int y)
@@ -77,14 +84,38 @@ public:
     bool ScriptDone() const { return m_script.empty(); }
 
 private:
+    enum class HOLD { None, Clock, RealTime, File, Repeat };
     struct STEP {
         InputEvent event;
-        uint32_t waitMs; // a wait step when not 0 (the event is then unused)
+        uint32_t waitMs = 0;     // of the program's clock or of real time
+        HOLD eHold = HOLD::None; // an event step when None, else the event is unused
+        std::string path, text;  // of an "until" or "repeat" step
+        size_t nLoop = 0;        // where a "repeat" goes back to
     };
+    static STEP EventStep(const InputEvent& event)
+    {
+        STEP step;
+        step.event = event;
+        return step;
+    }
+    static STEP HoldStep(HOLD eHold, uint32_t waitMs)
+    {
+        STEP step;
+        step.eHold = eHold;
+        step.waitMs = waitMs;
+        return step;
+    }
+    // True while the step holds the rest of the script.
+    bool Holds(const STEP& step);
+
     std::vector<STEP> m_script; // used as a queue from the front
     size_t m_nNext = 0;
+    size_t m_nLoop = 0;   // the step after the last "loop" read so far
+    bool m_bLoop = false; // a "loop" has been read
     bool m_bWaiting = false;
     uint32_t m_dwWaitUntil = 0;
+    int64_t m_nRealUntil = 0;    // the end of a "sleep", in real milliseconds
+    int64_t m_nNextFileLook = 0; // the next look at an "until" file, in real milliseconds
     bool m_bQuitAtEnd = false;
 
     bool m_bCreated = false;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace tabletest;
 
@@ -26,6 +27,8 @@ extern int32_t g_nTokenSelect;
 extern int32_t g_nLuckyTileCount;
 
 namespace {
+
+void RecordTextMessages(CGObject* pDialog, int32_t nID);
 
 // A widget that keeps the notices it gets.
 struct Notices {
@@ -60,9 +63,11 @@ protected:
         pObject->SetCallback(NoticeRecorder);
         return pObject;
     }
-    // A dialog under the game object with the controls: kind and id.
+    // A dialog under the game object with the controls: kind and id. The text widgets named in
+    // texts record their text messages from the start (RecordTextMessages).
     CGDialog* Dialog(GUICALLBACK pfnProc,
-                     std::initializer_list<std::pair<int32_t, int32_t>> controls)
+                     std::initializer_list<std::pair<int32_t, int32_t>> controls,
+                     std::initializer_list<int32_t> texts = {})
     {
         auto* pDialog = static_cast<CGDialog*>(CreateObject(OBJECT_KIND_DIALOG));
         pDialog->SetParent(&Game());
@@ -76,6 +81,7 @@ protected:
             pDialog->AddChild(pItem);
             pItem->SetParent(pDialog);
         }
+        for (const int32_t nID : texts) RecordTextMessages(pDialog, nID);
         pDialog->SetCallback(pfnProc);
         pDialog->Show(1);
         return pDialog;
@@ -112,6 +118,31 @@ constexpr int W1 = 0 * 64 + 1 * 4, W1b = W1 + 1, T5 = 1 * 64 + 5 * 4, S9 = 2 * 6
 
 // The phase as the server runs it: tiles put aside, one taken back, the choice finished, the
 // exchange and the close. The client's requests change nothing until the server confirms.
+// A text widget of a dialog takes its text through the text message, which lays the text out
+// and draws it (keeping the text alone draws nothing). This harness's service measures no text,
+// so the widget only keeps what the message brings; LastTextMessage tells what that was.
+std::map<const CGObject*, std::string> g_textMessages;
+
+void RecordTextMessages(CGObject* pDialog, int32_t nID)
+{
+    CGObject* pText = guiGetDlgItem(pDialog, nID);
+    ASSERT_NE(pText, nullptr);
+    g_textMessages.erase(pText);
+    pText->SetCallback(
+        [](CGObject* pObject, int32_t nMessage, intptr_t, intptr_t lParam) -> intptr_t {
+            if (nMessage != GUIM_SETTEXT || !lParam) return 0;
+            g_textMessages[pObject] = reinterpret_cast<const char*>(lParam);
+            pObject->SetText(reinterpret_cast<const char*>(lParam));
+            return 1;
+        });
+}
+
+std::string LastTextMessage(CGObject* pDialog, int32_t nID)
+{
+    const auto found = g_textMessages.find(guiGetDlgItem(pDialog, nID));
+    return found == g_textMessages.end() ? "(none)" : found->second;
+}
+
 TEST_F(RitesTest, ShuffleExchangeFollowsTheServer)
 {
     client->FeedAll(TableSetUp());
@@ -173,21 +204,24 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
     client->FeedAll(TableSetUp());
     client->Sent();
     const int32_t A = OBJECT_KIND_ANIMATION, B = OBJECT_KIND_PUSHBUTTON;
-    CGDialog* pDialog = Dialog(ShufflePrivateHandProc, {{A, 2746},
-                                                        {A, 2747},
-                                                        {A, 2748},
-                                                        {A, 2749},
-                                                        {B, 2772},
-                                                        {B, 2773},
-                                                        {B, 2774},
-                                                        {B, 2775},
-                                                        {B, 2750},
-                                                        {B, 0},
-                                                        {OBJECT_KIND_TEXT, 2608}});
+    CGDialog* pDialog = Dialog(ShufflePrivateHandProc,
+                               {{A, 2746},
+                                {A, 2747},
+                                {A, 2748},
+                                {A, 2749},
+                                {B, 2772},
+                                {B, 2773},
+                                {B, 2774},
+                                {B, 2775},
+                                {B, 2750},
+                                {B, 0},
+                                {OBJECT_KIND_TEXT, 2608}},
+                               {2608});
     Game().m_pShuffleDlg = pDialog;
     guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0);
     guiSendMessage(pDialog, GUIM_INITDIALOG, 0, 0); // shown again: one timer still
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "20");
+    EXPECT_EQ(LastTextMessage(pDialog, 2608), "20");
     EXPECT_EQ(Enabled(pDialog, 0), 0);
     EXPECT_EQ(Visible(pDialog, 2746), 0);
 
@@ -208,6 +242,7 @@ TEST_F(RitesTest, ShuffleScreenCountsSlotsAndFinishesByItself)
 
     Run(5000, 1000);
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2608)->GetText(), "15");
+    EXPECT_EQ(LastTextMessage(pDialog, 2608), "15");
     Run(16000, 1000); // the countdown runs out: the finish button presses itself
     EXPECT_EQ(client->Sent(), (std::vector<std::string>{"103 221"}));
     EXPECT_EQ(Enabled(pDialog, 0), 0);
@@ -446,8 +481,10 @@ TEST_F(RitesTest, QuitQuestionAnswerDecides)
     CGDialog* pBox = Dialog(
         MessageBoxProc,
         {{OBJECT_KIND_PUSHBUTTON, 0}, {OBJECT_KIND_PUSHBUTTON, 1}, {OBJECT_KIND_TEXT, 2731}});
+    RecordTextMessages(pBox, 2731);
     g_strMessageBoxText = "Leave?";
     guiSendMessage(pBox, GUIM_INITDIALOG, 0, 0);
+    EXPECT_EQ(LastTextMessage(pBox, 2731), "Leave?");
     EXPECT_STREQ(guiGetDlgItem(pBox, 2731)->GetText(), "Leave?");
     guiSendMessage(pBox, GUIM_KEYUP, 21, 0);
     guiDispatchMessages();
@@ -505,8 +542,10 @@ TEST_F(RitesTest, WaitingDotsCountFourThenNone)
         shown.push_back(n);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+    RecordTextMessages(pDialog, 2713);
     Notify(pDialog, Game(), 11, reinterpret_cast<intptr_t>("waiting"));
     EXPECT_STREQ(guiGetDlgItem(pDialog, 2713)->GetText(), "waiting");
+    EXPECT_EQ(LastTextMessage(pDialog, 2713), "waiting");
 }
 
 // Whatever ends the purchase sends the confirmed item, if any, and always the end of the choice.
