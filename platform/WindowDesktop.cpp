@@ -128,6 +128,7 @@ public:
 
     void Destroy() override
     {
+        m_bShowsFrame = false;
         m_texture.reset();
         m_renderer.reset();
         m_window.reset();
@@ -174,6 +175,15 @@ public:
                 return true;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    // What the window showed may be gone: the next frame is presented whole.
+                    m_bShowsFrame = false;
+                    continue;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     event.kind = InputKind::FocusGained;
                     return true;
@@ -200,6 +210,7 @@ public:
     void SetVisible(bool visible) override
     {
         if (!m_window) return;
+        m_bShowsFrame = false;
         if (visible) {
             SDL_ShowWindow(m_window.get());
             SDL_RaiseWindow(m_window.get());
@@ -214,6 +225,7 @@ public:
     void SetClientRect(int x, int y, int width, int height) override
     {
         if (!m_window) return;
+        m_bShowsFrame = false;
         SDL_SetWindowSize(m_window.get(), width, height);
         SDL_SetWindowPosition(m_window.get(), x, y);
     }
@@ -257,8 +269,11 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    bool ShowsLastFrame() const override { return m_bShowsFrame; }
+
     void Present(const uint16_t* bits, int width, int height, int pitch) override
     {
+        m_bShowsFrame = false;
         if (!m_window) return;
         if (!m_renderer) {
             m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
@@ -293,6 +308,7 @@ public:
         SDL_Rect dst{0, 0, width, height};
         SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &dst);
         SDL_RenderPresent(m_renderer.get());
+        m_bShowsFrame = true;
     }
 
     int MessageBox(const std::string& textBig5, const std::string& captionBig5,
@@ -345,6 +361,7 @@ private:
     int m_nTextureWidth = 0, m_nTextureHeight = 0;
     Uint32 m_nWakeEvent = static_cast<Uint32>(-1);
     bool m_bVideo = false;
+    bool m_bShowsFrame = false; // the window shows the last frame presented
 };
 
 } // namespace

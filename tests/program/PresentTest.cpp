@@ -1,0 +1,64 @@
+// Presenting frames: a frame equal to the one the window still shows is not handed to the
+// backend again; any changed pixel, a new size or a window that lost its picture brings it back.
+#include "platform/Window.h"
+#include "platform/WindowHeadless.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class CKeepingBackend : public CHeadlessBackend {
+public:
+    bool bShowsLastFrame = true;
+    bool ShowsLastFrame() const override { return bShowsLastFrame; }
+};
+
+intptr_t NoProc(CPlatformWindow*, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+struct Frame {
+    int width, height, pitch; // pitch in pixels, wider than the frame
+    std::vector<uint16_t> pixels;
+    Frame(int w, int h) : width(w), height(h), pitch(w + 3), pixels(size_t(pitch) * h, 0x1234) {}
+    uint16_t& At(int x, int y) { return pixels[size_t(y) * pitch + x]; }
+};
+
+TEST(PresentTest, OnlyFramesTheWindowDoesNotShowReachTheBackend)
+{
+    auto owned = std::make_unique<CKeepingBackend>();
+    CKeepingBackend* backend = owned.get();
+    auto window = CPlatformWindow::Create("t", true, 64, 48, &NoProc, std::move(owned));
+    ASSERT_NE(window, nullptr);
+    Frame frame(40, 30);
+    auto present = [&](Frame& f) {
+        window->Present(f.pixels.data(), f.width, f.height, f.pitch * 2);
+        return backend->Presents();
+    };
+    EXPECT_EQ(present(frame), 1) << "the first frame";
+    EXPECT_EQ(present(frame), 1) << "the same frame again";
+    frame.pixels[size_t(frame.pitch) * 29 + 39 + 1] = 0x7777; // beyond the row: not a pixel
+    EXPECT_EQ(present(frame), 1);
+    frame.At(39, 29) = 0x0001; // the very last pixel
+    EXPECT_EQ(present(frame), 2);
+    frame.At(0, 0) = 0x0002; // the very first
+    EXPECT_EQ(present(frame), 3);
+    backend->bShowsLastFrame = false; // uncovered or re-shown since
+    EXPECT_EQ(present(frame), 4);
+    backend->bShowsLastFrame = true;
+    Frame narrower(39, 30);
+    EXPECT_EQ(present(narrower), 5) << "another size";
+    EXPECT_EQ(window->FramesPresented(), 7) << "every frame counts as drawn";
+
+    // The kept copy is the last frame, whether handed over or not.
+    EXPECT_EQ(present(narrower), 5);
+    Frame last(40, 30);
+    last.At(5, 7) = 0x7C00;
+    present(last);
+    const DeviceBitmap shot = window->CaptureClient(40, 30);
+    ASSERT_TRUE(shot.IsValid());
+    EXPECT_NE(shot.pixels[7 * 40 + 5], shot.pixels[7 * 40 + 6]);
+    EXPECT_EQ(shot.pixels[0], shot.pixels[7 * 40 + 6]);
+}
+
+} // namespace
