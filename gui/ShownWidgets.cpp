@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t kPrefetchAhead = 6;
+
 struct ByOrder {
     template <class E>
     bool operator()(const E& e, uint64_t n) const
@@ -75,6 +77,10 @@ void CShownWidgets::UpdateAll(int32_t nElapsed, CGObject* (*pLastListed)())
                 m_entries.begin());
         }
         if (i >= m_entries.size()) return;
+        // Most updates do little: reaching the widgets is what costs, so the walk asks for the
+        // widgets a few places ahead while it calls this one.
+        if (i + kPrefetchAhead < m_entries.size())
+            __builtin_prefetch(m_entries[i + kPrefetchAhead].pWidget);
         CGObject* pWidget = m_entries[i].pWidget;
         nReached = m_entries[i].nOrder;
         ++i;
