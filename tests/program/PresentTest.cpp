@@ -1,5 +1,6 @@
 // Presenting frames: a frame equal to the one the window still shows is not handed to the
-// backend again; any changed pixel, a new size or a window that lost its picture brings it back.
+// backend again, and of a changed one only the rows that changed; a new size or a window that
+// lost its picture gets the whole frame.
 #include "platform/Window.h"
 #include "platform/WindowHeadless.h"
 
@@ -13,6 +14,11 @@ class CKeepingBackend : public CHeadlessBackend {
 public:
     bool bShowsLastFrame = true;
     bool ShowsLastFrame() const override { return bShowsLastFrame; }
+    std::vector<std::pair<int, int>> rows; // each PresentRows: first and end row
+    void PresentRows(const uint16_t*, int, int, int, int firstRow, int endRow) override
+    {
+        rows.emplace_back(firstRow, endRow);
+    }
 };
 
 intptr_t NoProc(CPlatformWindow*, uint32_t, uintptr_t, intptr_t) { return 0; }
@@ -35,23 +41,30 @@ TEST(PresentTest, OnlyFramesTheWindowDoesNotShowReachTheBackend)
         window->Present(f.pixels.data(), f.width, f.height, f.pitch * 2);
         return backend->Presents();
     };
+    using Rows = std::vector<std::pair<int, int>>;
     EXPECT_EQ(present(frame), 1) << "the first frame";
     EXPECT_EQ(present(frame), 1) << "the same frame again";
     frame.pixels[size_t(frame.pitch) * 29 + 39 + 1] = 0x7777; // beyond the row: not a pixel
     EXPECT_EQ(present(frame), 1);
+    EXPECT_TRUE(backend->rows.empty());
     frame.At(39, 29) = 0x0001; // the very last pixel
-    EXPECT_EQ(present(frame), 2);
+    present(frame);
     frame.At(0, 0) = 0x0002; // the very first
-    EXPECT_EQ(present(frame), 3);
+    present(frame);
+    frame.At(3, 5) = frame.At(3, 9) = 0x0003; // two rows apart
+    present(frame);
+    EXPECT_EQ(backend->rows, (Rows{{29, 30}, {0, 1}, {5, 10}}));
+    EXPECT_EQ(backend->Presents(), 1);
     backend->bShowsLastFrame = false; // uncovered or re-shown since
-    EXPECT_EQ(present(frame), 4);
+    EXPECT_EQ(present(frame), 2) << "the same frame, whole";
     backend->bShowsLastFrame = true;
     Frame narrower(39, 30);
-    EXPECT_EQ(present(narrower), 5) << "another size";
-    EXPECT_EQ(window->FramesPresented(), 7) << "every frame counts as drawn";
+    EXPECT_EQ(present(narrower), 3) << "another size";
+    EXPECT_EQ(backend->rows.size(), 3u);
+    EXPECT_EQ(window->FramesPresented(), 8) << "every frame counts as drawn";
 
     // The kept copy is the last frame, whether handed over or not.
-    EXPECT_EQ(present(narrower), 5);
+    EXPECT_EQ(present(narrower), 3);
     Frame last(40, 30);
     last.At(5, 7) = 0x7C00;
     present(last);
