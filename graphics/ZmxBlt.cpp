@@ -155,6 +155,23 @@ struct Palette {
     explicit Palette(const uint8_t* p) { std::memcpy(c, p, sizeof c); }
 };
 
+// Opaque palette colours left to right, d[i] = pal[s[i]]: eight indices are read and eight
+// pixels written at a time, so that the loop is not held up by a load and a store per pixel.
+inline void PaletteRow(uint16_t* d, const uint8_t* s, size_t n, const uint16_t* pal)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t lo = LoadLe32(s + i), hi = LoadLe32(s + i + 4);
+        const __m128i v = _mm_setr_epi16(
+            static_cast<short>(pal[lo & 0xFF]), static_cast<short>(pal[(lo >> 8) & 0xFF]),
+            static_cast<short>(pal[(lo >> 16) & 0xFF]), static_cast<short>(pal[lo >> 24]),
+            static_cast<short>(pal[hi & 0xFF]), static_cast<short>(pal[(hi >> 8) & 0xFF]),
+            static_cast<short>(pal[(hi >> 16) & 0xFF]), static_cast<short>(pal[hi >> 24]));
+        Store8(d + i, v);
+    }
+    for (; i < n; ++i) d[i] = pal[s[i]];
+}
+
 // ---- kinds 1, 2, 5, 6, 11, 12, 14: pixel arrays ------------------------------------------------
 
 // Walks the rows of a pixel-array kind: fn(destination pixel of the row's first written column,
@@ -241,7 +258,9 @@ void BltPal8(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int s
     const uint8_t* ix = Bytes(p) + kPal8Indices;
     ForEachRow(g, pw, h, [&](uint16_t* d, size_t src) {
         const uint8_t* s = ix + src;
-        if (L == 31)
+        if (L == 31 && !g.lr)
+            PaletteRow(d, s, size_t(w), pal.c);
+        else if (L == 31)
             Walk(d, w, g.lr, [&](uint16_t& o, int i) { o = pal.c[s[i]]; });
         else
             Walk(d, w, g.lr, [&](uint16_t& o, int i) { o = BlendPixel(pal.c[s[i]], o, L); });
@@ -431,6 +450,16 @@ struct Rle8Cursor : RunCursor<Wide> {
 template <class Get, class Keyed>
 inline void SpanColours(uint16_t* d, size_t k, bool lr, unsigned L, Get&& get, Keyed&& keyed)
 {
+    if (L == 31) { // the common case, with the direction chosen once a run
+        if (lr) {
+            for (size_t i = 0; i < k; ++i)
+                if (!keyed(i)) d[-ptrdiff_t(i)] = get(i);
+        } else {
+            for (size_t i = 0; i < k; ++i)
+                if (!keyed(i)) d[i] = get(i);
+        }
+        return;
+    }
     for (size_t i = 0; i < k; ++i) {
         if (keyed(i)) continue;
         uint16_t& o = lr ? d[-ptrdiff_t(i)] : d[i];
@@ -487,7 +516,10 @@ void BltRle8(const ZMX_PICTURE* p, uint16_t* dst, int pitch, int x, int y, int s
         auto col = [&](size_t i) { return pal.c[s[i]]; };
         switch (type) {
         case 0x40:
-            SpanColours(d, k, lr, L, col, [](size_t) { return false; });
+            if (L == 31 && !lr)
+                PaletteRow(d, s, k, pal.c);
+            else
+                SpanColours(d, k, lr, L, col, [](size_t) { return false; });
             break;
         case 0xC0:
             SpanColours(d, k, lr, L, col, [&](size_t i) { return s[i] == key; });

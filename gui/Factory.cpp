@@ -14,6 +14,7 @@
 #include "gui/Gui.h"
 #include "gui/ListBox.h"
 #include "gui/PushButton.h"
+#include "gui/ShownWidgets.h"
 #include "gui/Task.h"
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
@@ -183,6 +184,7 @@ void* CreateObject(int32_t nKind)
         if (!pWidget) return nullptr;
         pWidget->SetLogSink(&g_LogForwarder);
         g_GraphicObjects.push_back(pWidget);
+        ShownWidgets().Listed(pWidget);
         pObject = pWidget;
     } else if (nKind == OBJECT_KIND_TASK) {
         pObject = new (std::nothrow) CTask;
@@ -206,6 +208,7 @@ int32_t DeleteGraphicObject(CGObject* pObject)
     auto it = std::find(g_GraphicObjects.begin(), g_GraphicObjects.end(), pObject);
     if (!pObject || it == g_GraphicObjects.end()) return 0;
     g_GraphicObjects.erase(it);
+    ShownWidgets().Unlisted(pObject);
     ForgetObject(pObject);
     DeleteWidgetAndFont(pObject);
     return 1;
@@ -270,6 +273,10 @@ HANDLE_FREE_CALLBACK GetObjectFreeCallback(int32_t nKind)
 }
 
 const CList_<CGObject*>& GetGraphicObjectList() { return g_GraphicObjects; }
+CGObject* LastGraphicObject()
+{
+    return g_GraphicObjects.empty() ? nullptr : g_GraphicObjects.back();
+}
 const CList_<JOBHEADER*>& GetJobObjectList() { return g_JobObjects; }
 const CList_<void*>& GetAllObjectList() { return g_AllObjects; }
 
@@ -285,6 +292,7 @@ void ReleaseAllObjects()
     while (!g_GraphicObjects.empty()) {
         CGObject* pObject = g_GraphicObjects.front();
         g_GraphicObjects.pop_front();
+        ShownWidgets().Unlisted(pObject);
         DeleteWidgetAndFont(pObject);
     }
     g_AllObjects.clear();

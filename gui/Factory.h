@@ -87,6 +87,8 @@ HANDLE_FREE_CALLBACK GetObjectFreeCallback(int32_t nKind);
 
 // The lists, oldest first.
 const CList_<CGObject*>& GetGraphicObjectList();
+// The newest widget of the graphic-object list; null when it is empty.
+CGObject* LastGraphicObject();
 const CList_<JOBHEADER*>& GetJobObjectList();
 const CList_<void*>& GetAllObjectList();
 

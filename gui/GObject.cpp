@@ -4,6 +4,7 @@
 #include "foundation/TextException.h"
 #include "gui/Gui.h"
 #include "gui/LiveObjects.h"
+#include "gui/ShownWidgets.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -16,6 +17,7 @@ CGObject::~CGObject()
     // parent that went first has already cleared the pointer. Every live widget that names this
     // one as parent forgets it, listed child or not (a tool tip, a dialog opened over another).
     CLiveObjects<CGObject>::Remove(this);
+    if (m_nListOrder) ShownWidgets().Unlisted(this);
     if (m_pParent) {
         auto& siblings = m_pParent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -45,6 +47,7 @@ int32_t CGObject::Show(int32_t bVisible)
 {
     int32_t previous = m_bVisible;
     m_bVisible = bVisible;
+    if (m_nListOrder && (previous == 1) != (bVisible == 1)) ShownWidgets().VisibilityChanged(this);
     return previous;
 }
 
@@ -96,7 +99,9 @@ CGObject& CGObject::operator=(const CGObject& other)
     }
     m_strCaption = other.m_strCaption;
     m_nID = other.m_nID;
+    const bool bWasShown = m_bVisible == 1;
     m_bVisible = other.m_bVisible;
+    if (m_nListOrder && bWasShown != (m_bVisible == 1)) ShownWidgets().VisibilityChanged(this);
     m_bEnabled = other.m_bEnabled;
     m_strGraphicFile = other.m_strGraphicFile;
     m_pLogSink = other.m_pLogSink;

@@ -115,6 +115,9 @@ public:
     // Stores only a non-null sink; returns the sink held before.
     CLogW32* SetLogSink(CLogW32* pSink);
     CLogW32* GetLogSink() const { return m_pLogSink; }
+    // The widget's number in the graphic-object list (creation order); 0 while not listed.
+    void SetListOrder(uint64_t nOrder) { m_nListOrder = nOrder; }
+    uint64_t GetListOrder() const { return m_nListOrder; }
 
     // Children, in the order they were added; not owned.
     // A null child is ignored; no duplicate test; the child's parent becomes this widget.
@@ -154,6 +157,7 @@ protected:
     CString_ m_strCaption;
     int32_t m_nID = -1; // -1: none
     int32_t m_bVisible = 0;
+    uint64_t m_nListOrder = 0;
     CVector_<CGObject*> m_Children;
     CString_ m_strGraphicFile;
     CString_ m_strAlphaFile;

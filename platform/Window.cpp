@@ -458,15 +458,28 @@ int CPlatformWindow::ScreenHeight() const
 void CPlatformWindow::Present(const uint16_t* bits, int width, int height, int pitch)
 {
     if (!bits || width < 1 || height < 1 || pitch < width * 2) return;
+    // The kept copy tells which rows differ from the frame presented last: comparing costs far
+    // less than handing the window rows it already shows.
+    const bool bSameSize = width == m_nFrameWidth && height == m_nFrameHeight;
     m_frame.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&m_frame[static_cast<size_t>(y) * width],
-                    reinterpret_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * pitch,
-                    static_cast<size_t>(width) * 2);
+    const size_t rowBytes = static_cast<size_t>(width) * 2;
+    int firstChanged = height, endChanged = 0;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* pKept = &m_frame[static_cast<size_t>(y) * width];
+        const uint8_t* pRow =
+            reinterpret_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * pitch;
+        if (bSameSize && std::memcmp(pKept, pRow, rowBytes) == 0) continue;
+        std::memcpy(pKept, pRow, rowBytes);
+        firstChanged = std::min(firstChanged, y);
+        endChanged = y + 1;
+    }
     m_nFrameWidth = width;
     m_nFrameHeight = height;
     ++m_nFrames;
-    m_backend->Present(bits, width, height, pitch);
+    if (!bSameSize || !m_backend->ShowsLastFrame())
+        m_backend->Present(bits, width, height, pitch);
+    else if (firstChanged < endChanged)
+        m_backend->PresentRows(bits, width, height, pitch, firstChanged, endChanged);
 }
 
 DeviceBitmap CPlatformWindow::CaptureClient(int width, int height) const

@@ -151,6 +151,16 @@ public:
     virtual void SetCursorVisible(bool visible) = 0;
     // A 5:5:5 frame drawn at (0, 0) at its own size.
     virtual void Present(const uint16_t* bits, int width, int height, int pitch) = 0;
+    // True while the window still shows the last frame it was given (nothing has uncovered,
+    // resized or re-shown it since): a frame equal to that one is then not handed over again.
+    virtual bool ShowsLastFrame() const { return false; }
+    // A frame of the same size as the one the window shows, differing from it only in the rows
+    // firstRow to endRow - 1; a backend may hand over just those.
+    virtual void PresentRows(const uint16_t* bits, int width, int height, int pitch, int firstRow,
+                             int endRow)
+    {
+        Present(bits, width, height, pitch);
+    }
     // A stop or plain box; IDOK or IDCANCEL.
     virtual int MessageBox(const std::string& textBig5, const std::string& captionBig5,
                            uint32_t style) = 0;

@@ -128,6 +128,7 @@ public:
 
     void Destroy() override
     {
+        m_bShowsFrame = false;
         m_texture.reset();
         m_renderer.reset();
         m_window.reset();
@@ -174,6 +175,15 @@ public:
                 return true;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    // What the window showed may be gone: the next frame is presented whole.
+                    m_bShowsFrame = false;
+                    continue;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     event.kind = InputKind::FocusGained;
                     return true;
@@ -200,6 +210,7 @@ public:
     void SetVisible(bool visible) override
     {
         if (!m_window) return;
+        m_bShowsFrame = false;
         if (visible) {
             SDL_ShowWindow(m_window.get());
             SDL_RaiseWindow(m_window.get());
@@ -214,6 +225,7 @@ public:
     void SetClientRect(int x, int y, int width, int height) override
     {
         if (!m_window) return;
+        m_bShowsFrame = false;
         SDL_SetWindowSize(m_window.get(), width, height);
         SDL_SetWindowPosition(m_window.get(), x, y);
     }
@@ -257,8 +269,11 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    bool ShowsLastFrame() const override { return m_bShowsFrame; }
+
     void Present(const uint16_t* bits, int width, int height, int pitch) override
     {
+        m_bShowsFrame = false;
         if (!m_window) return;
         if (!m_renderer) {
             m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
@@ -276,23 +291,19 @@ public:
             m_nTextureWidth = width;
             m_nTextureHeight = height;
         }
-        void* pTexels = nullptr;
-        int texturePitch = 0;
-        if (SDL_LockTexture(m_texture.get(), nullptr, &pTexels, &texturePitch) != 0) return;
-        const std::array<uint32_t, 32768>& wide = WideColours();
-        for (int y = 0; y < height; ++y) {
-            const auto* pRow = reinterpret_cast<const uint16_t*>(
-                reinterpret_cast<const uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch);
-            auto* pOut = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pTexels) +
-                                                     static_cast<ptrdiff_t>(y) * texturePitch);
-            for (int x = 0; x < width; ++x) pOut[x] = wide[pRow[x] & 0x7FFF];
+        if (Upload(bits, width, pitch, 0, height)) Show(width, height);
+    }
+
+    void PresentRows(const uint16_t* bits, int width, int height, int pitch, int firstRow,
+                     int endRow) override
+    {
+        if (!m_bShowsFrame || !m_texture || width != m_nTextureWidth ||
+            height != m_nTextureHeight || firstRow < 0 || endRow > height || firstRow >= endRow) {
+            Present(bits, width, height, pitch);
+            return;
         }
-        SDL_UnlockTexture(m_texture.get());
-        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer.get());
-        SDL_Rect dst{0, 0, width, height};
-        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &dst);
-        SDL_RenderPresent(m_renderer.get());
+        m_bShowsFrame = false;
+        if (Upload(bits, width, pitch, firstRow, endRow)) Show(width, height);
     }
 
     int MessageBox(const std::string& textBig5, const std::string& captionBig5,
@@ -339,12 +350,44 @@ public:
     }
 
 private:
+    // Widens rows firstRow to endRow - 1 of the frame into the texture; the texture keeps the
+    // other rows as they were.
+    bool Upload(const uint16_t* bits, int width, int pitch, int firstRow, int endRow)
+    {
+        SDL_Rect rows{0, firstRow, width, endRow - firstRow};
+        void* pTexels = nullptr;
+        int texturePitch = 0;
+        if (SDL_LockTexture(m_texture.get(), &rows, &pTexels, &texturePitch) != 0) return false;
+        const std::array<uint32_t, 32768>& wide = WideColours();
+        for (int y = firstRow; y < endRow; ++y) {
+            const auto* pRow = reinterpret_cast<const uint16_t*>(
+                reinterpret_cast<const uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch);
+            auto* pOut =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pTexels) +
+                                            static_cast<ptrdiff_t>(y - firstRow) * texturePitch);
+            for (int x = 0; x < width; ++x) pOut[x] = wide[pRow[x] & 0x7FFF];
+        }
+        SDL_UnlockTexture(m_texture.get());
+        return true;
+    }
+
+    void Show(int width, int height)
+    {
+        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer.get());
+        SDL_Rect dst{0, 0, width, height};
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &dst);
+        SDL_RenderPresent(m_renderer.get());
+        m_bShowsFrame = true;
+    }
+
     SdlHandle<SDL_Window, SDL_DestroyWindow> m_window;
     SdlHandle<SDL_Renderer, SDL_DestroyRenderer> m_renderer;
     SdlHandle<SDL_Texture, SDL_DestroyTexture> m_texture;
     int m_nTextureWidth = 0, m_nTextureHeight = 0;
     Uint32 m_nWakeEvent = static_cast<Uint32>(-1);
     bool m_bVideo = false;
+    bool m_bShowsFrame = false; // the window shows the last frame presented
 };
 
 } // namespace

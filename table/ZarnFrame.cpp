@@ -5,6 +5,7 @@
 #include "foundation/LogForward.h"
 #include "gui/Factory.h"
 #include "gui/Gui.h"
+#include "gui/ShownWidgets.h"
 #include "interfaces/MJService.h"
 #include "table/ZarnGlobals.h"
 #include "table/ZarnGuard.h"
@@ -96,12 +97,9 @@ void CZarn::UpdateData()
 void CZarn::ProcessGraphic(uint32_t dwElapsed)
 {
     ZARN_GUARD_BEGIN
-    const CList_<CGObject*>& list = GetGraphicObjectList();
-    for (auto it = list.begin(); it != list.end();) {
-        // The next entry is taken first, so that a widget may make new widgets as it updates.
-        CGObject* pObject = *it++;
-        if (pObject->IsVisible() == 1) pObject->Update(static_cast<int32_t>(dwElapsed));
-    }
+    // The toolkit keeps the shown widgets of the list apart, in the list's order, so that the
+    // walk does not have to reach every widget made to test its flag.
+    ShownWidgets().UpdateAll(static_cast<int32_t>(dwElapsed), &LastGraphicObject);
     ZARN_GUARD_END("CZarn::ProcessGraphic(%u)", dwElapsed)
 }
 
