@@ -284,6 +284,7 @@ void CPlatformWindow::Translate(const InputEvent& event)
         event.x >= 0 && event.y >= 0 && event.x < m_nClientWidth && event.y < m_nClientHeight;
     switch (event.kind) {
     case InputKind::Motion:
+        m_bPointerInside = inside;
         if (!inside) return; // no capture: motion outside the client area is not ours
         m_nPointerX = event.x;
         m_nPointerY = event.y;
@@ -297,6 +298,7 @@ void CPlatformWindow::Translate(const InputEvent& event)
         if (event.button != 1 && event.button != 2) return;
         const uint32_t bit = event.button == 1 ? MK_LBUTTON : MK_RBUTTON;
         const bool down = event.kind == InputKind::ButtonDown;
+        m_bPointerInside = inside;
         if (!inside) {
             if (!down) m_dwButtons &= ~bit;
             return;
@@ -353,6 +355,9 @@ void CPlatformWindow::Translate(const InputEvent& event)
     case InputKind::Close:
         SendMessage(WM_CLOSE, 0, 0);
         return;
+    case InputKind::PointerLeft:
+        m_bPointerInside = false;
+        return;
     case InputKind::Quit: {
         std::lock_guard<std::mutex> lock(m_postLock);
         WindowMessage msg;
@@ -386,6 +391,15 @@ void CPlatformWindow::TakeKeyState(const WindowMessage& msg)
 
 bool CPlatformWindow::GetCursorPos(int& x, int& y) const
 {
+    // Over the client area the window's own events are the truth: a desktop's pointer query can
+    // lag behind them (a warped pointer leaves the display's cached position where it was), and
+    // the gui takes the pointer of every drawn frame from here, so a lagging answer would move a
+    // press that follows a move back to where the pointer was before.
+    if (m_bPointerInside) {
+        x = m_nPointerX;
+        y = m_nPointerY;
+        return true;
+    }
     if (m_backend->GetPointer(x, y)) return true;
     x = m_nPointerX;
     y = m_nPointerY;

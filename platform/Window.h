@@ -106,7 +106,8 @@ enum class InputKind {
     FocusGained,
     FocusLost,
     Close,
-    Quit
+    Quit,
+    PointerLeft // the pointer left the client area
 };
 struct InputEvent {
     InputKind kind = InputKind::Motion;
@@ -207,7 +208,8 @@ public:
     bool HasFocus() const { return m_bFocus; }
     bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_abyKeyDown[vk]; }
     bool IsKeyToggled(int vk) const { return vk >= 0 && vk < 256 && m_abyToggled[vk]; }
-    // The pointer in client coordinates (false when unknown).
+    // The pointer in client coordinates (false when unknown): while it is over the client area,
+    // where the window's own pointer events put it; outside, where the backend finds it.
     bool GetCursorPos(int& x, int& y) const;
     // The display counter of the cursor: +1 or -1; the cursor shows while it is 0 or more.
     int ShowCursor(bool show);
@@ -274,6 +276,7 @@ private:
     bool m_bHaveMove = false;
     int m_nMoveX = 0, m_nMoveY = 0;
     int m_nPointerX = -1, m_nPointerY = -1;
+    bool m_bPointerInside = false; // a pointer event put it over the client area, none took it out
     int m_nClientWidth = 0, m_nClientHeight = 0;
 
     int m_nCursorCounter = 0;

@@ -193,6 +193,9 @@ public:
                 case SDL_WINDOWEVENT_CLOSE:
                     event.kind = InputKind::Close;
                     return true;
+                case SDL_WINDOWEVENT_LEAVE:
+                    event.kind = InputKind::PointerLeft;
+                    return true;
                 default:
                     continue;
                 }

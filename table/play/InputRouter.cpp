@@ -99,6 +99,14 @@ intptr_t CZarn::RouteInput(int32_t nMessage, intptr_t wParam, intptr_t lParam)
     case GUIM_LBUTTONDOWN:
     case GUIM_RBUTTONDOWN:
         return RoutePress(nMessage, wParam, lParam);
+    case GUIM_LBUTTONDBLCLK:
+    case GUIM_RBUTTONDBLCLK:
+        // A second press soon after the first at the same place comes as a double click in place
+        // of the press. The table's buttons and tiles take presses only: it is routed as the
+        // press it also is, or a quick second click (the next discard from the same place, a
+        // button pressed twice) would be lost together with its release.
+        return RoutePress(nMessage == GUIM_LBUTTONDBLCLK ? GUIM_LBUTTONDOWN : GUIM_RBUTTONDOWN,
+                          wParam, lParam);
     case GUIM_LBUTTONUP:
     case GUIM_RBUTTONUP:
         return RouteRelease(nMessage, wParam, lParam);

@@ -101,6 +101,29 @@ TEST_F(InputTest, PointerMessagesKeepTheDoubleClickParityAndMoveBeforeAPress)
     EXPECT_EQ(g_seen, expected);
 }
 
+// Over the client area the pointer is where the window's events put it, whatever a lagging
+// pointer query of the backend says (a warped pointer leaves the desktop's cached position
+// behind): the gui takes the pointer of each drawn frame from here, and a press follows it.
+TEST_F(InputTest, ThePointerOverTheWindowIsWhereItsEventsPutIt)
+{
+    int x = 0, y = 0;
+    InputEvent move = Event(InputKind::Motion);
+    move.x = 100, move.y = 200;
+    Feed({move});
+    backend->SetPointer(5, 6); // the query still answers the place before
+    ASSERT_TRUE(window->GetCursorPos(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(100, 200));
+    Feed({Button(InputKind::ButtonDown, 1, 300, 310), Button(InputKind::ButtonUp, 1, 300, 310)});
+    backend->SetPointer(5, 6);
+    ASSERT_TRUE(window->GetCursorPos(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(300, 310));
+    // Outside the client area only the query can tell.
+    Feed({Event(InputKind::PointerLeft)});
+    backend->SetPointer(-10, 50);
+    ASSERT_TRUE(window->GetCursorPos(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(-10, 50));
+}
+
 TEST_F(InputTest, MotionIsCoalescedAndMotionOutsideTheClientAreaIsDropped)
 {
     InputEvent m1 = Event(InputKind::Motion), m2 = m1, out = m1;

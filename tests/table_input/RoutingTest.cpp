@@ -54,6 +54,41 @@ TEST_F(InputTest, AHandTileIsClickedOnThePress)
     EXPECT_EQ(client.Sent(), std::vector<std::string>{});
 }
 
+// A second click soon after the first at the same place comes as a double click in place of its
+// press (the window's rule): it is a click all the same, on a hand tile (clicked on the press)
+// and on a push button of the dialog layer (clicked on the release).
+TEST_F(InputTest, AQuickSecondClickThatComesAsADoubleClickIsTaken)
+{
+    auto doubleClick = [&](int x, int y) {
+        Move(x, y);
+        game.GUIMessageCallback(GUIM_LBUTTONDBLCLK, 0, GUI_MAKEPOINT(x, y));
+        game.GUIMessageCallback(GUIM_LBUTTONUP, 0, GUI_MAKEPOINT(x, y));
+    };
+    DealOwn({4, 8, 12, 68});
+    game.EnableDiscard(1);
+    Press(PlaceX(2), PlaceY());
+    Release(PlaceX(2), PlaceY());
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{"103 122 12"});
+    game.EnableDiscard(1); // the next turn
+    doubleClick(PlaceX(3), PlaceY());
+    EXPECT_EQ(client.Sent(), std::vector<std::string>{"103 122 68"});
+
+    CGObject parent;
+    parent.SetCallback(&Recorder::Proc);
+    auto* button = AddWidget<CGPushButton>(2412, 300, 100, 40, 20, 1);
+    button->SetParent(&parent);
+    Recorder::Clear();
+    Press(310, 110);
+    Release(310, 110);
+    doubleClick(310, 110);
+    int clicks = 0;
+    for (const guitest::Received& r : Recorder::log)
+        clicks += r.object == &parent && r.message == GUIM_COMMAND &&
+                  r.wParam == GUI_MAKECOMMAND(2412, GUIN_CLICKED);
+    EXPECT_EQ(clicks, 2);
+    button->SetParent(nullptr);
+}
+
 // The secondary click: the press shows the first usable flower when the server allows flowers;
 // the release answers the action choice with pass, or presses the Function button.
 TEST_F(InputTest, TheSecondaryClickShowsAFlowerAndPassesOnTheActionChoice)

@@ -194,13 +194,13 @@ def ceremony(script):
 
 # The screens in the order the tour meets them, with their checks. Dialog screens name the script
 # they open; "centred" ones open as boxes in the middle of the screen.
-# The system settings ("settings", through the popup icon) do not open from a click in the real
-# window yet; they join the tour when they do.
+# The system settings ("settings") open through the popup icon.
 DIALOGS = {
     "user-list": ("user_list", False),
     "effects": ("effect_list", False),
     "speech": ("speech", False),
     "emotes": ("temper", False),
+    "settings": ("system_setting", False),
 }
 
 SCREENS = {

@@ -152,8 +152,9 @@ class Session:
 
     def until(self, act, pattern, screen, seconds=30, every=1.0):
         """act() again every `every` seconds until the server log shows pattern. The repeat is
-        not stretched on a slow machine: a click that was taken is never repeated (the log shows
-        it first), and the program drops a click now and then."""
+        for a screen that does not take clicks yet (the hand before the deal's scene has stood it
+        up); it is not stretched on a slow machine: a click that was taken is never repeated (the
+        log shows it first)."""
         deadline = time.monotonic() + seconds * SLOWNESS
         start = self.log_pos
         while True:

@@ -135,9 +135,10 @@ class Tour:
             else:
                 def act(ident=OPTION_BUTTONS[name]):
                     session.click_rect(bar.item(ident).rect, bar.rect[:2])
-            # The first click on the option bar after the hand's is not always taken: the click
-            # is repeated while the dialog does not show.
-            self.save(session, name, act=act)
+            # One click opens the dialog: it is not repeated.
+            act()
+            session.acts += 1
+            self.save(session, name)
             self.close_dialog(session, script, centred)
             closed.append([script, centred])
         session.hover(400, 300)
@@ -154,9 +155,10 @@ class Tour:
             def act():
                 session.key("Escape")
         rect = dialog.centred() if centred else dialog.rect
+        act()
+        session.acts += 1
         session.wait_screen(
-            lambda p: regions.restored(p, self.shots["table"], rect, script), script + " closed",
-            act=act)
+            lambda p: regions.restored(p, self.shots["table"], rect, script), script + " closed")
 
     def main_session(self):
         """Loading, seating, deal, a hand played to its money result with the dialogs of the
