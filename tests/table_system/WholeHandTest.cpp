@@ -208,24 +208,11 @@ RunResult PlayTable(uint64_t seed, int hands, bool flowers = true,
     if (!tmp.Make("tilmora-table-")) return run;
     const std::string logPath = tmp.Path() + "/server.log";
     ServerProcess process;
-    std::vector<std::string> args = {std::string(ZARN_BIN_DIR) + "/tilmora-server",
-                                     "--table",
-                                     "--seed",
-                                     std::to_string(seed),
-                                     "--hands",
-                                     std::to_string(hands),
-                                     "--port",
-                                     "0",
-                                     "--timeout",
-                                     "10000",
-                                     "--log",
-                                     logPath,
-                                     "--account",
-                                     "p0",
-                                     "--flowers",
-                                     flowers ? "1" : "0"};
-    args.insert(args.end(), extraOptions.begin(), extraOptions.end());
-    const int port = process.Start(args);
+    std::vector<std::string> options = {"--seed",    std::to_string(seed),
+                                        "--hands",   std::to_string(hands),
+                                        "--flowers", flowers ? "1" : "0"};
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
+    const int port = tabletest::StartTableServer(process, logPath, options);
     if (port <= 0) return run;
 
     tabletest::TableClient client;
