@@ -59,9 +59,11 @@ def push_check_pic(w, h, label, colour=F.TEAL):
     return pic
 
 
-def field_pic(w, h, colour=F.IVORY):
+def field_pic(w, h, colour=F.DARK):
+    """The field of an edit box, list or spin: dark, since the dialog builder writes their texts
+    in white."""
     pic = F.Canvas(w, h, colour)
-    pic.frame(0, 0, w, h, F.DARK)
+    pic.frame(0, 0, w, h, F.GREY)
     return pic
 
 
