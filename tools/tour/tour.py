@@ -256,6 +256,42 @@ class Tour:
             session.close()
             display.close()
 
+    def tokens_session(self):
+        """The token purchase at the end of the deal: an item chosen and confirmed, the server's
+        refusal, its box closed."""
+        display = Display()
+        session = Session(self.source, self.build, display, "--seed 1 --hands 1 --buy 2",
+                          label="tokens")
+        try:
+            session.wait_window("buy-token")
+            session.wait_log(r"^S: 103 179 ", "buy-token", 60)
+            # The purchase closes by itself ten seconds after it opened: each step is taken once.
+            self.save(session, "buy-token", seconds=30)
+            buy = self.inst.dialog("buy_token")
+            confirm = self.inst.dialog("buy_token_confirm")
+            session.click_rect(buy.item(2720).rect, buy.centred()[:2])
+            session.acts += 1
+            session.wait_screen(
+                lambda p: regions.dialog_shown("buy_token_confirm", True)(self.inst, p,
+                                                                          self.shots, {}),
+                "buy-confirm", 8, pause=0)
+            ok = confirm.item("ID_OK")
+            session.until(lambda: session.click_rect(ok.rect, confirm.centred()[:2]),
+                          r"^C: 103 144 ", "purchase", seconds=8)
+            session.wait_log(r"^S: 103 212 144 0 0", "buy-fail", 20)
+            self.save(session, "buy-fail", seconds=20)
+            fail = self.inst.dialog("buy_fail")
+            shown = regions.dialog_shown("buy_fail", True)
+            session.wait_screen(lambda p: ["buy_fail still shows"]
+                                if not shown(self.inst, p, self.shots, {}) else [],
+                                "buy-fail closed", 20,
+                                act=lambda: session.click_rect(fail.item("ID_OK").rect,
+                                                               fail.centred()[:2]), every=2.0)
+            self.leave(session)
+        finally:
+            session.close()
+            display.close()
+
     def run(self):
         """The sessions side by side, each on its own display; the first failure is raised."""
         failures = []
@@ -267,7 +303,8 @@ class Tour:
                 failures.append(e if isinstance(e, TourError) else TourError(repr(e)))
 
         threads = [threading.Thread(target=guarded, args=(part,))
-                   for part in (self.main_session, self.rites_session)]
+                   for part in (self.main_session, self.rites_session,
+                                                 self.tokens_session)]
         for thread in threads:
             thread.start()
         for thread in threads:
