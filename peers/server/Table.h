@@ -151,7 +151,7 @@ private:
     int m_nJoiners = 3;                   // simulated players that have sat down so far
     bool m_bMuted = false;                // a watcher not yet arrived hears nothing
     std::array<int, 3> m_anDice{1, 1, 1};
-    int m_nTokensLeft = 0;           // the local player's tokens not yet used
+    int m_nTokensLeft = 0;          // the local player's tokens not yet used
     bool m_bReadyAfterSale = false; // a sale was answered; its ready line has not come yet
 };
 

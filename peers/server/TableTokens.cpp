@@ -20,8 +20,8 @@ void CTable::SendItemList()
 {
     if (!SellsTokens()) return;
     m_nTokensLeft = kTokens;
-    std::string list = "103 211 0 " + std::to_string(kTokens) + " " +
-                       std::to_string(std::size(kItems));
+    std::string list =
+        "103 211 0 " + std::to_string(kTokens) + " " + std::to_string(std::size(kItems));
     for (const TOKEN_ITEM& item : kItems)
         list += std::string(" ") + item.pszName + " " + std::to_string(item.nNumber) + " 1 0";
     Send(list);
@@ -34,7 +34,8 @@ void CTable::SendTokenCounts()
     if (!SellsTokens()) return;
     std::string counts = "103 210";
     for (int i = 0; i < 4; ++i)
-        counts += " " + m_aSeat[i].strAccount + " 0 0 0 " + std::to_string(i == 0 ? m_nTokensLeft : 0);
+        counts +=
+            " " + m_aSeat[i].strAccount + " 0 0 0 " + std::to_string(i == 0 ? m_nTokensLeft : 0);
     Send(counts);
 }
 

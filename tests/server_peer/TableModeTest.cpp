@@ -379,10 +379,12 @@ TEST(TableMode, TokenItemsAreOfferedSoldAndRefused)
     };
     struct {
         int buy;
-        std::vector<std::string> answers; // what goes out at the first deal
+        std::vector<std::string> answers;  // what goes out at the first deal
         std::vector<std::string> expected; // received in this order
     } cases[] = {
-        {1, {"103 144 2", "103 145"}, {list, "103 152", counts(3), "103 213", "103 214 1", counts(2)}},
+        {1,
+         {"103 144 2", "103 145"},
+         {list, "103 152", counts(3), "103 213", "103 214 1", counts(2)}},
         {1, {"103 144 3", "103 120"}, {list, counts(3), "103 213", "103 214 1", counts(2)}},
         {2, {"103 144 2", "103 145"}, {list, counts(3), "103 212 144 0 0", counts(3)}},
     };

@@ -335,8 +335,7 @@ void CZarn::SceneStandHands()
                 // The purchase screen tells the server when the choice is over; a screen that
                 // could not be built tells it at once, or the table would wait for it forever.
                 ActivateBuyToken();
-                if (m_pBuyTokenDlg && m_pBuyTokenDlg->IsVisible() == 1)
-                    return StopSceneAnimation();
+                if (m_pBuyTokenDlg && m_pBuyTokenDlg->IsVisible() == 1) return StopSceneAnimation();
             } else {
                 AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
             }
