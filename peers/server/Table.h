@@ -96,6 +96,16 @@ private:
     void ToggleTakeOver();
     [[noreturn]] void Refuse(const std::string& line, const std::string& why);
 
+    // Token items (TableTokens.cpp), only with purchases on: the item list at the set-up, the
+    // token counts before each deal, and the answer to a purchase.
+    bool SellsTokens() const { return m_Options.nBuy != 0 && !m_Options.bWatch; }
+    void SendItemList();
+    void SendTokenCounts();
+    bool TakePurchase(const std::vector<std::string>& fields);
+    // The ready line the client owes after a sale (it comes with the sale's answer, after its
+    // choice is over); true when this one was owed.
+    bool TakeReadyAfterSale();
+
     // One hand (TableHand.cpp).
     void PlayHand(int nHand);
     bool Deal(int nHand);
@@ -141,6 +151,8 @@ private:
     int m_nJoiners = 3;                   // simulated players that have sat down so far
     bool m_bMuted = false;                // a watcher not yet arrived hears nothing
     std::array<int, 3> m_anDice{1, 1, 1};
+    int m_nTokensLeft = 0;          // the local player's tokens not yet used
+    bool m_bReadyAfterSale = false; // a sale was answered; its ready line has not come yet
 };
 
 // The decisions of a simulated player (TablePlayers.cpp): deterministic from the tiles alone.

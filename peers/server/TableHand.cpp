@@ -198,8 +198,10 @@ bool CTable::Deal(int nHand)
         // The watcher sees the viewpoint's hand (the chief's) covered.
         Send("103 179" + Numbers(std::vector<int>(m_aSeat[0].vHand.size(), kHiddenTile)));
     } else {
+        SendTokenCounts();
         Send("103 179" + Numbers(m_aSeat[0].vHand));
-        Await({120, 145});
+        // A ready line here also pays what a sale at this deal owes.
+        if (Await({120, 145})[1] == "120") m_bReadyAfterSale = false;
     }
     Send("103 178");
     if (m_Options.bShuffle) ShufflePhase();

@@ -59,9 +59,7 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
         ToggleTakeOver();
         return true;
     case 144: // a token item bought: sold, or refused with the request result
-        if (n != 3 || !ParseInt(fields[2], &value) || m_Options.nBuy == 0) return false;
-        Send(m_Options.nBuy == 1 ? "103 213" : "103 212 144 0 0");
-        return true;
+        return TakePurchase(fields);
     case 145: // the token choice is over
         return n == 2;
     case 141: // keep-alive
@@ -91,8 +89,9 @@ bool CTable::TakeAnyTimeLine(const std::vector<std::string>& fields)
     case 106: // the creator's score template and 82 option values
         return n == 85;
     case 119: // a watcher's own scene: seated, ready to play
-    case 120:
         return m_Options.bWatch && n == 2;
+    case 120:
+        return n == 2 && (m_Options.bWatch || TakeReadyAfterSale());
     default:
         return false;
     }
@@ -185,6 +184,7 @@ void CTable::SetUpTable()
     Send(list);
     Send("103 162 " + me);
     for (int i = 0; i < (bPrivate ? 1 : 4); ++i) Send(UserRecordLine(m_aSeat[i].strAccount, i + 1));
+    SendItemList();
     if (bPrivate)
         AwaitAcceptance();
     else

@@ -174,7 +174,9 @@ bool TableClient::Take(const std::vector<int>& f)
             return false;
         }
         m_nLastAdded = m_vHand.back();
-        Send("103 120");
+        if (m_vDealAnswer.empty()) Send("103 120");
+        for (const std::string& line : m_vDealAnswer) Send(line);
+        m_vDealAnswer.clear();
         AnyTimeLines();
         break;
     case 180:

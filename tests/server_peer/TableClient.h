@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MirrorSeat {
@@ -43,6 +44,9 @@ public:
         m_OnLine = line;
         m_nOnCount = nth;
     }
+    // The lines sent in place of the ready line at the first deal (a token purchase and the end
+    // of the choice, as the client's purchase screen sends them).
+    void AnswerFirstDeal(std::vector<std::string> lines) { m_vDealAnswer = std::move(lines); }
     // Sends the lines a client may send at any time (keep-alive, tone, the creator's settings,
     // record queries, acknowledgements) after the join and after each deal.
     void SendAnyTimeLines() { m_bAnyTime = true; }
@@ -92,6 +96,7 @@ private:
     bool m_bAnyTime = false;
     std::string m_OnPrefix, m_OnLine;
     int m_nOnCount = 0;
+    std::vector<std::string> m_vDealAnswer;
 };
 
 // The END lines of a server log.

@@ -367,3 +367,50 @@ TEST(TableMode, TheAutoButtonHandsTheLocalSeatToTheServerAndBack)
               0);
     EXPECT_EQ(VisibleEndLines(p.log), p.mirror);
 }
+
+// With purchases on, the item list comes with the set-up and the token counts before each deal;
+// a purchase is sold while tokens are left (the ready line it owes may come later in the hand) or
+// refused, and an item that was not offered is a protocol break.
+TEST(TableMode, TokenItemsAreOfferedSoldAndRefused)
+{
+    const std::string list = "103 211 0 3 3 Item1 1 1 0 Item2 2 1 0 Item3 3 1 0";
+    auto counts = [](int left) {
+        return "103 210 p0 0 0 0 " + std::to_string(left) + " b1 0 0 0 0 b2 0 0 0 0 b3 0 0 0 0";
+    };
+    struct {
+        int buy;
+        std::vector<std::string> answers;  // what goes out at the first deal
+        std::vector<std::string> expected; // received in this order
+    } cases[] = {
+        {1,
+         {"103 144 2", "103 145"},
+         {list, "103 152", counts(3), "103 213", "103 214 1", counts(2)}},
+        {1, {"103 144 3", "103 120"}, {list, counts(3), "103 213", "103 214 1", counts(2)}},
+        {2, {"103 144 2", "103 145"}, {list, counts(3), "103 212 144 0 0", counts(3)}},
+    };
+    for (const auto& c : cases) {
+        TABLE_OPTIONS options = Seed(1, 2);
+        options.nBuy = c.buy;
+        PlayedTable p = PlayTable(options, TableClient::FIRST_OFFER, [&](TableClient& client) {
+            client.AnswerFirstDeal(c.answers);
+            // The real client's ready line after a sale comes when it reads the sale.
+            if (c.answers.back() == "103 145") client.SendOn("103 213", "103 120", 1);
+        });
+        ASSERT_EQ(p.nExit, 0) << c.answers[0] << ": " << p.error;
+        auto at = p.received.begin();
+        for (const std::string& line : c.expected) {
+            at = std::find(at, p.received.end(), line);
+            ASSERT_NE(at, p.received.end()) << line;
+        }
+        EXPECT_EQ(VisibleEndLines(p.log), p.mirror);
+    }
+    TABLE_OPTIONS options = Seed(1);
+    options.nBuy = 1;
+    PlayedTable p = PlayTable(options, TableClient::FIRST_OFFER,
+                              [](TableClient& client) { client.Sabotage(-1, "103 144 9"); });
+    EXPECT_EQ(p.nExit, 2);
+    EXPECT_NE(p.error.find("refused"), std::string::npos) << p.error;
+    p = PlayTable(Seed(1), TableClient::FIRST_OFFER,
+                  [](TableClient& client) { client.Sabotage(-1, "103 144 1"); });
+    EXPECT_EQ(p.nExit, 2) << "nothing is sold without purchases";
+}

@@ -5,6 +5,7 @@
 
 #include "gui/Animation.h"
 #include "gui/Factory.h"
+#include "table/messages/ResultRecords.h"
 #include "table/model/Wall.h"
 
 #include <sstream>
@@ -144,6 +145,35 @@ TEST(Scene, TheDealThrowsFromTheDrawStartDealsFiftyThreeTilesAndReportsReady)
     EXPECT_EQ(Requests(g, 120).size(), 1u);
     EXPECT_EQ(g.game->m_bSceneStopped, 1);
     EXPECT_EQ(g.game->m_eSceneState, SCENE_IDLE);
+}
+
+// With token items and tokens left the deal ends on the purchase screen, which tells the server
+// when the choice is over; when that screen cannot be built the end of the choice goes out at
+// once instead of leaving the table waiting.
+TEST(Scene, TheDealEndsOnThePurchaseScreenOrTellsTheChoiceIsOverWithoutIt)
+{
+    for (bool bScript : {true, false}) {
+        DataTree tree;
+        std::set<std::string> leftOut;
+        if (!bScript) leftOut.insert("Data/Regular/buy_token_unicode.txt");
+        if (!tree.Make(leftOut)) GTEST_SKIP() << "no generated data";
+        SceneGame g(2);
+        for (const std::string& line : kTable) g.Feed(line);
+        g.Feed("211 0 3 3 Item1 1 1 0 Item2 2 1 0 Item3 3 1 0");
+        g.Feed("175 p0 b1 b2 b3");
+        RunScene(g);
+        g.Sent();
+        for (const std::string& line : kDeal) g.Feed(line);
+        RunScene(g);
+        const std::vector<std::string> sent = g.Sent();
+        g_nItemCount = 0;
+        g_wTokenCount = g_wTokenTotal = 0;
+        EXPECT_EQ(g.game->m_bSceneStopped, 1) << bScript;
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "103 120"), 0) << bScript;
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "103 145"), bScript ? 0 : 1);
+        const bool bShown = g.game->m_pBuyTokenDlg && g.game->m_pBuyTokenDlg->IsVisible() == 1;
+        EXPECT_EQ(bShown, bScript);
+    }
 }
 
 TEST(Scene, WithTheTilePicturesEveryDealStateWaitsOnTheDrawnFrames)

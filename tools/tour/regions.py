@@ -216,6 +216,8 @@ SCREENS = {
     "shuffle": shuffle,
     "shuffle-done": shuffle_done,
     "rank-ceremony": ceremony("license"),
+    "buy-token": dialog_shown("buy_token", centred=True),
+    "buy-fail": dialog_shown("buy_fail", centred=True),
 }
 for _screen, (_script, _centred) in DIALOGS.items():
     SCREENS[_screen] = dialog_shown(_script, _centred)

@@ -234,27 +234,68 @@ class Tour:
             lambda p: regions.restored(p, self.shots["shuffle-done"], dialog.rect, script),
             script + " closed", 40, act=act, every=2.0)
 
-    def rites_session(self):
-        """The shuffle phase of a deal and the ceremonies the test commands play."""
+    def in_session(self, server_args, label, play):
+        """play(session) in a session of its own on its own display, closed after it."""
         display = Display()
-        session = Session(self.source, self.build, display, "--seed 1 --hands 1 --shuffle 1",
-                          label="rites")
+        session = Session(self.source, self.build, display, server_args, label=label)
         try:
-            session.wait_window("shuffle")
-            session.wait_log(r"^S: 103 227", "shuffle", 60)
-            self.save(session, "shuffle", seconds=30)
-            dialog = self.inst.dialog("shuffle_private_hand")
-            done = next(i for i in dialog.items if i.ident == "ID_OK")
-            session.until(lambda: session.click_rect(done.rect, dialog.rect[:2]), r"^C: 103 221",
-                          "shuffle done")
-            session.wait_log(r"^S: 103 222", "shuffle closed", 30)
-            session.wait_log(r"^S: 103 228 1 ", "turn after the shuffle", 40)
-            self.save(session, "shuffle-done", seconds=30)
-            self.ceremony(session, "rank-ceremony", "/ActivateLicense", "license")
-            self.leave(session)
+            play(session)
         finally:
             session.close()
             display.close()
+
+    def rites_session(self):
+        """The shuffle phase of a deal and the ceremonies the test commands play."""
+        self.in_session("--seed 1 --hands 1 --shuffle 1", "rites", self.play_rites)
+
+    def first_screen(self, session, name, pattern):
+        """The first screen of a short session: the window, the server line that brings the
+        screen, the screen saved."""
+        session.wait_window(name)
+        session.wait_log(pattern, name, 60)
+        self.save(session, name, seconds=30)
+
+    def play_rites(self, session):
+        self.first_screen(session, "shuffle", r"^S: 103 227")
+        dialog = self.inst.dialog("shuffle_private_hand")
+        done = next(i for i in dialog.items if i.ident == "ID_OK")
+        session.until(lambda: session.click_rect(done.rect, dialog.rect[:2]), r"^C: 103 221",
+                      "shuffle done")
+        session.wait_log(r"^S: 103 222", "shuffle closed", 30)
+        session.wait_log(r"^S: 103 228 1 ", "turn after the shuffle", 40)
+        self.save(session, "shuffle-done", seconds=30)
+        self.ceremony(session, "rank-ceremony", "/ActivateLicense", "license")
+        self.leave(session)
+
+    def tokens_session(self):
+        """The token purchase at the end of the deal: an item chosen and confirmed, the server's
+        refusal, its box closed."""
+        self.in_session("--seed 1 --hands 1 --buy 2", "tokens", self.play_tokens)
+
+    def play_tokens(self, session):
+        # The purchase closes by itself ten seconds after it opened: each step is taken once.
+        self.first_screen(session, "buy-token", r"^S: 103 179 ")
+        buy = self.inst.dialog("buy_token")
+        confirm = self.inst.dialog("buy_token_confirm")
+        session.click_rect(buy.item(2720).rect, buy.centred()[:2])
+        session.acts += 1
+        session.wait_screen(
+            lambda p: regions.dialog_shown("buy_token_confirm", True)(self.inst, p,
+                                                                      self.shots, {}),
+            "buy-confirm", 8, pause=0)
+        ok = confirm.item("ID_OK")
+        session.until(lambda: session.click_rect(ok.rect, confirm.centred()[:2]),
+                      r"^C: 103 144 ", "purchase", seconds=8)
+        session.wait_log(r"^S: 103 212 144 0 0", "buy-fail", 20)
+        self.save(session, "buy-fail", seconds=20)
+        fail = self.inst.dialog("buy_fail")
+        shown = regions.dialog_shown("buy_fail", True)
+        session.wait_screen(lambda p: ["buy_fail still shows"]
+                            if not shown(self.inst, p, self.shots, {}) else [],
+                            "buy-fail closed", 20,
+                            act=lambda: session.click_rect(fail.item("ID_OK").rect,
+                                                           fail.centred()[:2]), every=2.0)
+        self.leave(session)
 
     def run(self):
         """The sessions side by side, each on its own display; the first failure is raised."""
@@ -267,7 +308,8 @@ class Tour:
                 failures.append(e if isinstance(e, TourError) else TourError(repr(e)))
 
         threads = [threading.Thread(target=guarded, args=(part,))
-                   for part in (self.main_session, self.rites_session)]
+                   for part in (self.main_session, self.rites_session,
+                                                 self.tokens_session)]
         for thread in threads:
             thread.start()
         for thread in threads:

@@ -28,6 +28,8 @@ WRONG = {
     "quit-box": "table",
     "shuffle": "shuffle-done",
     "rank-ceremony": "shuffle-done",
+    "buy-token": "buy-fail",      # the purchase over, its refusal shown
+    "buy-fail": "buy-token",      # no refusal yet
 }
 
 

@@ -332,10 +332,13 @@ void CZarn::SceneStandHands()
         const std::string price = std::to_string(kTokenPrice);
         if (g_wTokenCount > 0) {
             if (nMoney >= kTokenPrice) {
+                // The purchase screen tells the server when the choice is over; a screen that
+                // could not be built tells it at once, or the table would wait for it forever.
                 ActivateBuyToken();
-                return StopSceneAnimation();
+                if (m_pBuyTokenDlg && m_pBuyTokenDlg->IsVisible() == 1) return StopSceneAnimation();
+            } else {
+                AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
             }
-            AddMessageHistroy(FillText(NumberedText(*this, 240), {price}).c_str(), wGreen);
         } else {
             AddMessageHistroy(
                 FillText(NumberedText(*this, 239), {std::to_string(g_wTokenTotal)}).c_str(),
