@@ -48,8 +48,7 @@ intptr_t MessageBoxProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, in
             if (guiQueryService(&pService) && pService)
                 pText->SetColors(pService->MakeColor(50, 0, 50), pService->MakeColor(0, 255, 0));
             // Through the text message, so that the text is laid out and drawn, not only kept.
-            guiSendMessage(pText, GUIM_SETTEXT, 0,
-                           reinterpret_cast<intptr_t>(g_strMessageBoxText.GetString()));
+            SetItemText(pDialog, kMessageText, g_strMessageBoxText.GetString());
         }
         return 1;
     }

@@ -30,8 +30,7 @@ void ShowCountDown(CGObject* pDialog, int32_t nValue)
     char szText[16];
     std::snprintf(szText, sizeof szText, "%02d", nValue);
     // The text message lays the text out and draws it; keeping the text alone draws nothing.
-    guiSendDlgItemMessage(pDialog, kCountDownText, GUIM_SETTEXT, 0,
-                          reinterpret_cast<intptr_t>(szText));
+    SetItemText(pDialog, kCountDownText, szText);
 }
 
 // Slot pictures hidden; the slot buttons, the finish and the take-all-back button disabled.

@@ -46,7 +46,7 @@ intptr_t WaitAcceptProc(CGObject* pDialog, int32_t nMessage, intptr_t wParam, in
     if (const GUI_NOTIFY* pNotice = GameNotice(nMessage, wParam, lParam)) {
         if (pNotice->nCode != kWaitingText) return GUI_NOT_HANDLED;
         if (pNotice->nValue)
-            guiSendDlgItemMessage(pDialog, kWaitText, GUIM_SETTEXT, 0, pNotice->nValue);
+            SetItemText(pDialog, kWaitText, reinterpret_cast<const char*>(pNotice->nValue));
         return 0;
     }
     switch (nMessage) {
